@@ -1,0 +1,36 @@
+// Field encodings of the company files: code page 437 text, text numbers,
+// Microsoft Binary Format singles and little-endian int16.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace payroll {
+
+// Writes text left-aligned into field, padded with blanks; a longer text
+// loses its rightmost characters. The field keeps its width.
+void PutText(std::string& field, std::string_view text);
+
+// Writes AmountText(value) right-aligned into field (a kind 6 text number);
+// a longer text loses its rightmost characters.
+void PutNumber(std::string& field, double value);
+
+// Writes a whole number (kind 5) right-aligned in the AmountText form; when
+// the digits fill the whole field the leading blank is dropped ("12" in 2).
+void PutWholeNumber(std::string& field, double value);
+
+// MBF single <-> float. Encoding rounds nothing (a float is already a
+// single); a value outside the MBF range throws std::range_error. Zero
+// encodes as four zero bytes; any encoding with exponent byte 0 reads 0.
+std::string EncodeSingle(float value);
+float DecodeSingle(std::string_view four_bytes);
+
+// Double -> nearest single, ties to even; throws std::range_error when the
+// value is outside the range of an MBF single.
+float ToSingle(double value);
+
+std::string EncodeInt16(std::int16_t value);
+std::int16_t DecodeInt16(std::string_view two_bytes);
+
+}  // namespace payroll
