@@ -1,0 +1,49 @@
+// The run totals: sums built in the register pass and read by the totals
+// page, the deposit requirements and the general-ledger summary. They grow
+// by the amounts of each pay without further rounding.
+#pragma once
+
+#include <array>
+
+namespace payroll {
+
+// Members shared by the company quarter-to-date and year-to-date groups.
+struct CompanyTotals {
+  double gross_pay = 0;
+  double federal_tax = 0;
+  double fica_tax = 0;
+  double state_tax = 0;
+  double sdi_tax = 0;
+  double tips = 0;
+  double meals = 0;
+  std::array<double, 4> deductions{};  // deductions 1 to 4
+  double total_deductions = 0;
+};
+
+struct CurrentRunTotals {
+  double regular_pay = 0;
+  double overtime_pay = 0;  // overtime plus double time
+  double bonus_pay = 0;
+  double gross_pay = 0;
+  double federal_tax = 0;
+  double fica_tax = 0;
+  double state_tax = 0;
+  double sdi_tax = 0;
+  double tips = 0;
+  double meals = 0;
+  std::array<double, 4> deductions{};
+  double total_deductions = 0;
+  double net_pay = 0;
+  double futa_wages = 0;
+  double sui_wages = 0;
+};
+
+struct RunTotals {
+  CurrentRunTotals current;
+  CompanyTotals quarter_to_date;
+  CompanyTotals year_to_date;
+  std::array<double, 4> futa_wages_by_quarter{};  // quarters 1 to 4
+  double futa_wages_ytd = 0;
+};
+
+}  // namespace payroll
