@@ -1,9 +1,10 @@
-// Money and text-number helpers shared by payrun and taxforms.
+// Money and text-number helpers shared by payroll and the tax forms.
 //
 // Amounts are doubles in dollars. They are brought to whole cents at the
 // points the payroll rules name, always through RoundCents, and stored in
 // the company files either as text numbers (AmountText) or as 4-byte
-// singles (AddToSingle rounds before narrowing).
+// singles (AddToSingle rounds before narrowing). Every printed amount goes
+// through Picture.
 #pragma once
 
 #include <initializer_list>
@@ -16,6 +17,8 @@ namespace payroll {
 // Half a cent rounds up, towards plus infinity: 2.675 -> 2.68, -2.675 -> -2.67.
 // 100x + 0.5 is first brought to the nearest 1/65536 so that amounts meant to
 // lie on a half cent (1.005 held in binary just below it) still round up.
+// The result is the double nearest the whole number of cents (RoundCents(0.3)
+// == 0.3), never -0.
 double RoundCents(double x);
 
 // The stored text form of RoundCents(x): " 1234.5", " 12", " .05", " 0", "-3.1".
@@ -25,10 +28,14 @@ std::string AmountText(double x);
 std::string AmountText2(double x);
 
 // Digits of |n| padded on the left with "0" to w characters: ZeroPad(1045, 5)
-// is "01045". Throws std::out_of_range when |n| has more than w digits.
+// is "01045", ZeroPad(-1, 5) is "00001". Throws std::out_of_range when |n|
+// has more than w digits (a cheque number above 99999 in 5) and
+// std::invalid_argument when w is negative.
 std::string ZeroPad(long long n, int w);
 
-// RoundCents(s + a) narrowed to a single: the new content of an accumulator.
+// RoundCents(s + a) narrowed to the nearest single: the new content of an
+// accumulator. Throws std::range_error when the sum is not a finite number
+// a single can hold.
 float AddToSingle(float s, double a);
 
 // t without its trailing blanks (character 32 only).
@@ -37,18 +44,54 @@ std::string TrimRight(std::string_view t);
 // Numeric value of a text: leading blanks skipped, then an optional sign,
 // digits, an optional point and digits, read up to the first character that
 // cannot continue the number. Text with no number reads 0: "1 2" is 1,
-// "- 5" is 0, "1E5" is 1, "" is 0.
+// "- 5" is 0, "1E5" is 1, "" is 0, "-0" is +0. Reading does not depend on
+// the locale. Throws std::out_of_range for digits beyond the range of a
+// double.
 double ReadNumber(std::string_view t);
 
 // True when every character of t is a blank (an empty text is blank too).
 bool IsBlank(std::string_view t);
 
-// The picture formatter behind every printed amount. "#" is a digit position,
-// "." the decimal point, a "," inside the integer part groups by thousands,
-// "**$" fills with "*" and floats a "$", a minus sign takes a digit position,
-// a value too wide prints in full after "%", every other character is
-// printed as it stands. Several fields in one picture take the values in
-// order.
+// The picture formatter behind every printed amount.
+//
+// A field is a run of digit positions "#", optionally led by "**$", with
+// grouping commas inside its integer part and an optional decimal point
+// followed by decimal positions; a field may also start at a "." directly
+// followed by "#" (".###" has no integer positions). Every other character
+// is printed as it stands, so literal text holding "#", "." + "#" or "**$"
+// must be printed outside a picture.
+//
+//  - Rounding: the value is first taken to 15 significant digits (removing
+//    the binary representation error), then rounded to the field's decimals
+//    with an exact half going away from zero: 2.675 in "#.##" is "2.68",
+//    -2.675 is "-2.68".
+//  - Integer positions: every "#", every "," of the integer part and the
+//    three characters of "**$" ("**$##.##" has 5). The sign, the "$" and
+//    the commas printed take positions too. Unused positions on the left are
+//    blanks, or "*" in a "**$" field.
+//  - Grouping: a "," followed by "#", "," or "." belongs to the field and
+//    groups the integer digits in threes; any other "," is literal.
+//    "####,.##" holds at most 1,234 before the point.
+//  - Sign: a negative value prints "-" before its digits (after the "*"
+//    fill and before the "$": "**-$1.50"), also when it rounds to zero
+//    ("-0.00"); a zero of either sign prints without one.
+//  - Values below 1: a field with decimals prints the "0" before the point
+//    only when a position is left for it after the sign and the "$":
+//    "#.##" gives "0.50" for 0.5 but "-.50" for -0.5, ".##" gives ".50". A
+//    field without decimals always prints at least the digit "0".
+//  - Overflow: a value too wide for its field prints as "%" followed by the
+//    value as the field would print it with just enough integer positions
+//    (sign, "$", grouped digits, point, decimals), without fill:
+//    12345.678 in "##.##" is "%12345.68", 123456.78 in "**$###.##" is
+//    "%$123456.78", 12345 in "####,.##" is "%12,345.00".
+//  - Several fields: the values fill the fields in order; when there are
+//    more values than fields the picture starts again from the beginning,
+//    on the same line. Values must fill every field of each pass: a value
+//    left without a field, or a field left without a value, throws
+//    std::invalid_argument (an amount silently missing from a printed line
+//    is never wanted). A picture without fields and without values is
+//    printed as it stands.
+//  - A value that is not a finite number throws std::invalid_argument.
 std::string Picture(std::string_view picture, std::span<const double> values);
 
 inline std::string Picture(std::string_view picture, std::initializer_list<double> values) {

@@ -1,0 +1,28 @@
+// Code page 437, the character set of the company files, the printers and
+// the screen, and its conversion to and from UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace payroll {
+
+// Code page 437 text as UTF-8, for any of the 256 bytes: 0x20-0x7E are ASCII,
+// 0x80-0xFF their code page characters ("\xC9\xCD\xBB" is "╔═╗", 0xFF the
+// no-break space U+00A0). Control bytes 0x00-0x1F and 0x7F stay the same
+// control characters; ordinary text never shows them as pictures.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// What the screen shows for one byte: the control bytes 0x01-0x1F and 0x7F
+// as their code page graphics (0x01 "☺", 0x03 "♥", 0x10 "►", 0x7F "⌂"),
+// 0x00 as a blank, every other byte as Cp437ToUtf8 gives it.
+std::string Cp437GlyphToUtf8(unsigned char byte);
+
+// UTF-8 text as code page 437, the inverse of Cp437ToUtf8. Throws
+// std::invalid_argument for text that is not valid UTF-8 and for a character
+// without a code page 437 byte (such as "€"), naming the character and its
+// byte offset. The control graphics of Cp437GlyphToUtf8 ("☺", "♥", "§", ...)
+// are rejected too: they would put control bytes into a file.
+std::string Utf8ToCp437(std::string_view utf8);
+
+}  // namespace payroll

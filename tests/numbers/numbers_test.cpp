@@ -1,0 +1,121 @@
+// Rounding to cents, the stored text forms, zero padding, single
+// accumulators and reading text numbers.
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frame/numbers.h"
+
+namespace payroll {
+namespace {
+
+TEST(RoundCents, HalfCentGoesTowardsPlusInfinity) {
+  struct Row { double in, out; };
+  for (const Row& r : std::vector<Row>{
+           {1.005, 1.01},      // held just below the half cent
+           {1.004999, 1.00},
+           {2.675, 2.68},
+           {-2.675, -2.67},
+           {-1.005, -1.00},
+           {-1.006, -1.01},
+           {0, 0},
+           {0.1 + 0.2, 0.3},
+           {29999.94, 29999.94},  // the nearest double, not 2999994 * 0.01
+           {21474836.47, 21474836.47},
+           {-21474836.48, -21474836.48},
+           {1234.564999, 1234.56},
+       }) {
+    EXPECT_EQ(RoundCents(r.in), r.out) << r.in;
+  }
+  EXPECT_FALSE(std::signbit(RoundCents(-0.004)));
+  EXPECT_FALSE(std::signbit(RoundCents(-0.005)));
+}
+
+TEST(AmountText, StoredTextForms) {
+  struct Row { double in; const char* out; };
+  for (const Row& r : std::vector<Row>{
+           {1234.5, " 1234.5"}, {12, " 12"}, {0.05, " .05"}, {0, " 0"},
+           {-3.1, "-3.1"}, {0.1 + 0.2, " .3"}, {100, " 100"}, {-0.5, "-.5"},
+           {-0.004, " 0"}, {1.005, " 1.01"}, {-1234.56, "-1234.56"},
+       }) {
+    EXPECT_EQ(AmountText(r.in), r.out) << r.in;
+  }
+}
+
+TEST(AmountText2, AlwaysTwoDecimalsNoSign) {
+  struct Row { double in; const char* out; };
+  for (const Row& r : std::vector<Row>{
+           {1234.5, "1234.50"}, {12, "12.00"}, {5, "5.00"}, {0, "0.00"}, {0.5, ".50"},
+           {-12.5, "12.50"}, {7, "7.00"}, {70, "70.00"}, {0.05, ".05"}, {2.675, "2.68"},
+       }) {
+    EXPECT_EQ(AmountText2(r.in), r.out) << r.in;
+  }
+}
+
+TEST(ZeroPad, PadsTheMagnitude) {
+  EXPECT_EQ(ZeroPad(1045, 5), "01045");
+  EXPECT_EQ(ZeroPad(-1, 5), "00001");
+  EXPECT_EQ(ZeroPad(0, 5), "00000");
+  EXPECT_EQ(ZeroPad(99999, 5), "99999");
+  EXPECT_EQ(ZeroPad(3, 2), "03");
+}
+
+TEST(ZeroPad, RejectsTooManyDigits) {
+  EXPECT_THROW(ZeroPad(100000, 5), std::out_of_range);  // cheque number past 99999
+  EXPECT_THROW(ZeroPad(-100000, 5), std::out_of_range);
+  EXPECT_THROW(ZeroPad(LLONG_MIN, 5), std::out_of_range);
+  EXPECT_THROW(ZeroPad(1, -1), std::invalid_argument);
+  try {
+    ZeroPad(123456, 5);
+    FAIL() << "no exception";
+  } catch (const std::out_of_range& e) {
+    EXPECT_NE(std::string(e.what()).find("123456"), std::string::npos) << e.what();
+  }
+}
+
+TEST(AddToSingle, StoresTheRoundedSum) {
+  EXPECT_EQ(AddToSingle(0.1f, 0.2), 0.3f);
+  EXPECT_EQ(AddToSingle(0.1f, 0.004), 0.1f);          // unrounded it would be 0.104
+  EXPECT_EQ(AddToSingle(1.0f, 0.005), 1.01f);         // half a cent up
+  EXPECT_EQ(AddToSingle(0.0f, -2.675), -2.67f);
+  EXPECT_EQ(AddToSingle(100000.0f, 0.01), static_cast<float>(100000.01));
+  EXPECT_THROW(AddToSingle(3e38f, 3e38), std::range_error);
+  EXPECT_THROW(AddToSingle(0.0f, std::numeric_limits<double>::quiet_NaN()), std::range_error);
+}
+
+TEST(TrimRight, RemovesTrailingBlanksOnly) {
+  EXPECT_EQ(TrimRight("SMITH          "), "SMITH");
+  EXPECT_EQ(TrimRight("  A  "), "  A");
+  EXPECT_EQ(TrimRight("     "), "");
+  EXPECT_EQ(TrimRight(""), "");
+  EXPECT_EQ(TrimRight("A\t"), "A\t");
+}
+
+TEST(ReadNumber, ReadsUpToTheFirstCharacterThatCannotContinue) {
+  struct Row { const char* in; double out; };
+  for (const Row& r : std::vector<Row>{
+           {"1 2", 1}, {"- 5", 0}, {"1E5", 1}, {"", 0}, {"         ", 0},
+           {"   1234.5", 1234.5}, {"-3.1", -3.1}, {" .05", 0.05}, {"5.", 5}, {"+7", 7},
+           {"-.5", -0.5}, {"12-", 12}, {"1.2.3", 1.2}, {"abc", 0}, {"1,234", 1},
+           {"  0012", 12}, {"-", 0}, {".", 0},
+       }) {
+    EXPECT_EQ(ReadNumber(r.in), r.out) << '"' << r.in << '"';
+  }
+  EXPECT_FALSE(std::signbit(ReadNumber(" -0")));
+  EXPECT_THROW(ReadNumber(std::string(400, '9')), std::out_of_range);
+}
+
+TEST(IsBlank, OnlyBlanks) {
+  EXPECT_TRUE(IsBlank("     "));
+  EXPECT_TRUE(IsBlank(""));
+  EXPECT_FALSE(IsBlank("  0  "));
+  EXPECT_FALSE(IsBlank("\t"));
+}
+
+}  // namespace
+}  // namespace payroll
