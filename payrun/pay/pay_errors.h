@@ -1,0 +1,27 @@
+// Errors raised by the pay computation. Both name the employee, so that the
+// operator can correct the record; both are raised in the register pass,
+// before the run stores anything.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/errors.h"
+
+namespace payroll {
+
+namespace err {
+inline constexpr int kOverflow = 6;  // a total too large for its stored field
+}  // namespace err
+
+// "Employee 1234" (the stored number, trimmed).
+std::string EmployeeLabel(std::string_view employee_number);
+
+// Writes AmountText(value) right-aligned into a text-number field. A text
+// longer than the field would lose digits of the figure, so instead of
+// storing it this throws PayrollError(err::kOverflow) naming the employee
+// and the field; the field is then left as it was.
+void PutAmountOrThrow(std::string& field, double value, std::string_view employee_number,
+                      std::string_view field_name);
+
+}  // namespace payroll
