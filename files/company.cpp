@@ -1,0 +1,141 @@
+#include "files/company.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "files/cheque.h"
+#include "files/department.h"
+#include "files/emp.h"
+#include "files/netpay.h"
+#include "files/pre.h"
+#include "files/ytd.h"
+#include "frame/errors.h"
+#include "frame/numbers.h"
+
+namespace payroll {
+
+std::string_view ExtensionOf(CompanyFile f) {
+  switch (f) {
+    case CompanyFile::kControl: return "KEY";
+    case CompanyFile::kEmployee: return "EMP";
+    case CompanyFile::kEmployeeWork: return "WRK";
+    case CompanyFile::kYtd: return "YTD";
+    case CompanyFile::kYtdWork: return "BAK";
+    case CompanyFile::kPayroll: return "PAY";
+    case CompanyFile::kPrepaid: return "PRE";
+    case CompanyFile::kTaxAccumulator: return "TAX";
+    case CompanyFile::kChequeHistory: return "CHK";
+    case CompanyFile::kNetPay: return "NET";
+    case CompanyFile::kDepartment: return "DPT";
+  }
+  throw std::invalid_argument("unknown company file");
+}
+
+std::size_t RecordLengthOf(CompanyFile f) {
+  switch (f) {
+    case CompanyFile::kControl: return ControlRecord::kLength;
+    case CompanyFile::kEmployee:
+    case CompanyFile::kEmployeeWork: return EmployeeRecord::kLength;
+    case CompanyFile::kYtd:
+    case CompanyFile::kYtdWork: return YtdRecord::kLength;
+    case CompanyFile::kPayroll:
+    case CompanyFile::kPrepaid: return PayInputRecord::kLength;
+    case CompanyFile::kTaxAccumulator: return TaxAccumulatorRecord::kLength;
+    case CompanyFile::kChequeHistory: return ChequeRecord::kLength;
+    case CompanyFile::kNetPay: return NetPayRecord::kLength;
+    case CompanyFile::kDepartment: return DepartmentRecord::kLength;
+  }
+  throw std::invalid_argument("unknown company file");
+}
+
+CompanyFiles::CompanyFiles(std::string data_path, std::string account_number)
+    : data_path_(std::move(data_path)), account_(std::move(account_number)) {
+  const auto refuse = [&](std::string_view why) {
+    throw PayrollError(err::kBadInput,
+                       "the account number \"" + account_ + "\" " + std::string(why));
+  };
+  if (account_.empty()) refuse("is empty");
+  if (account_.find_first_of("/\\") != std::string::npos) refuse("holds a path separator");
+  if (account_.find("..") != std::string::npos) refuse("holds \"..\"");
+  for (char c : account_)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) refuse("holds a control character");
+}
+
+std::string CompanyFiles::FileName(std::string_view extension) const {
+  return data_path_ + account_ + "." + std::string(extension);
+}
+
+RecordFile CompanyFiles::Open(CompanyFile f, RecordFile::Access access) const {
+  return RecordFile(FileName(f), RecordLengthOf(f), access);
+}
+
+ControlRecord CompanyFiles::ReadControlRecord(int n) const {
+  if (n < 1 || n > ControlRecord::kRecords)
+    throw std::out_of_range("control record " + std::to_string(n));
+  return DecodeControl(Open(CompanyFile::kControl, RecordFile::Access::kReadOnly).Read(n));
+}
+
+void CompanyFiles::WriteControlRecord(int n, double first, std::string_view second) const {
+  if (n < 1 || n > ControlRecord::kRecords)
+    throw std::out_of_range("control record " + std::to_string(n));
+  const ControlRecord rec = MakeControlRecord(first, second);
+  Open(CompanyFile::kControl).Write(n, Encode(rec));
+}
+
+long CompanyFiles::EmployeeCount() const {
+  const ControlRecord rec = ReadControlRecord(1);
+  const double count = ReadNumber(rec.First);
+  if (count < 0 || std::floor(count) != count || count > 1e9)
+    throw PayrollError(err::kBadFileData, FileName(CompanyFile::kControl) +
+                                              ": the employee count \"" + rec.First +
+                                              "\" is not a whole number of records");
+  return static_cast<long>(count);
+}
+
+void CompanyFiles::CopyRecords(CompanyFile from, CompanyFile to, long count) const {
+  const RecordFile source = Open(from);
+  source.RequireRecords(count);
+  RecordFile target = Open(to);
+  for (long n = 1; n <= count; ++n) target.Write(n, source.Read(n));
+}
+
+void CompanyFiles::CommitRecords(CompanyFile from, CompanyFile to, long count) const {
+  const std::size_t len = RecordLengthOf(to);
+  std::string contents;
+  {
+    const RecordFile work = Open(from);
+    work.RequireRecords(count);
+    contents.reserve(static_cast<std::size_t>(count) * len);
+    for (long n = 1; n <= count; ++n) contents += work.Read(n);
+  }
+  {
+    // Records of the master beyond the count are kept as they are.
+    const RecordFile master = Open(to);
+    const long have = master.Records();
+    for (long n = count + 1; n <= have; ++n) contents += master.Read(n);
+  }
+  ReplaceFile(FileName(to), contents);
+}
+
+void CompanyFiles::RefreshWorkFiles(long employee_count) const {
+  CopyRecords(CompanyFile::kYtd, CompanyFile::kYtdWork, employee_count);
+  CopyRecords(CompanyFile::kEmployee, CompanyFile::kEmployeeWork, employee_count);
+}
+
+void CompanyFiles::CommitWorkFiles(long employee_count) const {
+  CommitRecords(CompanyFile::kYtdWork, CompanyFile::kYtd, employee_count);
+  CommitRecords(CompanyFile::kEmployeeWork, CompanyFile::kEmployee, employee_count);
+}
+
+void CompanyFiles::BlankYtdRecords(long employee_count) const {
+  // Replaced whole, like a commit: a half-blanked year would mix two tax years.
+  std::string contents(static_cast<std::size_t>(employee_count) * YtdRecord::kLength, ' ');
+  {
+    const RecordFile ytd = Open(CompanyFile::kYtd);
+    const long have = ytd.Records();
+    for (long n = employee_count + 1; n <= have; ++n) contents += ytd.Read(n);
+  }
+  ReplaceFile(FileName(CompanyFile::kYtd), contents);
+}
+
+}  // namespace payroll

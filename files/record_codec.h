@@ -1,0 +1,160 @@
+// The one codec behind every record struct: a table that binds each field
+// of a layout (name, offset, width, encoding) to the member of the struct
+// that holds it. Decoding and encoding walk the table; the generic Layout
+// (layout.h) is made from the same table.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "files/encoding.h"
+#include "files/layout.h"
+
+namespace payroll::detail {
+
+// Where one element of a field lives in a record struct: characters
+// pos .. pos + width of a text member that is `size` characters long (0: the
+// member is the element itself, as wide as the field), or a float, or an
+// int16.
+struct Slot {
+  std::string* text = nullptr;
+  std::size_t pos = 0;
+  std::size_t size = 0;
+  float* single = nullptr;
+  std::int16_t* int16 = nullptr;
+};
+
+template <class R>
+struct Field {
+  FieldSpec spec;
+  Slot (*slot)(R&, int element);
+};
+
+template <class T>
+Slot SlotOfValue(T& v) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return Slot{&v, 0, 0, nullptr, nullptr};
+  } else if constexpr (std::is_same_v<T, float>) {
+    return Slot{nullptr, 0, 0, &v, nullptr};
+  } else {
+    static_assert(std::is_same_v<T, std::int16_t>);
+    return Slot{nullptr, 0, 0, nullptr, &v};
+  }
+}
+
+// A member that holds the whole field: a value, or an array of the group's
+// elements.
+template <class R, auto Member>
+Slot MemberSlot(R& r, int element) {
+  auto& m = r.*Member;
+  using T = std::remove_cvref_t<decltype(m)>;
+  if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, float> ||
+                std::is_same_v<T, std::int16_t>) {
+    return SlotOfValue(m);
+  } else {
+    return SlotOfValue(m.at(static_cast<std::size_t>(element)));
+  }
+}
+
+// A field that is part of a text member (the month, day and year of a date).
+template <class R, auto Member, std::size_t Pos, std::size_t Size>
+Slot PartSlot(R& r, int) {
+  return Slot{&(r.*Member), Pos, Size, nullptr, nullptr};
+}
+
+// True when the fields follow one another without gap or overlap and the
+// last one ends the record.
+template <class R, std::size_t N>
+constexpr bool Contiguous(const std::array<Field<R>, N>& table, std::size_t length) {
+  int at = 0;
+  for (const auto& f : table) {
+    if (f.spec.offset != at || f.spec.width <= 0 || f.spec.count <= 0) return false;
+    at = f.spec.end();
+  }
+  return static_cast<std::size_t>(at) == length;
+}
+
+template <class R, std::size_t N>
+std::vector<FieldSpec> SpecsOf(const std::array<Field<R>, N>& table) {
+  std::vector<FieldSpec> out;
+  out.reserve(N);
+  for (const auto& f : table) out.push_back(f.spec);
+  return out;
+}
+
+inline bool IsTextEncoding(Encoding e) {
+  return e == Encoding::kText || e == Encoding::kWholeNumber || e == Encoding::kNumber;
+}
+
+template <class R, std::size_t N>
+R DecodeWith(const std::array<Field<R>, N>& table, std::string_view bytes, std::size_t length,
+             std::string_view what) {
+  if (bytes.size() != length)
+    throw std::invalid_argument(std::string(what) + " takes " + std::to_string(length) +
+                                " bytes, not " + std::to_string(bytes.size()));
+  R r;
+  for (const auto& f : table) {
+    const auto w = static_cast<std::size_t>(f.spec.width);
+    for (int i = 0; i < f.spec.count; ++i) {
+      const Slot s = f.slot(r, i);
+      const std::string_view b = bytes.substr(static_cast<std::size_t>(f.spec.offset) + i * w, w);
+      if (IsTextEncoding(f.spec.encoding)) {
+        s.text->replace(s.pos, w, b);
+      } else if (f.spec.encoding == Encoding::kSingle) {
+        *s.single = DecodeSingle(b);
+      } else {
+        *s.int16 = DecodeInt16(b);
+      }
+    }
+  }
+  return r;
+}
+
+template <class R, std::size_t N>
+std::string EncodeWith(const std::array<Field<R>, N>& table, const R& rec, std::size_t length,
+                       std::string_view what) {
+  std::string out(length, ' ');
+  // The slots only read through this reference.
+  R& r = const_cast<R&>(rec);
+  for (const auto& f : table) {
+    const auto w = static_cast<std::size_t>(f.spec.width);
+    for (int i = 0; i < f.spec.count; ++i) {
+      const Slot s = f.slot(r, i);
+      std::string b;
+      if (IsTextEncoding(f.spec.encoding)) {
+        const std::size_t size = s.size != 0 ? s.size : w;
+        if (s.text->size() != size)
+          throw std::logic_error(std::string(what) + " field " + ElementName(f.spec, i) +
+                                 " holds " + std::to_string(s.text->size()) +
+                                 " characters instead of " + std::to_string(size));
+        b = s.text->substr(s.pos, w);
+      } else if (f.spec.encoding == Encoding::kSingle) {
+        b = EncodeSingle(*s.single);
+      } else {
+        b = EncodeInt16(*s.int16);
+      }
+      out.replace(static_cast<std::size_t>(f.spec.offset) + i * w, w, b);
+    }
+  }
+  return out;
+}
+
+// The layouts of the record headers, made from their tables.
+const Layout& ControlLayout();
+const Layout& EmployeeLayout();
+const Layout& YtdLayout();
+const Layout& PayInputLayout();
+const Layout& TaxAccumulatorLayout();
+const Layout& ChequeLayout();
+const Layout& NetPayLayout();
+const Layout& NetPayDateLayout();
+const Layout& DepartmentLayout();
+const Layout& DepartmentHeaderLayout();
+
+}  // namespace payroll::detail

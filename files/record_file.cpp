@@ -1,0 +1,239 @@
+#include "files/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "frame/errors.h"
+
+namespace payroll {
+
+namespace {
+
+std::string SystemText(int errno_value) { return std::strerror(errno_value); }
+
+[[noreturn]] void FailOn(const std::string& name, std::string_view what, int errno_value) {
+  throw PayrollError(FileErrorCode(errno_value),
+                     "cannot " + std::string(what) + " " + name + ": " + SystemText(errno_value));
+}
+
+// Writes all of bytes at offset, retrying short writes and interruptions.
+int WriteAll(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return 0;
+}
+
+// Reads up to size bytes at offset; the count read, or -errno.
+long ReadAll(int fd, char* out, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -errno;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(done);
+}
+
+std::string DirectoryOf(const std::string& name) {
+  const auto slash = name.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
+}
+
+}  // namespace
+
+int FileErrorCode(int errno_value) {
+  switch (errno_value) {
+    case ENOENT:
+    case ENOTDIR:
+      return err::kFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return err::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return file_err::kDiskFull;
+    default:
+      return file_err::kFileAccess;
+  }
+}
+
+RecordFile::RecordFile(std::string name, std::size_t record_length, Access access)
+    : name_(std::move(name)), length_(record_length) {
+  if (length_ == 0) throw std::invalid_argument("record length 0 for " + name_);
+  writable_ = access == Access::kReadWrite;
+  const int flags = writable_ ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(name_.c_str(), flags, 0666);
+  if (fd_ < 0) Fail("open", errno);
+  try {
+    Records();  // a damaged file is refused at once
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+RecordFile::~RecordFile() { Close(); }
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : name_(std::move(other.name_)),
+      length_(other.length_),
+      fd_(other.fd_),
+      writable_(other.writable_) {
+  other.fd_ = -1;
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    name_ = std::move(other.name_);
+    length_ = other.length_;
+    fd_ = other.fd_;
+    writable_ = other.writable_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void RecordFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void RecordFile::Fail(std::string_view what, int errno_value) const {
+  FailOn(name_, what, errno_value);
+}
+
+long RecordFile::Records() const {
+  if (fd_ < 0) throw std::logic_error(name_ + " is not open");
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Fail("examine", errno);
+  if (!S_ISREG(st.st_mode))
+    throw PayrollError(file_err::kFileAccess, name_ + " is not a record file");
+  const auto size = static_cast<unsigned long long>(st.st_size);
+  if (size % length_ != 0)
+    throw PayrollError(err::kBadFileData,
+                       name_ + " is damaged: its " + std::to_string(size) +
+                           " bytes are not a whole number of " + std::to_string(length_) +
+                           "-byte records");
+  return static_cast<long>(size / length_);
+}
+
+void RecordFile::RequireRecords(long count) const {
+  const long have = Records();
+  if (have < count)
+    throw PayrollError(err::kBadFileData, name_ + " holds " + std::to_string(have) +
+                                              " records, fewer than the count of " +
+                                              std::to_string(count));
+}
+
+std::string RecordFile::Read(long n) const {
+  if (n < 1) throw std::out_of_range("record " + std::to_string(n) + " of " + name_);
+  const long have = Records();
+  const auto beyond = [&] {
+    return PayrollError(err::kBadFileData, name_ + " holds " + std::to_string(have) +
+                                               " records; record " + std::to_string(n) +
+                                               " is beyond its end");
+  };
+  if (n > have) throw beyond();
+  std::string out(length_, '\0');
+  const long got = ReadAll(fd_, out.data(), length_, static_cast<off_t>(n - 1) * static_cast<off_t>(length_));
+  if (got < 0) Fail("read", static_cast<int>(-got));
+  if (static_cast<std::size_t>(got) != length_) throw beyond();
+  return out;
+}
+
+void RecordFile::Write(long n, std::string_view bytes) {
+  if (n < 1) throw std::out_of_range("record " + std::to_string(n) + " of " + name_);
+  if (bytes.size() != length_)
+    throw std::invalid_argument("a record of " + name_ + " takes " + std::to_string(length_) +
+                                " bytes, not " + std::to_string(bytes.size()));
+  if (!writable_) throw std::logic_error(name_ + " is open for reading only");
+  const off_t len = static_cast<off_t>(length_);
+  long have = Records();
+  // Records between the end and n hold no meaning: blanks.
+  if (n > have + 1) {
+    const std::string blanks(length_ * 64, ' ');
+    while (have < n - 1) {
+      const long k = std::min<long>(64, n - 1 - have);
+      const int e = WriteAll(fd_, std::string_view(blanks).substr(0, static_cast<std::size_t>(k) * length_),
+                             static_cast<off_t>(have) * len);
+      if (e != 0) Fail("write", e);
+      have += k;
+    }
+  }
+  const int e = WriteAll(fd_, bytes, static_cast<off_t>(n - 1) * len);
+  if (e != 0) Fail("write", e);
+}
+
+void RecordFile::Sync() {
+  if (fd_ >= 0 && writable_ && ::fsync(fd_) != 0) Fail("sync", errno);
+}
+
+bool Exists(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return FileErrorCode(errno) != err::kFileNotFound;
+}
+
+bool RemoveFile(const std::string& name) {
+  if (::unlink(name.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  FailOn(name, "delete", errno);
+}
+
+void ReplaceFile(const std::string& name, std::string_view contents) {
+  std::string temp = name + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) FailOn(name, "create a temporary file beside", errno);
+  int e = 0;
+  struct stat st {};
+  mode_t mode;
+  if (::stat(name.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) e = errno;
+  if (e == 0) e = WriteAll(fd, contents, 0);
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && ::rename(temp.c_str(), name.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    FailOn(name, "replace", e);
+  }
+  // Make the rename itself durable.
+  const int dir = ::open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+}  // namespace payroll

@@ -1,0 +1,79 @@
+// Fixed-length random-access record files: every company file but the
+// general-ledger text. Records are numbered from 1 and read or written
+// whole.
+//
+// Failures are PayrollErrors that name the file: err::kFileNotFound (53)
+// for a missing file or directory, err::kPermissionDenied (70) when access
+// is refused, err::kBadFileData (62) for a file whose size is not a whole
+// number of records or that holds fewer records than asked for, and the
+// codes below for other system failures.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace payroll {
+
+namespace file_err {
+inline constexpr int kDiskFull = 61;
+inline constexpr int kFileAccess = 75;  // any other failure of the file system
+}  // namespace file_err
+
+// The PayrollError code for a failed system call's errno.
+int FileErrorCode(int errno_value);
+
+class RecordFile {
+ public:
+  enum class Access {
+    kReadWrite,  // a missing file is created empty
+    kReadOnly,   // a missing file is err::kFileNotFound
+  };
+
+  RecordFile(std::string name, std::size_t record_length, Access access = Access::kReadWrite);
+  ~RecordFile();
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  std::size_t record_length() const { return length_; }
+
+  // Length of the file in records.
+  long Records() const;
+  // Fails with err::kBadFileData unless the file holds at least count records.
+  void RequireRecords(long count) const;
+
+  // Record n (from 1); a record beyond the end is err::kBadFileData.
+  std::string Read(long n) const;
+  // Writes record n (from 1); records between the old end and n are
+  // written as blanks. bytes must be one record long.
+  void Write(long n, std::string_view bytes);
+
+  // Forces the written records to the disk.
+  void Sync();
+  void Close();
+
+ private:
+  [[noreturn]] void Fail(std::string_view what, int errno_value) const;
+
+  std::string name_;
+  std::size_t length_;
+  int fd_ = -1;
+  bool writable_ = false;
+};
+
+// True unless opening the file for reading fails because it is missing.
+bool Exists(const std::string& name);
+
+// Deletes a file; false when it did not exist, an error when it cannot go.
+bool RemoveFile(const std::string& name);
+
+// Replaces the file name by contents so that a crash at any moment leaves
+// either the old file whole or the new one whole: the contents go to a
+// temporary file in the same directory, which is synced and then renamed
+// over name. The file keeps its permission bits.
+void ReplaceFile(const std::string& name, std::string_view contents);
+
+}  // namespace payroll
