@@ -1,0 +1,432 @@
+#include "payrun/reports/cheques.h"
+
+#include <array>
+#include <cmath>
+
+#include "files/encoding.h"
+#include "frame/numbers.h"
+#include "payrun/pay/pay_errors.h"
+
+namespace payroll {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> kOnes = {
+    "", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+
+// Index 2 to 9 the tens, 10 to 19 the teens; 0 and 1 are never used.
+constexpr std::array<std::string_view, 20> kTensAndTeens = {
+    "",         "",          "TWENTY",   "THIRTY",   "FORTY",   "FIFTY",   "SIXTY",
+    "SEVENTY",  "EIGHTY",    "NINETY",   "TEN",      "ELEVEN",  "TWELVE",  "THIRTEEN",
+    "FOURTEEN", "FIFTEEN",   "SIXTEEN",  "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+
+constexpr std::string_view kAlignLine1 =
+    "Press any key to align checks, when checks are aligned properly, ";
+constexpr std::string_view kAlignLine2 = "press 'P' to print the checks...";
+constexpr std::string_view kBlock = "\xDB";  // the full block of code page 437
+
+constexpr std::string_view kPerforationLine =
+    "  *** THIS LINE SHOULD BE RIGHT BELOW THE PERFORATION ON THE CHECK STUB ***";
+constexpr std::string_view kOnChequeLine =
+    "                               *** THIS LINE SHOULD BE PRINTED ON THE CHECK ***";
+// The large VOID between two stars, drawn with "#": printed as it stands,
+// never through Picture.
+constexpr std::array<std::string_view, 6> kVoidPattern = {
+    "       #   #           #    #   ####      #    #####           #   #",
+    "        # #            #    #  #    #     #    #    #           # #",
+    "      #######          #    #  #    #     #    #    #         #######",
+    "        # #            #    #  #    #     #    #    #           # #",
+    "       #   #            #  #   #    #     #    #    #          #   #",
+    "                         ##     ####      #    #####"};
+
+std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+// Characters from..from+count of text, as far as text reaches.
+std::string Mid(std::string_view text, std::size_t from, std::size_t count) {
+  if (from >= text.size()) return {};
+  return std::string(text.substr(from, count));
+}
+
+std::string Right(std::string_view text, std::size_t count) {
+  return std::string(text.size() <= count ? text : text.substr(text.size() - count));
+}
+
+std::string NumberText(double value) {
+  std::string t = AmountText(value);
+  return t.substr(t[0] == ' ' ? 1 : 0);
+}
+
+// Whole cents of an amount that has passed the amount check.
+long long WholeCents(double amount) { return std::llround(RoundCents(amount) * 100.0); }
+
+void CheckAmount(double amount, std::string_view who) {
+  const double cents = RoundCents(amount);
+  if (!std::isfinite(amount) || cents < 0 || cents > kLargestChequeAmount) {
+    std::string what = who.empty() ? std::string("a cheque") : "the cheque of " + EmployeeLabel(who);
+    throw PayrollError(err::kBadInput,
+                       what + " for net pay " + (std::isfinite(amount) ? NumberText(amount) : "?") +
+                           " cannot be printed: the amount in words is written only for 0 to "
+                           "999,999.99");
+  }
+}
+
+bool IsChequeStock(std::string_view cheque_stock) { return cheque_stock == "C"; }
+
+// The numeric value of a cheque number text, which must be a whole number.
+double ChequeNumberValue(std::string_view cheque_number) {
+  double value = 0;
+  try {
+    value = ReadNumber(cheque_number);
+  } catch (const std::out_of_range&) {
+    value = -1;
+  }
+  if (value < 0 || value != std::floor(value) || value > kLargestChequeNumber) {
+    throw PayrollError(err::kBadInput, "cheque number \"" + std::string(cheque_number) +
+                                           "\" is not a whole number from 0 to 99999");
+  }
+  return value;
+}
+
+void CheckRoomForCheques(double last_used, long cheques) {
+  if (last_used + static_cast<double>(cheques) > kLargestChequeNumber) {
+    throw PayrollError(
+        err::kBadInput,
+        "cheque numbers run out: after cheque number " + ZeroPad(static_cast<long long>(last_used), 5) +
+            " there is no room for " + std::to_string(cheques) +
+            " more cheque(s) below 99999; set a lower first cheque number");
+  }
+}
+
+void PrintLines(Printer& printer, const std::vector<std::string>& lines, std::size_t from,
+                std::size_t to) {
+  for (std::size_t i = from; i < to && i < lines.size(); ++i) printer.PrintLineNoMargin(lines[i]);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- numbers
+
+std::string NextChequeNumber(std::string_view cheque_number) {
+  const double value = ChequeNumberValue(cheque_number);
+  if (value >= kLargestChequeNumber) {
+    throw PayrollError(err::kBadInput, "cheque number " + std::string(cheque_number) +
+                                           " is the last five-digit number: no cheque number "
+                                           "follows it");
+  }
+  return ZeroPad(static_cast<long long>(value) + 1, 5);
+}
+
+void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number, long cheques) {
+  const double first = ChequeNumberValue(cheque_number);
+  if (first < 1) {
+    throw PayrollError(err::kBadInput, "cheque number \"" + std::string(cheque_number) +
+                                           "\" is not a cheque number: the first cheque number "
+                                           "must be 1 or more");
+  }
+  if (cheques < 0) throw PayrollError(err::kBadInput, "negative count of cheques");
+  CheckRoomForCheques(first - 1, cheques);
+  if (!std::isfinite(voucher_number) || voucher_number < 0 ||
+      voucher_number != std::floor(voucher_number)) {
+    throw PayrollError(err::kBadInput, "voucher number " + NumberText(voucher_number) +
+                                           " of control record 4 is not a whole number of 0 or "
+                                           "more");
+  }
+  if (voucher_number + static_cast<double>(cheques) > kLargestVoucherNumber) {
+    throw PayrollError(err::kBadInput,
+                       "voucher numbers run out: after voucher " + NumberText(voucher_number) +
+                           " there is no room for " + std::to_string(cheques) +
+                           " more voucher(s) below 999999");
+  }
+}
+
+// ---------------------------------------------------------------- amount in words
+
+void ValidateChequeAmount(double net_pay, std::string_view employee_number) {
+  CheckAmount(net_pay, employee_number.empty() ? std::string_view("?") : employee_number);
+}
+
+std::string AmountInWords(double amount) {
+  CheckAmount(amount, {});
+  long long r = WholeCents(amount) / 100;  // whole dollars, 0 to 999999
+  std::string w;
+
+  const long long l = r / 100000;  // hundreds of thousands
+  r %= 100000;
+  if (l > 0) (w += kOnes[l]) += " HUNDRED ";
+
+  const long long t = r / 1000;  // thousands, 0 to 99
+  const long long t_units = t % 10;
+  r %= 1000;
+  if (l > 0 && t == 0) w += "THOUSAND ";
+  if (t >= 1 && t <= 9) (w += kOnes[t_units]) += " THOUSAND ";
+  if (t >= 10 && t <= 19) (w += kTensAndTeens[t]) += " THOUSAND ";
+  if (t >= 20) ((((w += kTensAndTeens[t / 10]) += " ") += kOnes[t_units]) += " THOUSAND ");
+
+  const long long h = r / 100;
+  r %= 100;
+  if (h > 0) (w += kOnes[h]) += " HUNDRED ";
+
+  const long long u = r;  // 0 to 99
+  if (u >= 1 && u <= 9) (w += kOnes[u]) += " ";
+  if (u >= 10 && u <= 19) (w += kTensAndTeens[u]) += " ";
+  if (u >= 20) ((w += kTensAndTeens[u / 10]) += " ") += kOnes[u % 10];
+  return w;
+}
+
+int ChequeCents(double amount) {
+  CheckAmount(amount, {});
+  return static_cast<int>(WholeCents(amount) % 100);
+}
+
+std::string AmountInWordsLine(double amount) {
+  const int cents = ChequeCents(amount);
+  std::string c = std::to_string(cents);
+  if (c.size() < 2) c.insert(0, " ");
+  return "    " + AmountInWords(amount) + " DOLLARS AND " + c + "/100 CENTS";
+}
+
+// ---------------------------------------------------------------- hours
+
+std::int16_t ChequeHours(double hours, std::string_view employee_number) {
+  const double whole = std::round(hours);  // an exact half away from zero
+  if (!(whole >= -32768.0 && whole <= 32767.0)) {
+    throw PayrollError(err::kBadInput,
+                       EmployeeLabel(employee_number) + ": hours " +
+                           (std::isfinite(hours) ? NumberText(hours) : std::string("?")) +
+                           " do not fit the whole hours of the cheque record (-32768 to 32767)");
+  }
+  return static_cast<std::int16_t>(whole);
+}
+
+void ValidateChequeEntry(const PayResult& pay) {
+  ValidateChequeAmount(pay.net_pay, pay.employee_number);
+  ChequeHours(pay.regular_hours, pay.employee_number);
+  ChequeHours(pay.overtime_hours, pay.employee_number);
+  ChequeHours(pay.double_time_hours, pay.employee_number);
+}
+
+// ---------------------------------------------------------------- printed lines
+
+std::string StatusText(const EmployeeRecord& employee) {
+  std::string text;
+  if (employee.MaritalStatus == "S") text = " SINGLE-";
+  if (employee.MaritalStatus == "M") text = "MARRIED-";
+  if (employee.MaritalStatus == "H") text = "   HEAD-";
+  const double exemptions = ReadNumber(employee.Exemptions);
+  if (exemptions == std::floor(exemptions) && std::fabs(exemptions) < 100) {
+    text += ZeroPad(static_cast<long long>(exemptions), 2);
+  } else {
+    // Not a whole number of two digits: its decimal text, as far as it goes.
+    std::string digits = AmountText(exemptions).substr(1);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    text += digits;
+  }
+  return text;
+}
+
+std::vector<std::string> AlignmentTestLines(std::string_view cheque_stock) {
+  std::vector<std::string> lines;
+  lines.emplace_back();
+  lines.emplace_back(kPerforationLine);
+  lines.insert(lines.end(), 19, std::string());
+  if (IsChequeStock(cheque_stock)) {
+    lines.insert(lines.end(), 10, std::string());
+    for (std::string_view l : kVoidPattern) lines.emplace_back(l);
+    lines.emplace_back(kOnChequeLine);
+    lines.insert(lines.end(), 4, std::string());
+  }
+  return lines;
+}
+
+std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry& cheque,
+                                   std::string_view cheque_number) {
+  const EmployeeRecord& e = cheque.employee;
+  const YtdRecord& y = cheque.ytd;
+  const PayResult& p = cheque.pay;
+  std::vector<std::string> lines;
+
+  // 2, 3: the company.
+  if (Mid(common.CompanyName, 0, 5) == "     ") {
+    lines.push_back(common.CompanyAddress1);
+  } else {
+    lines.push_back(common.CompanyName + Spaces(6) + common.CompanyAddress1);
+  }
+  lines.push_back(common.CompanyAddress2 + Spaces(6) + common.CompanyAddress3);
+  lines.emplace_back();  // 4
+
+  // 5: the employee.
+  const std::string first = TrimRight(e.FirstName);
+  const std::string last = TrimRight(e.LastName);
+  const std::size_t names = first.size() + last.size();
+  lines.push_back("EMP # " + cheque.entry.employee_number + "   " + first + " " + e.MiddleInitial +
+                  " " + last + " " + StatusText(e) + " " + Spaces(names < 25 ? 25 - names : 0) +
+                  "   CHECK DATE: " + common.PayDate);
+
+  // 6 to 9: social security number, rates, cheque number, hours.
+  const std::string ssn = e.Ssn + Spaces(e.Ssn.size() < 9 ? 9 - e.Ssn.size() : 0);
+  lines.push_back(" SS # " + ssn.substr(0, 3) + "-" + ssn.substr(3, 2) + "-" + ssn.substr(5, 4) +
+                  Spaces(12) + Picture("PAY RATE 1: ####.##", {p.pay_rate_1}) +
+                  "     PERIOD ENDING: " + common.PeriodEndingDate);
+  lines.push_back(
+      Picture("REG-HOURS  ###.##            PAY RATE 2: ####.##      CHECK NUMBER: ",
+              {p.regular_hours, p.pay_rate_2}) +
+      std::string(cheque_number));
+  lines.push_back(Picture("OT-HOURS   ###.##", {p.overtime_hours}));
+  lines.push_back(Picture("DT-HOURS   ###.##            ..CURRENT..                  ..Y.T.D..",
+                          {p.double_time_hours}));
+
+  // 10 to 16: this pay and the year to date.
+  lines.push_back(Picture("                      GROSS  ######.##                   ######.##",
+                          {p.gross_pay, ReadNumber(y.GrossYtd)}));
+  lines.push_back("REG" +
+                  Picture("-EARN  ######.##   FD-TAX ######.##                   ######.##",
+                          {p.regular_pay, p.federal_tax, ReadNumber(y.FederalTaxYtd)}));
+  lines.push_back(Picture("OT-EARN   ######.##   FICA   ######.##                   ######.##",
+                          {p.overtime_pay, p.fica_tax, ReadNumber(y.FicaYtd)}));
+  lines.push_back(Picture("DT-EARN   ######.##   ST-TAX ######.##                   ######.##",
+                          {p.double_time_pay, p.state_tax, ReadNumber(y.StateTaxYtd)}));
+  lines.push_back(Picture("BONUS/COMM #####.##   SDI    ######.##                   ######.##",
+                          {p.bonus_pay, p.sdi_tax, ReadNumber(y.SdiYtd)}));
+  lines.push_back(Picture("TIPS      ######.##   TIPS   ######.##                   ######.##",
+                          {p.tips, p.tips, ReadNumber(y.TipsYtd)}));
+  lines.push_back(Picture("MEALS     ######.##   MEALS  ######.##                   ######.##",
+                          {p.meals, p.meals, ReadNumber(y.MealsYtd)}));
+
+  // 17 to 20: deductions and net pay.
+  lines.push_back(Spaces(12) + common.DeductionName1 +
+                  Picture("  ######.##                            ", {p.deduction_1}));
+  lines.push_back(Spaces(12) + common.DeductionName2 +
+                  Picture("  ######.##                ", {p.deduction_2}) + "*** NET PAY ***");
+  lines.push_back(Spaces(12) + common.DeductionName3 +
+                  Picture("  ######.##                  #######.##", {p.deduction_3, p.net_pay}));
+  lines.push_back(Spaces(12) + common.DeductionName4 +
+                  Picture("  ######.##                NOT  NEGOTIABLE", {p.deduction_4}));
+  lines.emplace_back();  // 21
+  return lines;
+}
+
+std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntry& cheque) {
+  const EmployeeRecord& e = cheque.employee;
+  const double net = cheque.pay.net_pay;
+  std::vector<std::string> lines(10);  // 1 to 10
+  lines.push_back(Spaces(40) + common.PayDate + Spaces(10) + Picture("**$#######.##", {net}));
+  lines.emplace_back();
+  lines.push_back(AmountInWordsLine(net));  // 13
+  lines.emplace_back();
+  lines.push_back("    " + TrimRight(e.FirstName) + " " + e.MiddleInitial + " " + e.LastName);
+  lines.push_back("    " + e.Street);
+  lines.push_back("    " + TrimRight(e.City) + ", " + e.State + "  " + e.Zip);  // 17
+  lines.insert(lines.end(), 4, std::string());                                   // 18 to 21
+  return lines;
+}
+
+ChequeRecord MakeChequeRecord(const CommonBlock& common, const ChequeEntry& cheque,
+                              std::string_view cheque_number) {
+  const PayResult& p = cheque.pay;
+  const std::string who = p.employee_number.empty() ? cheque.employee.EmployeeNumber
+                                                    : p.employee_number;
+  ChequeRecord r;
+  PutText(r.PayDate, Mid(common.PayDate, 0, 6) + Right(common.PayDate, 2));
+  r.GrossPay = ToSingle(p.gross_pay);
+  r.FederalTax = ToSingle(p.federal_tax);
+  r.FicaTax = ToSingle(p.fica_tax);
+  r.StateTax = ToSingle(p.state_tax);
+  r.SdiTax = ToSingle(p.sdi_tax);
+  r.Tips = ToSingle(p.tips);
+  r.Meals = ToSingle(p.meals);
+  r.Deduction1 = ToSingle(p.deduction_1);
+  r.Deduction2 = ToSingle(p.deduction_2);
+  r.Deduction3 = ToSingle(p.deduction_3);
+  r.Deduction4 = ToSingle(p.deduction_4);
+  r.NetPay = ToSingle(p.net_pay);
+  PutText(r.Status, "N");
+  PutText(r.EmployeeNumber, cheque.employee.EmployeeNumber);
+  PutText(r.ChequeCode, p.cheque_code);
+  PutText(r.Department, cheque.employee.Department);
+  PutText(r.ChequeNumber, cheque_number);
+  r.RegularPay = ToSingle(p.regular_pay);
+  r.OvertimePay = ToSingle(p.overtime_pay);
+  r.DoubleTimePay = ToSingle(p.double_time_pay);
+  r.RegularHours = ChequeHours(p.regular_hours, who);
+  r.OvertimeHours = ChequeHours(p.overtime_hours, who);
+  r.DoubleTimeHours = ChequeHours(p.double_time_hours, who);
+  r.BonusPay = ToSingle(p.bonus_pay);
+  return r;
+}
+
+// ---------------------------------------------------------------- printing
+
+void PrintAlignmentTest(Printer& printer, std::string_view cheque_stock,
+                        std::string& cheque_number) {
+  const std::string next = NextChequeNumber(cheque_number);
+  const std::vector<std::string> lines = AlignmentTestLines(cheque_stock);
+  PrintLines(printer, lines, 0, 2);
+  cheque_number = next;  // the test spoils one form
+  PrintLines(printer, lines, 2, lines.size());
+}
+
+void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Printer& printer,
+                       std::string_view cheque_stock, std::string& cheque_number, long cheques) {
+  UseNormal(screen, colors);
+  ShowCentred(screen, 22, kAlignLine1);
+  for (;;) {
+    UseNormal(screen, colors);
+    ShowCentred(screen, 23, kAlignLine2);
+    const int block_row = screen.row();
+    const int block_column = screen.column();
+    UseNormal(screen, colors, true);
+    screen.Print(kBlock);
+    UseNormal(screen, colors);
+    const KeyPress key = keys.WaitKey();
+    screen.Locate(block_row, block_column);
+    const bool printable =
+        key.text.size() == 1 && static_cast<unsigned char>(key.text[0]) >= 32 && key.text[0] != 127;
+    screen.Print(printable ? std::string_view(key.text) : std::string_view(" "));
+    if (key.text == "P" || key.text == "p") return;
+    // The test and the cheques after it must all get five-digit numbers.
+    CheckRoomForCheques(ChequeNumberValue(cheque_number) + 1, cheques);
+    PrintAlignmentTest(printer, cheque_stock, cheque_number);
+  }
+}
+
+ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
+                            std::string& cheque_number, long& voucher_number, Printer& printer,
+                            ErrorTrap& trap, const CompanyFiles& files) {
+  // Everything that can refuse the cheque comes before the first line.
+  ValidateChequeEntry(cheque.pay);
+  const std::string next_cheque = NextChequeNumber(cheque_number);
+  if (voucher_number < 0 || voucher_number >= kLargestVoucherNumber) {
+    throw PayrollError(err::kBadInput, "voucher number " + std::to_string(voucher_number) +
+                                           " has no successor that control record 4 can hold");
+  }
+  const long next_voucher = voucher_number + 1;
+  const std::vector<std::string> stub = StubLines(common, cheque, next_cheque);
+  std::vector<std::string> body;
+  if (IsChequeStock(common.ChequeStock)) body = ChequeLines(common, cheque);
+  const ChequeRecord record = MakeChequeRecord(common, cheque, next_cheque);
+  const std::string bytes = Encode(record);
+
+  // Printer-ready probe: the stub's first line, repeated until the printer
+  // takes it, so that a stub never starts while the printer is off line.
+  do {
+    trap.ResetLastError();
+    printer.PrintLineNoMargin();
+  } while (ErrorTrap::IsPrinterFault(trap.last_error()));
+  if (trap.last_error() != 0) {
+    throw PayrollError(trap.last_error(), "the cheque printer " + printer.target().device_text +
+                                              " cannot be used (error " +
+                                              std::to_string(trap.last_error()) + ")");
+  }
+
+  voucher_number = next_voucher;
+  cheque_number = next_cheque;
+  PrintLines(printer, stub, 0, stub.size());
+  PrintLines(printer, body, 0, body.size());
+
+  RecordFile history = files.Open(CompanyFile::kChequeHistory);
+  history.Write(voucher_number, bytes);
+  history.Close();
+  return record;
+}
+
+}  // namespace payroll

@@ -1,0 +1,160 @@
+// Pay cheques: the alignment dialogue that lines the forms up, the stub
+// printed for every payroll entry of the cheque pass, the cheque below it on
+// cheque stock, the amount in words, and the cheque history record.
+//
+// Numbering. `cheque_number` is the common block's ChequeNumber: on entry to
+// the dialogue (after the driver has lowered it by 1) the number of the last
+// form used. Every alignment test and every cheque first raises it by 1, so
+// afterwards it holds the last number used, which is what goes back to the
+// menu program and into control record 4. `voucher_number` is the run's last
+// voucher number (control record 4); every payroll cheque raises it by 1 and
+// its cheque record is written at that record number of the .CHK file.
+//
+// Limits, checked before anything is printed or stored:
+//  - the amount in words exists only from 0 to 999,999.99: a cheque for a
+//    negative net pay or for a million or more is refused;
+//  - the hours kept in the cheque record are whole numbers in an int16;
+//  - a cheque number has five digits: raising 99999 is refused.
+// The driver calls ValidateChequeEntry for every payroll entry in the
+// register pass and ValidateChequeNumbers before the confirmation, so that a
+// run that could not print its cheques stops before it stores anything;
+// PrintPayCheque checks again and throws rather than print a wrong cheque.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/cheque.h"
+#include "files/company.h"
+#include "files/emp.h"
+#include "files/ytd.h"
+#include "frame/colors.h"
+#include "frame/common.h"
+#include "frame/errors.h"
+#include "frame/keys.h"
+#include "frame/printer.h"
+#include "frame/screen.h"
+#include "payrun/pay/pay_result.h"
+#include "payrun/pay/pr_check.h"
+
+namespace payroll {
+
+// ---------------------------------------------------------------- numbers
+
+// The cheque number after `cheque_number`: its numeric value plus 1 as five
+// zero-padded digits ("01000" -> "01001"). Throws PayrollError(err::kBadInput)
+// when the text is not a whole number from 0 to 99998 (the next number
+// would not be a five-digit cheque number).
+std::string NextChequeNumber(std::string_view cheque_number);
+
+// Before the confirmation: the cheques of this run must get five-digit
+// cheque numbers and voucher numbers that control record 4 can hold.
+// `cheque_number` is the common block's ChequeNumber (the next cheque to
+// print), a whole number of at least 1; `voucher_number` the last voucher
+// used (control record 4), a whole number of at least 0; `cheques` the count
+// of payroll entries. The numbers ChequeNumber to ChequeNumber + cheques - 1
+// must not pass 99999, the vouchers not 999999. Throws PayrollError
+// (err::kBadInput) naming the numbers otherwise. Alignment tests use cheque
+// numbers too; each one is checked when it is asked for (AlignmentDialogue).
+void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number, long cheques);
+
+inline constexpr long kLargestChequeNumber = 99999;
+inline constexpr long kLargestVoucherNumber = 999999;
+
+// ---------------------------------------------------------------- amount in words
+
+inline constexpr double kLargestChequeAmount = 999999.99;
+
+// Refuses, with PayrollError(err::kBadInput) naming the employee and the
+// amount, a net pay (rounded to cents) below 0 or above 999,999.99: the
+// words of such a cheque are not defined.
+void ValidateChequeAmount(double net_pay, std::string_view employee_number);
+
+// The words of the dollars of `amount`, all capitals, each piece followed by
+// the blank it was appended with: 1234.56 is "ONE THOUSAND TWO HUNDRED
+// THIRTY FOUR", 100 is "ONE HUNDRED ", 20 is "TWENTY ", 250000 is
+// "TWO HUNDRED FIFTY  THOUSAND ", below 1 the empty text. The amount is
+// first taken to whole cents (RoundCents). Throws like ValidateChequeAmount
+// (without an employee) outside 0 to 999,999.99.
+std::string AmountInWords(double amount);
+
+// The whole cents of `amount` (0 to 99) after rounding to cents.
+int ChequeCents(double amount);
+
+// Cheque line 13: "    ", the words, " DOLLARS AND ", the cents in two
+// characters right-aligned, "/100 CENTS". Throws like AmountInWords.
+std::string AmountInWordsLine(double amount);
+
+// ---------------------------------------------------------------- hours
+
+// Hours as the cheque record keeps them: the nearest whole number, an exact
+// half away from zero (37.5 -> 38, -0.5 -> -1). Hours whose whole number
+// lies outside the int16 range (or that are not a number) are refused with
+// PayrollError(err::kBadInput) naming the employee.
+std::int16_t ChequeHours(double hours, std::string_view employee_number);
+
+// Everything ValidateChequeAmount and ChequeHours refuse, for one pay:
+// net pay, regular, overtime and double-time hours. The driver calls it for
+// every entry of the PAYROLL register pass, before the confirmation.
+void ValidateChequeEntry(const PayResult& pay);
+
+// ---------------------------------------------------------------- printed lines
+
+// One payroll entry as the cheque pass has it when its cheque is due.
+struct ChequeEntry {
+  const LoadedEntry& entry;        // the pay input entry (EmployeeNumber printed on the stub)
+  const EmployeeRecord& employee;  // as loaded for this pay (a void carries its department)
+  const YtdRecord& ytd;            // after this pay's year-to-date update
+  const PayResult& pay;            // this pay
+};
+
+// " SINGLE-", "MARRIED-", "   HEAD-" or nothing, by MaritalStatus, then
+// Exemptions zero-padded to two digits.
+std::string StatusText(const EmployeeRecord& employee);
+
+// The 21 lines of an alignment test, or 42 with cheque stock "C".
+std::vector<std::string> AlignmentTestLines(std::string_view cheque_stock);
+
+// Stub lines 2 to 21 (20 lines; line 1 is the printer-ready probe), for the
+// cheque number this cheque carries.
+std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry& cheque,
+                                   std::string_view cheque_number);
+
+// Cheque lines 1 to 21. Throws like AmountInWords.
+std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntry& cheque);
+
+// The cheque history record of this cheque. Throws like ChequeHours.
+ChequeRecord MakeChequeRecord(const CommonBlock& common, const ChequeEntry& cheque,
+                              std::string_view cheque_number);
+
+// ---------------------------------------------------------------- printing
+
+// One alignment test on the cheque printer: an empty line, the perforation
+// line, then (the form is spoilt) cheque_number is raised, then the rest.
+// The raise is checked before anything is printed.
+void PrintAlignmentTest(Printer& printer, std::string_view cheque_stock,
+                        std::string& cheque_number);
+
+// The dialogue on rows 22 and 23 with which the operator lines up the forms:
+// "P" or "p" ends it; any other key prints one alignment test and asks
+// again. `cheques` (the count of payroll cheques still to print) makes a
+// test refused, before it prints, when it would leave too few five-digit
+// numbers for them.
+void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Printer& printer,
+                       std::string_view cheque_stock, std::string& cheque_number,
+                       long cheques = 0);
+
+// The cheque of one payroll entry: the printer-ready probe (an empty line,
+// repeated while the trap records a printer error), voucher_number and
+// cheque_number raised, stub lines 2 to 21, the cheque below it when
+// ChequeStock is "C", and its record written at record voucher_number of
+// the cheque history file (opened, one record written, closed). Refuses
+// (throws) before printing anything a cheque ValidateChequeEntry refuses or
+// whose cheque number would pass 99999. Returns the record written.
+ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
+                            std::string& cheque_number, long& voucher_number, Printer& printer,
+                            ErrorTrap& trap, const CompanyFiles& files);
+
+}  // namespace payroll
