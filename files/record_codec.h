@@ -92,6 +92,15 @@ inline bool IsTextEncoding(Encoding e) {
   return e == Encoding::kText || e == Encoding::kWholeNumber || e == Encoding::kNumber;
 }
 
+// The member a table entry points at must be of its encoding's type.
+inline const Slot& Checked(const Slot& s, const FieldSpec& f) {
+  const bool ok = IsTextEncoding(f.encoding) ? s.text != nullptr
+                  : f.encoding == Encoding::kSingle ? s.single != nullptr
+                                                    : s.int16 != nullptr;
+  if (!ok) throw std::logic_error("field " + std::string(f.name) + " is bound to a member of another type");
+  return s;
+}
+
 template <class R, std::size_t N>
 R DecodeWith(const std::array<Field<R>, N>& table, std::string_view bytes, std::size_t length,
              std::string_view what) {
@@ -102,7 +111,7 @@ R DecodeWith(const std::array<Field<R>, N>& table, std::string_view bytes, std::
   for (const auto& f : table) {
     const auto w = static_cast<std::size_t>(f.spec.width);
     for (int i = 0; i < f.spec.count; ++i) {
-      const Slot s = f.slot(r, i);
+      const Slot s = Checked(f.slot(r, i), f.spec);
       const std::string_view b = bytes.substr(static_cast<std::size_t>(f.spec.offset) + i * w, w);
       if (IsTextEncoding(f.spec.encoding)) {
         s.text->replace(s.pos, w, b);
@@ -125,7 +134,7 @@ std::string EncodeWith(const std::array<Field<R>, N>& table, const R& rec, std::
   for (const auto& f : table) {
     const auto w = static_cast<std::size_t>(f.spec.width);
     for (int i = 0; i < f.spec.count; ++i) {
-      const Slot s = f.slot(r, i);
+      const Slot s = Checked(f.slot(r, i), f.spec);
       std::string b;
       if (IsTextEncoding(f.spec.encoding)) {
         const std::size_t size = s.size != 0 ? s.size : w;
