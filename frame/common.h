@@ -1,10 +1,31 @@
 // The common block: the run parameters the menu program hands to payrun and
 // taxforms, and that they hand back when they chain to it.
+//
+// It travels in a hand-over file, `payrun FILE` and `taxforms FILE`: text,
+// one member a line, Name=Value, LF line ends (CR LF is read too).
+//
+//   AccountNumber="001234"
+//   SuiRate=0.034
+//   ReportMargin="    "
+//   NormalPitch="\x1B\x12"
+//   MenuColour=3
+//
+// Text members stand in double quotes, blanks included; inside them \\ is a
+// backslash, \" a quote and \xHH the byte HH (control characters, and code
+// page 437 bytes above 0x7F, which are written this way). Number members
+// (SuiRate, TrainingTaxRate, ReportSelector, MinimumFee, FeePerCheque) are
+// plain decimal text: an optional sign, digits, an optional point and
+// digits. A line whose name is not a member of the block belongs to the menu
+// program: it is kept as it stands and written back in its place.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "frame/errors.h"
 
 namespace payroll {
 
@@ -45,5 +66,54 @@ struct CommonBlock {
   // are written from the fields above in their place.
   std::vector<std::pair<std::string, std::string>> lines;
 };
+
+// The members of the block in their storage order.
+struct CommonMember {
+  std::string_view name;
+  std::string CommonBlock::*text = nullptr;  // a text member, or
+  double CommonBlock::*number = nullptr;     // a number member
+};
+std::span<const CommonMember> CommonMembers();
+const CommonMember* FindCommonMember(std::string_view name);
+
+// A hand-over file that cannot be used. The message names the file and,
+// where there is one, the line and the member:
+//   hand-over file "run.blk", line 5, member SuiRate: "3,4" is not a number
+// The code is that of the failure to read (53, 70) or err::kBadFileData.
+class HandOverError : public PayrollError {
+ public:
+  HandOverError(int code, std::string file, int line, std::string member, const std::string& what);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }  // 0: no particular line
+  const std::string& member() const { return member_; }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string member_;
+};
+
+// Reads a hand-over file. Every member must be there exactly once, with a
+// value of its type, and AccountNumber must be usable in file names
+// (CheckAccountNumber). Throws HandOverError.
+CommonBlock ReadHandOver(const std::string& path);
+// The same for the file's content; file_name is for the messages.
+CommonBlock ParseHandOver(std::string_view content, const std::string& file_name);
+
+// The file's content for the block: its lines in their order, members from
+// the fields, menu-only lines as read; a member missing from the lines (all
+// of them for a block written fresh) follows in storage order.
+std::string FormatHandOver(const CommonBlock& block);
+// Writes the file atomically: a temporary file in the same directory,
+// flushed to disk, then renamed over path; path keeps its permissions.
+// Throws PayrollError (the number of the failure, err::kDiskFull and so on);
+// the old file is then untouched.
+void WriteHandOver(const std::string& path, const CommonBlock& block);
+
+// AccountNumber is the stem of every company file name, so it must name a
+// file in the data directory and nothing else: empty, a path separator ("/"
+// or "\\"), ".." or a control character throws PayrollError(err::kBadInput).
+void CheckAccountNumber(std::string_view account);
+bool IsSafeAccountNumber(std::string_view account);
 
 }  // namespace payroll

@@ -4,20 +4,37 @@
 // (ErrorTrap, below) decides what the operator sees.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "frame/colors.h"
 
 namespace payroll {
 
 namespace err {
-inline constexpr int kFileNotFound = 53;
-inline constexpr int kPermissionDenied = 70;
+inline constexpr int kBadInput = 5;       // an input value the run cannot use (illegal function call)
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kDivisionByZero = 11;
 inline constexpr int kDeviceTimeout = 24;
 inline constexpr int kDeviceFault = 25;
 inline constexpr int kOutOfPaper = 27;
+inline constexpr int kInternal = 51;      // a fault of the program itself
+inline constexpr int kBadFileNumber = 52;  // output to a channel that is not open
+inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIo = 57;
+inline constexpr int kFileExists = 58;
+inline constexpr int kDiskFull = 61;
 inline constexpr int kBadFileData = 62;   // a damaged or short company file
-inline constexpr int kBadInput = 5;       // an input value the run cannot use
+inline constexpr int kBadFileName = 64;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kDeviceUnavailable = 68;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kDiskMedia = 72;
+inline constexpr int kPathFileAccess = 75;
+inline constexpr int kPathNotFound = 76;
 }  // namespace err
 
 class PayrollError : public std::runtime_error {
@@ -29,5 +46,115 @@ class PayrollError : public std::runtime_error {
  private:
   int code_;
 };
+
+// What an operating-system error (errno) means in the numbering above
+// depends on what was being done.
+//
+//   errno                        kRead / kWrite            kPrinter
+//   ENOENT                       53 (kWrite: 76)           57
+//   ENOTDIR                      76                        57
+//   EACCES, EPERM, EROFS         70                        57
+//   ENOSPC, EDQUOT, EFBIG        61                        57
+//   EEXIST                       58                        57
+//   EMFILE, ENFILE               67                        57
+//   ENAMETOOLONG, EINVAL         64                        57
+//   EISDIR, EBUSY, ETXTBSY       75                        EBUSY 25, else 57
+//   EIO                          72                        57
+//   EAGAIN, ETIMEDOUT            75                        24
+//   EPIPE, ENXIO, ENODEV,
+//   ECONNRESET                   75                        25
+//   anything else                75                        57
+//
+// kRead is opening an existing file, reading it or deleting it; kWrite is
+// creating or writing a company file (a missing directory is "path not
+// found"); kPrinter is output to an open printer channel, so every failure of
+// it is a printer fault and brings up the off-line prompt. Opening a printer
+// channel maps its own errors (printer.h).
+enum class IoKind { kRead, kWrite, kPrinter };
+int ErrorNumberFor(int errnum, IoKind kind);
+
+// A fatal error stopped the run: thrown by the trap once the operator has
+// seen the message, caught only in main. Deliberately not a std::exception,
+// so that no handler for library errors stops it on its way out.
+class FatalStop {
+ public:
+  explicit FatalStop(int number) : number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+class Screen;
+class Keyboard;
+
+// The error handling in force for a whole program run.
+//
+//  - 53 and 70 are recorded as the last error, nothing is shown; the caller
+//    tests last_error() (file existence tests, deleting files that may be
+//    missing).
+//  - 24, 25, 27 and 57 show "Printer is off-line, please correct and press
+//    any key to continue." centred on row 4 in blinking highlight colour,
+//    beep, wait for a key, blank row 4 and return: the output that failed is
+//    lost unless the caller repeats it after testing last_error(). The
+//    cursor, colour and cursor visibility the program had are put back.
+//  - every other number shows "*** FATAL ERROR n OCCURRED - CALL SUPPORT ***"
+//    centred on row 2, waits for a key and throws FatalStop: the program ends
+//    without chaining to the menu.
+class ErrorTrap {
+ public:
+  ErrorTrap(Screen& screen, Keyboard& keys, const Colors& colors)
+      : screen_(screen), keys_(keys), colors_(colors) {}
+
+  int last_error() const { return last_error_; }
+  void ResetLastError() { last_error_ = 0; }
+  // The text of the last PayrollError reported, for the log of a fatal stop.
+  const std::string& last_message() const { return last_message_; }
+  // How many times the off-line prompt has been shown in this run.
+  int printer_prompts() const { return printer_prompts_; }
+
+  // Handles error `number` as above. Returns for the silent and the printer
+  // numbers, throws FatalStop for any other. 0 is no error and is ignored.
+  void Report(int number);
+  void Report(const PayrollError& e);
+  [[noreturn]] void Fatal(int number);
+
+  // Runs op; a PayrollError it throws is reported. True when op finished
+  // without one, false when a silent or printer error ended it.
+  bool Try(const std::function<void()>& op);
+
+  static bool IsSilent(int number) {
+    return number == err::kFileNotFound || number == err::kPermissionDenied;
+  }
+  static bool IsPrinterFault(int number) {
+    return number == err::kDeviceTimeout || number == err::kDeviceFault ||
+           number == err::kOutOfPaper || number == err::kDeviceIo;
+  }
+
+ private:
+  void PrinterPrompt();
+
+  Screen& screen_;
+  Keyboard& keys_;
+  Colors colors_;
+  int last_error_ = 0;
+  int printer_prompts_ = 0;
+  std::string last_message_;
+};
+
+// Exit statuses of payrun and taxforms.
+inline constexpr int kExitOk = 0;           // work done (and chained, or the menu is missing)
+inline constexpr int kExitFatal = 1;        // fatal error stop
+inline constexpr int kExitEndOfInput = 2;   // the keys ran out while a key was awaited
+inline constexpr int kExitBadStart = 3;     // wrong arguments or a bad hand-over file
+
+// The outer frame of main: runs body and turns how it ended into the exit
+// status. A FatalStop gives kExitFatal, the end of the keys kExitEndOfInput
+// (both with a line on err). A PayrollError or another exception that no
+// caller handled goes through the fatal stop of the trap first (its message
+// goes to err too, the screen shows only the number): nothing escapes
+// unnoticed, not even a 53 that its caller did not expect.
+int RunProgram(std::string_view program, ErrorTrap& trap, std::ostream& err,
+               const std::function<int()>& body);
 
 }  // namespace payroll

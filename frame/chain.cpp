@@ -1,0 +1,70 @@
+#include "frame/chain.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <ostream>
+
+#include "frame/errors.h"
+#include "frame/keys.h"
+
+namespace payroll {
+
+std::optional<CommonBlock> TakeOverBlock(int argc, const char* const* argv, std::string_view program,
+                                         std::ostream& err) {
+  if (argc != 2) {
+    err << program << ": usage: " << program << " HAND-OVER-FILE\n";
+    return std::nullopt;
+  }
+  try {
+    return ReadHandOver(argv[1]);
+  } catch (const HandOverError& e) {
+    err << program << ": " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+std::string MenuProgramPath(const CommonBlock& block) {
+  return block.ProgramPath + std::string(TaxYear) + "MENU.EXE";
+}
+
+int SystemProgramStarter::Exec(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  RestoreTerminal();
+  ::execv(program.c_str(), argv.data());
+  return errno;
+}
+
+int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
+                ProgramStarter& starter, std::ostream& err) {
+  WriteHandOver(handover_file, block);
+  const std::string menu = MenuProgramPath(block);
+  struct stat st;
+  int e = 0;
+  if (::stat(menu.c_str(), &st) != 0) {
+    e = errno;
+  } else {
+    e = starter.Exec(menu, {menu, handover_file});
+    if (e == 0) return kExitOk;
+  }
+  if (e == ENOENT || e == ENOTDIR) {
+    err << "menu program " << menu << " not found; the common block is handed back in "
+        << handover_file << "\n";
+  } else {
+    err << "menu program " << menu << " cannot be started: " << std::strerror(e)
+        << "; the common block is handed back in " << handover_file << "\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace payroll

@@ -1,0 +1,54 @@
+// The hand-back to the menu program at the end of a run.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/common.h"
+
+namespace payroll {
+
+// The start of main: the one argument is the hand-over file, which is read.
+// A wrong call or a bad file is said on err ("payrun: hand-over file ...")
+// and gives nullopt; main then ends with kExitBadStart, having changed
+// nothing.
+std::optional<CommonBlock> TakeOverBlock(int argc, const char* const* argv, std::string_view program,
+                                         std::ostream& err);
+
+// The tax year of these programs; also part of the menu program's name.
+inline constexpr std::string_view TaxYear = "1989";
+
+// ProgramPath + "1989" + "MENU.EXE".
+std::string MenuProgramPath(const CommonBlock& block);
+
+// Starts another program in place of this one.
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  // Replaces the process by program with these arguments (argv, the first
+  // being the program itself). Returns only when that failed, with the
+  // errno; a stand-in for tests returns 0 to say "replaced".
+  virtual int Exec(const std::string& program, const std::vector<std::string>& args) = 0;
+};
+
+// execv, after putting the terminal back (RestoreTerminal) and flushing the
+// standard streams. Open files are not inherited: every file of the frame is
+// opened close-on-exec.
+class SystemProgramStarter : public ProgramStarter {
+ public:
+  int Exec(const std::string& program, const std::vector<std::string>& args) override;
+};
+
+// Chain to menu: writes the block back to the hand-over file (atomically;
+// a failure throws PayrollError and nothing is started), then starts
+// MenuProgramPath(block) with the hand-over file as its only argument.
+// When the menu program is missing or cannot be started, says so on err and
+// returns kExitOk: the run's work is done and stored. The caller closes its
+// files first (they are closed on exec anyway).
+int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
+                ProgramStarter& starter, std::ostream& err);
+
+}  // namespace payroll

@@ -1,0 +1,381 @@
+#include "frame/common.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace payroll {
+
+namespace {
+
+using B = CommonBlock;
+
+constexpr CommonMember Text(std::string_view name, std::string B::*m) { return {name, m, nullptr}; }
+constexpr CommonMember Number(std::string_view name, double B::*m) { return {name, nullptr, m}; }
+
+const CommonMember kMembers[] = {
+    Text("AccountNumber", &B::AccountNumber),
+    Text("CompanyName", &B::CompanyName),
+    Text("FederalId", &B::FederalId),
+    Text("StateId", &B::StateId),
+    Number("SuiRate", &B::SuiRate),
+    Number("TrainingTaxRate", &B::TrainingTaxRate),
+    Text("PayCycle", &B::PayCycle),
+    Text("CompanyAddress1", &B::CompanyAddress1),
+    Text("CompanyAddress2", &B::CompanyAddress2),
+    Text("CompanyAddress3", &B::CompanyAddress3),
+    Text("CompanyPhone", &B::CompanyPhone),
+    Number("ReportSelector", &B::ReportSelector),
+    Number("MinimumFee", &B::MinimumFee),
+    Number("FeePerCheque", &B::FeePerCheque),
+    Text("PayDate", &B::PayDate),
+    Text("PeriodEndingDate", &B::PeriodEndingDate),
+    Text("NormalPitch", &B::NormalPitch),
+    Text("CompressedPitch", &B::CompressedPitch),
+    Text("ReportMargin", &B::ReportMargin),
+    Text("ProgramPath", &B::ProgramPath),
+    Text("DataPath", &B::DataPath),
+    Text("ColourFlag", &B::ColourFlag),
+    Text("ReportPrinterDevice", &B::ReportPrinterDevice),
+    Text("ChequePrinterDevice", &B::ChequePrinterDevice),
+    Text("DeductionName1", &B::DeductionName1),
+    Text("DeductionName2", &B::DeductionName2),
+    Text("DeductionName3", &B::DeductionName3),
+    Text("DeductionName4", &B::DeductionName4),
+    Text("ChequeStock", &B::ChequeStock),
+    Text("ChequeNumber", &B::ChequeNumber),
+};
+
+std::string Quoted(std::string_view s) {
+  std::string q = "\"";
+  for (unsigned char c : s) {
+    if (c < 32 || c == 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      q += hex;
+    } else {
+      q += static_cast<char>(c);
+    }
+  }
+  return q + "\"";
+}
+
+std::string Where(const std::string& file, int line, const std::string& member) {
+  std::string w = "hand-over file " + Quoted(file);
+  if (line > 0) w += ", line " + std::to_string(line);
+  if (!member.empty()) w += ", member " + member;
+  return w;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The text of a quoted value; an empty optional text in `problem` means it
+// was fine.
+std::string Unquote(std::string_view v, std::string& problem) {
+  if (v.size() < 2 || v.front() != '"' || v.back() != '"') {
+    problem = v.empty() || v.front() != '"' ? "a text value must stand in double quotes"
+                                            : "the closing double quote is missing";
+    return {};
+  }
+  std::string out;
+  const std::string_view inner = v.substr(1, v.size() - 2);
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    const char c = inner[i];
+    if (c == '"') {
+      problem = "a double quote inside the text must be written \\\"";
+      return {};
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (i + 1 >= inner.size()) {
+      problem = "the closing double quote is missing";  // its quote was escaped
+      return {};
+    }
+    const char e = inner[++i];
+    if (e == '\\' || e == '"') {
+      out += e;
+    } else if (e == 'x' && i + 2 < inner.size() && HexDigit(inner[i + 1]) >= 0 &&
+               HexDigit(inner[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(inner[i + 1]) * 16 + HexDigit(inner[i + 2]));
+      i += 2;
+    } else if (e == 'x') {
+      problem = "\\x must be followed by two hexadecimal digits";
+      return {};
+    } else {
+      problem = std::string("unknown escape \\") + e;
+      return {};
+    }
+  }
+  return out;
+}
+
+bool ParseDecimal(std::string_view v, double& out) {
+  std::size_t i = 0;
+  if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, ++digits;
+  if (i < v.size() && v[i] == '.') {
+    ++i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0 || i != v.size()) return false;
+  std::string_view number = v;
+  if (number.front() == '+') number.remove_prefix(1);
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), out,
+                                 std::chars_format::fixed);
+  return r.ec == std::errc() && r.ptr == number.data() + number.size();
+}
+
+std::string EscapeText(std::string_view s) {
+  std::string q = "\"";
+  for (unsigned char c : s) {
+    if (c == '\\') {
+      q += "\\\\";
+    } else if (c == '"') {
+      q += "\\\"";
+    } else if (c < 32 || c >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      q += hex;
+    } else {
+      q += static_cast<char>(c);
+    }
+  }
+  return q + "\"";
+}
+
+std::string NumberText(double v) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  if (r.ec != std::errc()) return "0";
+  return std::string(buf, r.ptr);
+}
+
+std::string ValueText(const CommonBlock& b, const CommonMember& m) {
+  return m.text ? EscapeText(b.*m.text) : NumberText(b.*m.number);
+}
+
+PayrollError WriteError(const std::string& path, const char* what, int e) {
+  return PayrollError(ErrorNumberFor(e, IoKind::kWrite),
+                      "cannot write hand-over file " + Quoted(path) + ": " + what + ": " +
+                          std::strerror(e));
+}
+
+}  // namespace
+
+std::span<const CommonMember> CommonMembers() {
+  return kMembers;
+}
+
+const CommonMember* FindCommonMember(std::string_view name) {
+  for (const CommonMember& m : CommonMembers()) {
+    if (m.name == name) return &m;
+  }
+  return nullptr;
+}
+
+HandOverError::HandOverError(int code, std::string file, int line, std::string member,
+                             const std::string& what)
+    : PayrollError(code, Where(file, line, member) + ": " + what),
+      file_(std::move(file)),
+      line_(line),
+      member_(std::move(member)) {}
+
+CommonBlock ParseHandOver(std::string_view content, const std::string& file_name) {
+  const auto members = CommonMembers();
+  std::vector<int> seen(members.size(), 0);
+  CommonBlock b;
+  auto fail = [&](int line, std::string_view member, const std::string& what) {
+    throw HandOverError(err::kBadFileData, file_name, line, std::string(member), what);
+  };
+
+  int line_no = 0;
+  std::size_t pos = 0;
+  while (pos < content.size()) {
+    const std::size_t end = content.find('\n', pos);
+    std::string_view line = content.substr(pos, end == std::string_view::npos ? end : end - pos);
+    pos = end == std::string_view::npos ? content.size() : end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+      fail(line_no, {}, "malformed line " + Quoted(line) + ", expected Name=Value");
+    }
+    const std::string_view name = line.substr(0, eq);
+    for (unsigned char c : name) {
+      if (c <= 32 || c == 127) {
+        fail(line_no, {}, "malformed name " + Quoted(name) + ", expected Name=Value");
+      }
+    }
+    const std::string_view value = line.substr(eq + 1);
+    const CommonMember* m = FindCommonMember(name);
+    if (!m) {
+      b.lines.emplace_back(std::string(name), std::string(value));
+      continue;
+    }
+    const std::size_t k = static_cast<std::size_t>(m - members.data());
+    if (seen[k] != 0) {
+      fail(line_no, name, "given a second time (first on line " + std::to_string(seen[k]) + ")");
+    }
+    seen[k] = line_no;
+    if (m->text) {
+      std::string problem;
+      std::string text = Unquote(value, problem);
+      if (!problem.empty()) fail(line_no, name, problem + ": " + Quoted(value));
+      b.*m->text = std::move(text);
+    } else if (!ParseDecimal(value, b.*m->number)) {
+      fail(line_no, name, Quoted(value) + " is not a number");
+    }
+    b.lines.emplace_back(std::string(name), std::string());
+  }
+
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (seen[k] == 0) fail(0, members[k].name, "missing");
+  }
+  if (!IsSafeAccountNumber(b.AccountNumber)) {
+    try {
+      CheckAccountNumber(b.AccountNumber);
+    } catch (const PayrollError& e) {
+      fail(seen[0], "AccountNumber", e.what());
+    }
+  }
+  return b;
+}
+
+CommonBlock ReadHandOver(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto read_error = [&](int e) {
+    return HandOverError(ErrorNumberFor(e, IoKind::kRead), path, 0, {},
+                         std::string("cannot be read: ") + std::strerror(e));
+  };
+  if (fd < 0) throw read_error(errno);
+  std::string content;
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      throw read_error(e);
+    }
+    if (n == 0) break;
+    content.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ParseHandOver(content, path);
+}
+
+std::string FormatHandOver(const CommonBlock& block) {
+  const auto members = CommonMembers();
+  std::vector<bool> written(members.size(), false);
+  std::string out;
+  for (const auto& [name, value] : block.lines) {
+    const CommonMember* m = FindCommonMember(name);
+    if (!m) {
+      out += name + "=" + value + "\n";
+      continue;
+    }
+    const std::size_t k = static_cast<std::size_t>(m - members.data());
+    if (written[k]) continue;
+    written[k] = true;
+    out += name + "=" + ValueText(block, *m) + "\n";
+  }
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (!written[k]) out += std::string(members[k].name) + "=" + ValueText(block, members[k]) + "\n";
+  }
+  return out;
+}
+
+void WriteHandOver(const std::string& path, const CommonBlock& block) {
+  const std::string content = FormatHandOver(block);
+  const std::filesystem::path target(path);
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) throw WriteError(path, "cannot create a temporary file", errno);
+  auto give_up = [&](const char* what, int e) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw WriteError(path, what, e);
+  };
+
+  struct stat st;
+  mode_t mode;
+  if (::stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) give_up("cannot set its permissions", errno);
+
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) give_up("cannot write", errno);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) give_up("cannot flush", errno);
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    throw WriteError(path, "cannot close", e);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    throw WriteError(path, "cannot replace it", e);
+  }
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+bool IsSafeAccountNumber(std::string_view account) {
+  if (account.empty()) return false;
+  if (account.find("..") != std::string_view::npos) return false;
+  for (unsigned char c : account) {
+    if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
+  }
+  return true;
+}
+
+void CheckAccountNumber(std::string_view account) {
+  if (IsSafeAccountNumber(account)) return;
+  std::string why;
+  if (account.empty()) {
+    why = "is empty";
+  } else if (account.find_first_of("/\\") != std::string_view::npos) {
+    why = "holds a path separator";
+  } else if (account.find("..") != std::string_view::npos) {
+    why = "holds \"..\"";
+  } else {
+    why = "holds a control character";
+  }
+  throw PayrollError(err::kBadInput, "AccountNumber " + Quoted(account) + " " + why +
+                                         "; it must name a file in the data directory");
+}
+
+}  // namespace payroll

@@ -1,0 +1,145 @@
+// The keyboard. A key is text of one character, or of two for an extended
+// key: character 0, then the scan code (the arrows are 0,72 up, 0,80 down,
+// 0,75 left, 0,77 right).
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace payroll {
+
+namespace keys {
+inline const std::string kEnter = "\r";
+inline const std::string kSpace = " ";
+inline const std::string kEscape = "\x1b";
+inline const std::string kBackspace = "\b";
+inline const std::string kUp{"\0H", 2};     // 0, 72
+inline const std::string kDown{"\0P", 2};   // 0, 80
+inline const std::string kLeft{"\0K", 2};   // 0, 75
+inline const std::string kRight{"\0M", 2};  // 0, 77
+inline const std::string kHome{"\0G", 2};   // 0, 71
+inline const std::string kEnd{"\0O", 2};    // 0, 79
+inline const std::string kPageUp{"\0I", 2};    // 0, 73
+inline const std::string kPageDown{"\0Q", 2};  // 0, 81
+inline const std::string kInsert{"\0R", 2};    // 0, 82
+inline const std::string kDelete{"\0S", 2};    // 0, 83
+// F1 to F10 are 0, 59 to 0, 68.
+std::string FunctionKey(int n);
+}  // namespace keys
+
+// Navigation codes of the bar menus.
+inline constexpr int kNavOther = 0;
+inline constexpr int kNavNext = 1;      // space, down, right
+inline constexpr int kNavPrevious = 2;  // up, left
+inline constexpr int kNavConfirm = 3;   // Enter (13)
+
+// An extended key (first character 0) is classified by its last character.
+int NavigationCode(std::string_view key);
+
+struct KeyPress {
+  std::string text;
+  int navigation = kNavOther;
+};
+
+// The keys ran out while the program waited for one: the run ends with a
+// message and a non-zero status, storing nothing more. Caught only in main
+// (RunProgram); like FatalStop deliberately not a std::exception.
+class EndOfInput {
+ public:
+  explicit EndOfInput(std::string what) : what_(std::move(what)) {}
+  const std::string& what() const { return what_; }
+
+ private:
+  std::string what_;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Waits for the next key (no echo) and returns it; a key already waiting
+  // is returned at once. Throws EndOfInput when no key can come any more.
+  virtual std::string ReadKey() = 0;
+  // The key and its navigation code.
+  KeyPress WaitKey() {
+    KeyPress k{ReadKey()};
+    k.navigation = NavigationCode(k.text);
+    return k;
+  }
+};
+
+// Keys given in advance, for tests. From a string every byte is a key,
+// except that a character 0 takes the byte after it along as an extended
+// key: ScriptedKeyboard(std::string("1\0P\r", 4)) is "1", down, Enter.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  explicit ScriptedKeyboard(std::string_view bytes = {});
+  explicit ScriptedKeyboard(std::vector<std::string> keys);
+  std::string ReadKey() override;
+  void Add(std::string key) { keys_.push_back(std::move(key)); }
+  std::size_t remaining() const { return keys_.size(); }
+  std::size_t read() const { return read_; }
+
+ private:
+  std::deque<std::string> keys_;
+  std::size_t read_ = 0;
+};
+
+// Keys from a file descriptor: one key a byte; a 0 byte and the byte after it
+// are one extended key; the terminal sequences ESC [ A, B, C, D (and ESC O
+// A..D) are up, down, right and left, ESC [ H / F home and end, ESC [ n ~
+// insert, delete, page up and down, and F1 to F10; other escape sequences are
+// skipped. An ESC with nothing recognisable after it is the Escape key. End
+// of file or a read error is EndOfInput. Enter is byte 13; a line feed (10)
+// is a key of its own.
+class FdKeyboard : public Keyboard {
+ public:
+  explicit FdKeyboard(int fd) : FdKeyboard(fd, false) {}
+  std::string ReadKey() override;
+
+ protected:
+  // A terminal: after ESC it waits only briefly for the rest of a sequence
+  // (so that the Escape key alone is seen), and DEL (127) is Backspace.
+  FdKeyboard(int fd, bool terminal) : fd_(fd), terminal_(terminal) {}
+
+ private:
+  // The next byte, or -1 at the end; `briefly` waits 50 ms at most on a
+  // terminal.
+  int Next(bool briefly);
+  std::string Escape();
+
+  int fd_;
+  bool terminal_;
+  std::deque<int> pushed_;
+};
+
+// The keyboard of a terminal: raw mode without echo from construction to
+// destruction. The terminal's own settings are also put back at exit, on
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (after which the signal takes
+// its usual course) and before chaining to the menu program. Ctrl-C stays an
+// interrupt. Only one may exist at a time.
+class TerminalKeyboard : public FdKeyboard {
+ public:
+  explicit TerminalKeyboard(int fd = 0);
+  ~TerminalKeyboard() override;
+  TerminalKeyboard(const TerminalKeyboard&) = delete;
+  TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
+};
+
+// Standard input as a keyboard: a TerminalKeyboard on a terminal, an
+// FdKeyboard on a pipe or file.
+std::unique_ptr<Keyboard> MakeStandardKeyboard();
+
+// Puts the terminal back as it was before the program: the keyboard's
+// settings and the screen's reset text (colours, cursor, scrolling). Safe in
+// a signal handler and safe to call more than once.
+void RestoreTerminal();
+// What RestoreTerminal writes to fd for the screen (at most 63 bytes); empty
+// for nothing. Set by TerminalScreen.
+void SetTerminalResetText(int fd, std::string_view text);
+
+}  // namespace payroll

@@ -1,0 +1,331 @@
+#include "frame/printer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <vector>
+
+#include "frame/errors.h"
+
+namespace payroll {
+
+namespace {
+
+// The port number after "LPT" or "COM": "LPT2:" is 2; none (or 0) is 1.
+int PortNumber(std::string_view text) {
+  int n = 0;
+  for (std::size_t i = 3; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 100; ++i) {
+    n = n * 10 + (text[i] - '0');
+  }
+  return n < 1 ? 1 : n;
+}
+
+std::vector<std::string> SplitCommas(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (c == ',') {
+      parts.push_back(part);
+      part.clear();
+    } else if (c != ' ') {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+int Digits(const std::string& s) {
+  if (s.empty() || s.size() > 6) return 0;
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// "COM1:1200,N,8,1,CS,LF": speed, parity, data bits, stop bits, options.
+SerialSettings ParseSerial(std::string_view open_name) {
+  SerialSettings s;
+  const auto colon = open_name.find(':');
+  if (colon == std::string_view::npos) return s;
+  const auto parts = SplitCommas(open_name.substr(colon + 1));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& p = parts[i];
+    if (i == 0) {
+      s.baud = Digits(p);
+    } else if (i == 1) {
+      if (p == "N" || p == "E" || p == "O") s.parity = p[0];
+    } else if (i == 2) {
+      const int d = Digits(p);
+      if (d >= 5 && d <= 8) s.data_bits = d;
+    } else if (i == 3) {
+      const int b = Digits(p);
+      if (b == 1 || b == 2) s.stop_bits = b;
+    } else if (p.rfind("CS", 0) == 0) {
+      s.clear_to_send = true;
+    } else if (p == "LF") {
+      s.line_feed = true;
+    }
+  }
+  return s;
+}
+
+class FdDevice : public PrinterDevice {
+ public:
+  explicit FdDevice(int fd) : fd_(fd) {}
+  ~FdDevice() override { ::close(fd_); }
+  FdDevice(const FdDevice&) = delete;
+  FdDevice& operator=(const FdDevice&) = delete;
+
+  int Write(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) return EIO;
+      done += static_cast<std::size_t>(n);
+    }
+    return 0;
+  }
+
+ private:
+  int fd_;
+};
+
+speed_t Speed(int baud) {
+  switch (baud) {
+    case 110: return B110;
+    case 150: return B150;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    default: return B0;
+  }
+}
+
+void ConfigureSerial(int fd, const SerialSettings& s) {
+  termios tio;
+  if (::tcgetattr(fd, &tio) != 0) return;  // not a port after all: send as it is
+  cfmakeraw(&tio);
+  if (const speed_t sp = Speed(s.baud); sp != B0) {
+    cfsetospeed(&tio, sp);
+    cfsetispeed(&tio, sp);
+  }
+  if (s.parity == 'N') tio.c_cflag &= ~static_cast<tcflag_t>(PARENB);
+  if (s.parity == 'E') tio.c_cflag = (tio.c_cflag | PARENB) & ~static_cast<tcflag_t>(PARODD);
+  if (s.parity == 'O') tio.c_cflag |= PARENB | PARODD;
+  if (s.data_bits != 0) {
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    tio.c_cflag = (tio.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | kSizes[s.data_bits - 5];
+  }
+  if (s.stop_bits == 2) tio.c_cflag |= CSTOPB;
+  if (s.stop_bits == 1) tio.c_cflag &= ~static_cast<tcflag_t>(CSTOPB);
+  if (s.clear_to_send) {
+    tio.c_cflag |= CRTSCTS;
+  } else {
+    tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+  }
+  tio.c_cflag |= CLOCAL;
+  ::tcsetattr(fd, TCSANOW, &tio);
+}
+
+// A port that could not be opened: missing on this machine (68, fatal),
+// not ours to use (70), or there but not answering (a printer fault, so the
+// operator gets the off-line prompt and the next output tries again).
+int PortOpenError(int e) {
+  switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+      return err::kDeviceUnavailable;
+    case EACCES:
+    case EPERM:
+      return err::kPermissionDenied;
+    case ENXIO:
+    case ENODEV:
+    case EIO:
+    case EBUSY:
+    case EAGAIN:
+    case ETIMEDOUT:
+    case ENOSPC:
+      return ErrorNumberFor(e, IoKind::kPrinter);
+    default:
+      return err::kDeviceUnavailable;
+  }
+}
+
+}  // namespace
+
+PrinterTarget ResolvePrinter(std::string_view device_text, int width) {
+  PrinterTarget t;
+  t.device_text = std::string(device_text);
+  // Trailing blanks of a fixed-width field are no part of a device name.
+  std::string_view text = device_text;
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  const std::string_view prefix = text.substr(0, 3);
+  if (prefix == "COM") {
+    t.kind = PrinterKind::kSerial;
+    t.open_name = std::string(text);
+    if (!t.open_name.empty() && t.open_name.back() != ',' && t.open_name.back() != ':') {
+      t.open_name += ',';
+    }
+    t.open_name += "CS,LF";
+    t.path = "/dev/ttyS" + std::to_string(PortNumber(text) - 1);
+    t.width = width;
+    t.serial = ParseSerial(t.open_name);
+  } else if (prefix == "LPT") {
+    t.kind = PrinterKind::kParallel;
+    t.open_name = std::string(text);
+    t.path = "/dev/lp" + std::to_string(PortNumber(text) - 1);
+    t.width = width;
+  } else {
+    t.kind = PrinterKind::kFile;
+    t.open_name = std::string(text);
+    t.path = std::string(text);
+  }
+  return t;
+}
+
+SystemPrinterOpener::SystemPrinterOpener() {
+  // A printer behind a pipe that went away must give a printer fault (EPIPE),
+  // not end the run by a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::unique_ptr<PrinterDevice> SystemPrinterOpener::Open(const PrinterTarget& target,
+                                                         int& error_number) {
+  error_number = 0;
+  if (target.path.empty()) {
+    error_number = err::kBadFileName;
+    return nullptr;
+  }
+  if (target.kind == PrinterKind::kFile) {
+    const int fd = ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      error_number = ErrorNumberFor(errno, IoKind::kWrite);
+      return nullptr;
+    }
+    auto device = std::make_unique<FdDevice>(fd);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+      if (emptied_.count(id) == 0) {
+        if (::ftruncate(fd, 0) != 0) {
+          error_number = ErrorNumberFor(errno, IoKind::kWrite);
+          return nullptr;
+        }
+        emptied_.insert(id);
+      }
+    }
+    return device;
+  }
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  if (target.kind == PrinterKind::kSerial) flags |= O_NONBLOCK;  // do not wait for a carrier
+  const int fd = ::open(target.path.c_str(), flags);
+  if (fd < 0) {
+    error_number = PortOpenError(errno);
+    return nullptr;
+  }
+  if (target.kind == PrinterKind::kSerial) {
+    ConfigureSerial(fd, target.serial);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
+  return std::make_unique<FdDevice>(fd);
+}
+
+Printer::Printer(PrinterOpener& opener, ErrorTrap& trap, std::string_view device_text, int width)
+    : opener_(opener), trap_(trap), target_(ResolvePrinter(device_text, width)) {}
+
+void Printer::Open() {
+  Close();
+  int e = 0;
+  device_ = opener_.Open(target_, e);
+  if (!device_) {
+    if (e == 0) e = err::kInternal;
+    offline_ = ErrorTrap::IsPrinterFault(e);
+    trap_.Report(e);
+  }
+}
+
+void Printer::Close() {
+  device_.reset();
+  offline_ = false;
+}
+
+void Printer::Send(std::string_view bytes) {
+  if (!device_) {
+    if (!offline_) {
+      // Output to a channel that was never opened, or whose opening failed.
+      trap_.Report(err::kBadFileNumber);
+      return;
+    }
+    int e = 0;
+    device_ = opener_.Open(target_, e);
+    if (!device_) {
+      if (e == 0) e = err::kInternal;
+      offline_ = ErrorTrap::IsPrinterFault(e);
+      trap_.Report(e);
+      return;
+    }
+    offline_ = false;
+  }
+  if (const int e = device_->Write(bytes); e != 0) trap_.Report(ErrorNumberFor(e, IoKind::kPrinter));
+}
+
+void Printer::Print(std::string_view text) { Send(text); }
+
+void Printer::PrintLine(std::string_view text) {
+  bool control_only = true;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 32) {
+      control_only = false;
+      break;
+    }
+  }
+  std::string line = control_only ? std::string() : margin_;
+  line += text;
+  line += "\r\n";
+  Send(line);
+}
+
+void Printer::PrintLineNoMargin(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  Send(line);
+}
+
+void Printer::FormFeed() { Send("\f"); }
+
+void Printer::Probe() {
+  do {
+    trap_.ResetLastError();
+    Print(std::string_view("\0\0", 2));
+  } while (trap_.last_error() != 0);
+}
+
+int CentredBlanks(std::size_t length) {
+  if (length >= 134) return 0;
+  return 67 - static_cast<int>((length + 1) / 2);
+}
+
+void PrintCentred(Printer& printer, std::string_view text) {
+  printer.PrintLine(std::string(static_cast<std::size_t>(CentredBlanks(text.size())), ' ') +
+                    std::string(text));
+}
+
+}  // namespace payroll

@@ -1,0 +1,135 @@
+// Printer channels: the report printer (140 columns) and the cheque printer
+// (90 columns), opened from the device text of the common block.
+//
+// The device text chooses the device by its first three characters:
+//   "LPT"  a parallel port: LPT1 is /dev/lp0, LPT2 /dev/lp1, ...
+//   "COM"  a serial port:   COM1 is /dev/ttyS0, COM2 /dev/ttyS1, ...; the
+//          settings after the colon (baud, parity, data bits, stop bits) are
+//          set on the port, and "CS,LF" is added to the text as always:
+//          hardware flow control, and a line feed after every carriage return,
+//          which the CR LF line end already gives.
+//   other  an output file of that name, relative to the current directory.
+//          The first opening in a program run empties it, every later one in
+//          the same run adds to it, so that reports printed one after the
+//          other all stay in the file.
+// The column width of a port meant only an automatic line break at 140 (90)
+// columns; no report line is that long, so none is inserted.
+//
+// Every write goes straight to the device and is checked; a failure goes to
+// the error trap, which shows the off-line prompt (the line is lost). A line
+// ends with CR LF; a form feed is character 12 with no line end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace payroll {
+
+class ErrorTrap;
+
+inline constexpr int kReportPrinterWidth = 140;
+inline constexpr int kChequePrinterWidth = 90;
+
+enum class PrinterKind { kParallel, kSerial, kFile };
+
+struct SerialSettings {
+  int baud = 0;         // 0: leave the port's speed as it is
+  char parity = 0;      // 'N', 'E', 'O'; 0: leave as it is
+  int data_bits = 0;    // 5 to 8; 0: leave as it is
+  int stop_bits = 0;    // 1 or 2; 0: leave as it is
+  bool clear_to_send = false;
+  bool line_feed = false;
+};
+
+struct PrinterTarget {
+  PrinterKind kind = PrinterKind::kFile;
+  std::string device_text;  // as in the common block
+  std::string open_name;    // the device text as opened ("COM1:1200,N,8,1,CS,LF")
+  std::string path;         // what is opened here
+  int width = 0;            // 140 or 90 for the ports, 0 for a file
+  SerialSettings serial;
+};
+
+PrinterTarget ResolvePrinter(std::string_view device_text, int width);
+
+// An opened device. Write sends all of bytes and returns 0, or the errno of
+// the failure.
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  virtual int Write(std::string_view bytes) = 0;
+};
+
+// Opens devices. On failure returns null and sets error_number to the error
+// number of the run (printer.cpp: a missing device is 68, a device that does
+// not answer a printer fault, a file that cannot be created 76, 70, ...).
+class PrinterOpener {
+ public:
+  virtual ~PrinterOpener() = default;
+  virtual std::unique_ptr<PrinterDevice> Open(const PrinterTarget& target, int& error_number) = 0;
+};
+
+// The machine's devices and files. One per program run, shared by all its
+// channels: it remembers which files it has emptied.
+class SystemPrinterOpener : public PrinterOpener {
+ public:
+  SystemPrinterOpener();
+  std::unique_ptr<PrinterDevice> Open(const PrinterTarget& target, int& error_number) override;
+
+ private:
+  std::set<std::pair<dev_t, ino_t>> emptied_;
+};
+
+// One printer channel of a program.
+class Printer {
+ public:
+  Printer(PrinterOpener& opener, ErrorTrap& trap, std::string_view device_text, int width);
+
+  // Opens (or reopens) the channel. A failure goes to the trap. A port that
+  // is there but does not answer counts as off line: the prompt is shown and
+  // every later output tries to open it again.
+  void Open();
+  void Close();
+  bool is_open() const { return device_ != nullptr; }
+
+  // Blanks put before report lines (payrun: ReportMargin; taxforms: none).
+  void set_margin(std::string margin) { margin_ = std::move(margin); }
+  const std::string& margin() const { return margin_; }
+  const PrinterTarget& target() const { return target_; }
+
+  // Text with no line end (pitch strings, the probe's two 0 characters).
+  void Print(std::string_view text);
+  // The margin, the text and CR LF. A line that is empty or holds only
+  // control characters (bytes below 32) gets no margin.
+  void PrintLine(std::string_view text = {});
+  // The text and CR LF, never a margin.
+  void PrintLineNoMargin(std::string_view text = {});
+  // Character 12, no line end.
+  void FormFeed();
+  // Repeats { reset the last error; send two characters 0 } until the
+  // printer takes them: printing starts only when the printer accepts output.
+  void Probe();
+
+ private:
+  void Send(std::string_view bytes);
+
+  PrinterOpener& opener_;
+  ErrorTrap& trap_;
+  PrinterTarget target_;
+  std::string margin_;
+  std::unique_ptr<PrinterDevice> device_;
+  bool offline_ = false;  // opened, but the port did not answer yet
+};
+
+// One report line centred on the 132-column page: the margin, then
+// 67 - length/2 blanks (a half goes to the left, as on the screen), the
+// text and CR LF.
+void PrintCentred(Printer& printer, std::string_view text);
+int CentredBlanks(std::size_t length);
+
+}  // namespace payroll

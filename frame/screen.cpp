@@ -1,0 +1,267 @@
+#include "frame/screen.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "frame/errors.h"
+#include "frame/keys.h"
+#include "frame/text.h"
+
+namespace payroll {
+
+namespace {
+
+// The reset sent when the program ends: colours, scrolling region, cursor
+// shown, and the cursor below the screen so that the shell's prompt follows.
+constexpr std::string_view kTerminalReset = "\x1b[0m\x1b[r\x1b[?25h\x1b[25;1H\r\n";
+
+void RequireColour(int fg, int bg) {
+  if (fg < 0 || fg > 31 || bg < 0 || bg > 15) {
+    throw PayrollError(err::kBadInput, "colour " + std::to_string(fg) + "," +
+                                           std::to_string(bg) + " does not exist");
+  }
+}
+
+}  // namespace
+
+void Screen::Locate(int row, int column) {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+    throw PayrollError(err::kBadInput, "screen position row " + std::to_string(row) +
+                                           ", column " + std::to_string(column) +
+                                           " is off the screen");
+  }
+  row_ = row;
+  column_ = column;
+  wrap_pending_ = false;
+  DrawCursor(row_, column_, cursor_visible_);
+}
+
+void Screen::SetColor(int foreground, int background) {
+  RequireColour(foreground, background);
+  fg_ = foreground;
+  bg_ = background;
+}
+
+void Screen::NextRow() {
+  if (row_ == kRows) {
+    DrawScroll(fg_, bg_);
+  } else {
+    ++row_;
+  }
+  column_ = 1;
+  wrap_pending_ = false;
+}
+
+void Screen::Advance() {
+  if (column_ == kColumns) {
+    wrap_pending_ = true;
+  } else {
+    ++column_;
+  }
+}
+
+void Screen::Print(std::string_view text) {
+  for (char c : text) {
+    if (wrap_pending_) NextRow();
+    DrawCell(row_, column_, static_cast<unsigned char>(c), fg_, bg_);
+    Advance();
+  }
+  DrawCursor(row_, column_, cursor_visible_);
+}
+
+void Screen::PrintLine(std::string_view text) {
+  for (char c : text) {
+    if (wrap_pending_) NextRow();
+    DrawCell(row_, column_, static_cast<unsigned char>(c), fg_, bg_);
+    Advance();
+  }
+  NextRow();
+  DrawCursor(row_, column_, cursor_visible_);
+}
+
+void Screen::Clear() {
+  DrawClear(fg_, bg_);
+  row_ = 1;
+  column_ = 1;
+  wrap_pending_ = false;
+  DrawCursor(row_, column_, cursor_visible_);
+}
+
+void Screen::ShowCursor(bool visible) {
+  cursor_visible_ = visible;
+  DrawCursor(row_, column_, cursor_visible_);
+}
+
+void Screen::Beep() {
+  DrawBeep();
+  DrawCursor(row_, column_, cursor_visible_);
+}
+
+void UseNormal(Screen& screen, const Colors& colors, bool blinking) {
+  screen.SetColor(colors.normal_fg + (blinking ? kBlink : 0), colors.normal_bg);
+}
+
+void UseHighlight(Screen& screen, const Colors& colors, bool blinking) {
+  screen.SetColor(colors.highlight_fg + (blinking ? kBlink : 0), colors.highlight_bg);
+}
+
+void UseSelection(Screen& screen, const Colors& colors) {
+  screen.SetColor(colors.selection_fg, colors.selection_bg);
+}
+
+int CentredColumn(std::size_t length) {
+  if (length >= 80) return 1;
+  return 41 - static_cast<int>((length + 1) / 2);
+}
+
+void ShowCentred(Screen& screen, int row, std::string_view text) {
+  screen.Locate(row, CentredColumn(text.size()));
+  screen.Print(text);
+}
+
+// ---------------------------------------------------------------- memory
+
+MemoryScreen::MemoryScreen() { DrawClear(7, 0); clears_ = 0; }
+
+const ScreenCell& MemoryScreen::Cell(int row, int column) const {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+    throw PayrollError(err::kBadInput, "no cell at row " + std::to_string(row) +
+                                           ", column " + std::to_string(column));
+  }
+  return cells_[row - 1][column - 1];
+}
+
+std::string MemoryScreen::RowText(int row) const {
+  std::string text;
+  for (int c = 1; c <= kColumns; ++c) text += static_cast<char>(Cell(row, c).ch);
+  return text;
+}
+
+std::string MemoryScreen::RowUtf8(int row) const {
+  std::string text = RowText(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  std::string utf8;
+  for (char c : text) utf8 += Cp437GlyphToUtf8(static_cast<unsigned char>(c));
+  return utf8;
+}
+
+std::string MemoryScreen::Dump() const {
+  std::string all;
+  for (int r = 1; r <= kRows; ++r) all += RowUtf8(r) + "\n";
+  return all;
+}
+
+void MemoryScreen::DrawCell(int row, int column, unsigned char ch, int fg, int bg) {
+  cells_[row - 1][column - 1] = {ch, fg, bg};
+}
+
+void MemoryScreen::DrawScroll(int fg, int bg) {
+  for (int r = 0; r + 1 < kRows; ++r) cells_[r] = cells_[r + 1];
+  cells_[kRows - 1].fill({' ', fg, bg});
+}
+
+void MemoryScreen::DrawClear(int fg, int bg) {
+  for (auto& row : cells_) row.fill({' ', fg, bg});
+  ++clears_;
+}
+
+// -------------------------------------------------------------- terminal
+
+namespace {
+
+// Text-mode colour numbers count blue 1, green 2, red 4; ANSI counts red 1,
+// green 2, blue 4.
+int AnsiIndex(int colour) {
+  return ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2);
+}
+
+}  // namespace
+
+std::string AnsiColour(int fg, int bg) {
+  std::string s = "\x1b[0;";
+  if (fg >= kBlink) s += "5;";
+  const int f = fg & 15;
+  s += std::to_string((f < 8 ? 30 : 90) + AnsiIndex(f & 7)) + ";";
+  const int b = bg & 15;
+  s += std::to_string((b < 8 ? 40 : 100) + AnsiIndex(b & 7)) + "m";
+  return s;
+}
+
+TerminalScreen::TerminalScreen(int fd) : fd_(fd) {
+  // A closed terminal or pipe must show up as a failed write, not end the
+  // program by a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  SetTerminalResetText(fd_, kTerminalReset);
+  out_ += "\x1b[1;25r";  // scroll rows 1 to 25 only, however large the window
+  DrawClear(7, 0);
+  DrawCursor(1, 1, true);
+}
+
+TerminalScreen::~TerminalScreen() {
+  out_ += kTerminalReset;
+  Flush();
+  SetTerminalResetText(fd_, {});
+}
+
+void TerminalScreen::MoveTo(int row, int column) {
+  if (row == at_row_ && column == at_column_) return;
+  out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  at_row_ = row;
+  at_column_ = column;
+}
+
+void TerminalScreen::Colour(int fg, int bg) {
+  if (fg == at_fg_ && bg == at_bg_) return;
+  out_ += AnsiColour(fg, bg);
+  at_fg_ = fg;
+  at_bg_ = bg;
+}
+
+void TerminalScreen::DrawCell(int row, int column, unsigned char ch, int fg, int bg) {
+  MoveTo(row, column);
+  Colour(fg, bg);
+  out_ += Cp437GlyphToUtf8(ch);
+  // A window wider than 80 columns would not wrap where this screen does;
+  // the next cell is always placed explicitly after column 80.
+  at_column_ = column < kColumns ? column + 1 : 0;
+}
+
+void TerminalScreen::DrawScroll(int fg, int bg) {
+  Colour(fg, bg);
+  out_ += "\x1b[25;1H\x1b" "D";  // index at the bottom of the region scrolls it
+  at_row_ = 25;
+  at_column_ = 1;
+}
+
+void TerminalScreen::DrawClear(int fg, int bg) {
+  Colour(fg, bg);
+  out_ += "\x1b[2J\x1b[H";
+  at_row_ = 1;
+  at_column_ = 1;
+}
+
+void TerminalScreen::DrawCursor(int row, int column, bool visible) {
+  MoveTo(row, column);
+  if (shown_ != static_cast<int>(visible)) {
+    out_ += visible ? "\x1b[?25h" : "\x1b[?25l";
+    shown_ = visible;
+  }
+  Flush();
+}
+
+void TerminalScreen::DrawBeep() { out_ += '\a'; }
+
+void TerminalScreen::Flush() {
+  std::size_t done = 0;
+  while (done < out_.size()) {
+    const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // nowhere to show it; the run goes on regardless
+    done += static_cast<std::size_t>(n);
+  }
+  out_.clear();
+}
+
+}  // namespace payroll

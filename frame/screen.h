@@ -1,0 +1,154 @@
+// The 80 x 25 text screen. Rows and columns count from 1, row 1 at the top,
+// as LOCATE row, column always has. Texts are code page 437 bytes.
+//
+// Screen keeps the cursor and colour rules in one place; an implementation
+// only draws cells. Printing a character puts it at the cursor and moves the
+// cursor right; after column 80 the cursor stays on the character until the
+// next one is printed, which starts the next row (a text of exactly 80
+// characters does not leave an empty row behind). A line end moves to column
+// 1 of the next row; below row 25 the screen scrolls up one row.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "frame/colors.h"
+
+namespace payroll {
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  virtual ~Screen() = default;
+
+  // Throws PayrollError(err::kBadInput) for a position off the screen.
+  void Locate(int row, int column);
+  // Foreground 0-15, or 16-31 for blinking; background 0-15. Other values
+  // throw PayrollError(err::kBadInput).
+  void SetColor(int foreground, int background);
+  // Shows text at the cursor, with no line end.
+  void Print(std::string_view text);
+  // Shows text, then ends the line.
+  void PrintLine(std::string_view text = {});
+  // Blanks every cell in the current colour; cursor to row 1, column 1.
+  void Clear();
+  void ShowCursor(bool visible);
+  void Beep();
+
+  int row() const { return row_; }
+  int column() const { return column_; }
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  bool cursor_visible() const { return cursor_visible_; }
+
+ protected:
+  virtual void DrawCell(int row, int column, unsigned char ch, int fg, int bg) = 0;
+  virtual void DrawScroll(int fg, int bg) = 0;  // all rows up one, new row 25 blank
+  virtual void DrawClear(int fg, int bg) = 0;
+  virtual void DrawCursor(int row, int column, bool visible) = 0;  // after every operation
+  virtual void DrawBeep() = 0;
+
+ private:
+  void Advance();
+  void NextRow();
+
+  int row_ = 1;
+  int column_ = 1;
+  bool wrap_pending_ = false;
+  int fg_ = 7;
+  int bg_ = 0;
+  bool cursor_visible_ = true;
+};
+
+// Colour shortcuts: highlight and normal colour, optionally blinking, and
+// the selection bar.
+void UseNormal(Screen& screen, const Colors& colors, bool blinking = false);
+void UseHighlight(Screen& screen, const Colors& colors, bool blinking = false);
+void UseSelection(Screen& screen, const Colors& colors);
+
+// Shows text on the given row, starting in column 41 - length/2 with no line
+// end: a 26-character text starts in column 28, a 30-character text in
+// column 26. For an odd length the half column goes to the left neighbour (a
+// 29-character text starts in column 26, 78 blanks in column 2). A text
+// longer than the screen starts in column 1.
+void ShowCentred(Screen& screen, int row, std::string_view text);
+int CentredColumn(std::size_t length);
+
+struct ScreenCell {
+  unsigned char ch = ' ';
+  int fg = 7;
+  int bg = 0;
+  bool operator==(const ScreenCell&) const = default;
+};
+
+// The screen in memory, for tests: every cell's character and colours, the
+// cursor, and how often it beeped.
+class MemoryScreen : public Screen {
+ public:
+  MemoryScreen();
+
+  const ScreenCell& Cell(int row, int column) const;
+  // The 80 characters of a row as code page 437 bytes.
+  std::string RowText(int row) const;
+  // The row as UTF-8 ("┌───┐" rather than "\xDA\xC4..."), trailing blanks removed.
+  std::string RowUtf8(int row) const;
+  // All 25 rows as UTF-8 lines, for failure messages.
+  std::string Dump() const;
+  int beeps() const { return beeps_; }
+  int clears() const { return clears_; }
+
+ protected:
+  void DrawCell(int row, int column, unsigned char ch, int fg, int bg) override;
+  void DrawScroll(int fg, int bg) override;
+  void DrawClear(int fg, int bg) override;
+  void DrawCursor(int, int, bool) override {}
+  void DrawBeep() override { ++beeps_; }
+
+ private:
+  std::array<std::array<ScreenCell, kColumns>, kRows> cells_;
+  int beeps_ = 0;
+  int clears_ = 0;
+};
+
+// The screen on a terminal (standard output unless told otherwise) through
+// ANSI/VT sequences: colours, cursor placement and visibility, scrolling
+// within rows 1 to 25, and code page 437 shown as UTF-8 so that box and block
+// characters look right. The screen is cleared at the start; at the end (the
+// destructor, and also at exit, on a fatal signal and before chaining, see
+// RestoreTerminal in keys.h) colours, cursor and scrolling are put back.
+class TerminalScreen : public Screen {
+ public:
+  explicit TerminalScreen(int fd = 1);
+  ~TerminalScreen() override;
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+ protected:
+  void DrawCell(int row, int column, unsigned char ch, int fg, int bg) override;
+  void DrawScroll(int fg, int bg) override;
+  void DrawClear(int fg, int bg) override;
+  void DrawCursor(int row, int column, bool visible) override;
+  void DrawBeep() override;
+
+ private:
+  void MoveTo(int row, int column);
+  void Colour(int fg, int bg);
+  void Flush();
+
+  int fd_;
+  std::string out_;
+  int at_row_ = 0;  // where the terminal's cursor is; 0 when not known
+  int at_column_ = 0;
+  int at_fg_ = -1;
+  int at_bg_ = -1;
+  int shown_ = -1;  // cursor visibility the terminal has; -1 when not known
+};
+
+// The select graphic rendition sequence for a colour pair, such as
+// "\x1b[0;5;93;40m" for blinking yellow on black.
+std::string AnsiColour(int fg, int bg);
+
+}  // namespace payroll
