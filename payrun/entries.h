@@ -1,0 +1,166 @@
+// The pay input of a run as the two passes see it: the order of the entries
+// (a stable bubble sort on the employee number and SortNumber), the employee
+// index, the checks every entry has to pass before a run prints or stores
+// anything, and the computation of every entry's pay over copies of the
+// employee and year-to-date records.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/company.h"
+#include "files/emp.h"
+#include "files/pre.h"
+#include "files/ytd.h"
+#include "frame/common.h"
+#include "frame/errors.h"
+#include "payrun/pay/pay_result.h"
+#include "payrun/pay/pr_check.h"
+
+namespace payroll {
+
+inline constexpr long kEmployeeLimit = 500;
+inline constexpr long kInputLimit = 500;
+
+// The two passes over the pay input, each visiting the pre-paid file first.
+inline constexpr int kPrepayPass = 2;   // .PRE
+inline constexpr int kPayrollPass = 1;  // .PAY
+inline constexpr int kPassOrder[2] = {kPrepayPass, kPayrollPass};
+
+inline CompanyFile InputFileOf(int pass) {
+  return pass == kPrepayPass ? CompanyFile::kPrepaid : CompanyFile::kPayroll;
+}
+
+// True for a whole number written as digits, with blanks before or after
+// them and nothing else: "  17", "0017", "17  ". A blank or signed text, a
+// point or any other character is not an employee number.
+bool IsEmployeeNumberText(std::string_view text);
+
+// MM/DD/YYYY with two-digit month and day naming a real day of the calendar.
+bool IsValidDate(std::string_view text);
+
+// Quarter 1 to 4 of the pay date by its first two characters, compared as
+// text: not above "03" is 1, "06" 2, "09" 3, otherwise 4.
+int QuarterOf(std::string_view pay_date);
+
+// The sort key of one entry: in the payroll pass the numeric employee number
+// times 100000 plus the absolute SortNumber, in the pre-paid pass the
+// numeric employee number.
+double SortKey(const PayInputRecord& entry, int pass);
+
+// Positions 1..n (as record numbers) in processing order. Exchange sort,
+// ascending; equal keys are never exchanged, so they keep their file order.
+std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, int pass);
+
+// The employee numbers of records 1 to employee count, as stored.
+class EmployeeIndex {
+ public:
+  EmployeeIndex() = default;
+  explicit EmployeeIndex(std::vector<std::string> numbers) : numbers_(std::move(numbers)) {}
+
+  // Record number (from 1) of the first employee whose number has the same
+  // numeric value, or 0. Employee records whose number is not numeric text
+  // are never matched.
+  long Find(std::string_view employee_number) const;
+  // Every record number holding that numeric value.
+  std::vector<long> FindAll(std::string_view employee_number) const;
+  long size() const { return static_cast<long>(numbers_.size()); }
+
+ private:
+  std::vector<std::string> numbers_;
+};
+
+// One pay input file as read for a pass.
+struct PassInput {
+  int pass = kPayrollPass;
+  std::string file_name;
+  std::vector<PayInputRecord> records;  // records 1 to the count of the control record
+  std::vector<long> order;              // record numbers in processing order
+  long VoidEntries() const;             // entries whose VoidFlag is "1"
+};
+
+// One entry's pay as a pass works it out.
+struct EntryPay {
+  int pass = kPayrollPass;
+  long record_number = 0;    // in its input file
+  long employee_record = 0;  // record number of the employee
+  LoadedEntry entry;
+  ComputedPay pay;           // pay.employee: the record as in force for this pay
+  YtdRecord ytd_after;       // the year-to-date record with this pay added
+  EmployeeRecord stored_after;  // the employee record to store (payroll pass)
+};
+
+// Names an entry in messages: `payroll file "D:/1234.PAY", record 3`.
+std::string EntryName(const PassInput& input, long record_number);
+
+// The records a pass reads and writes: the work files in a run, copies in
+// memory for the check and the preview.
+class EntryStore {
+ public:
+  virtual ~EntryStore() = default;
+  virtual EmployeeRecord ReadEmployee(long n) = 0;
+  virtual YtdRecord ReadYtd(long n) = 0;
+  virtual void WriteEmployee(long n, const EmployeeRecord& rec) = 0;
+  virtual void WriteYtd(long n, const YtdRecord& rec) = 0;
+};
+
+class MemoryStore : public EntryStore {
+ public:
+  MemoryStore(std::vector<EmployeeRecord> employees, std::vector<YtdRecord> ytd)
+      : employees_(std::move(employees)), ytd_(std::move(ytd)) {}
+  EmployeeRecord ReadEmployee(long n) override { return employees_.at(n - 1); }
+  YtdRecord ReadYtd(long n) override { return ytd_.at(n - 1); }
+  void WriteEmployee(long n, const EmployeeRecord& rec) override { employees_.at(n - 1) = rec; }
+  void WriteYtd(long n, const YtdRecord& rec) override { ytd_.at(n - 1) = rec; }
+
+ private:
+  std::vector<EmployeeRecord> employees_;
+  std::vector<YtdRecord> ytd_;
+};
+
+// Loads the entry at record_number (its employee from the store) and works
+// out its pay, the year-to-date update and, in the payroll pass, the
+// employee record to store. Writes nothing. An error of the computation
+// comes back as PayrollError naming the entry and the employee.
+EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
+                      const PassInput& input, long record_number, int quarter);
+
+// The control counts and limits of a run, checked.
+struct RunCounts {
+  long employee_count = 0;
+  long payroll_count = 0;
+  long prepaid_count = 0;
+  double voucher_number = 0;  // control record 4, first field
+};
+
+// Reads and checks control records 1 to 4: whole numbers not below 0, at
+// most 500 employees and 500 entries per file, files holding at least as
+// many records as counted. Throws PayrollError naming the file and count.
+RunCounts ReadRunCounts(const CompanyFiles& files);
+
+// Reads the entries of a pass (count records) and sorts them. Checks that
+// every employee number is numeric text.
+PassInput ReadPassInput(const CompanyFiles& files, int pass, long count);
+
+// Checks the common block members a run relies on before anything is done:
+// PayDate and PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
+void CheckRunDates(const CommonBlock& common);
+
+// Everything a whole run would compute, on copies in memory of the master
+// files as the run would see them after its file preparation (a missing
+// .TAX: a new tax year with blank year-to-date records). Every entry is
+// checked: its employee number must name exactly one employee, its pay must
+// compute, a payroll entry's cheque must be printable. `each` sees every
+// entry's pay in register order. Throws PayrollError naming the first
+// entry that fails; reads the files and writes nothing.
+struct RunPlan {
+  RunCounts counts;
+  bool new_tax_year = false;
+  std::vector<PassInput> inputs;  // pre-paid first, then payroll
+  std::vector<EntryPay> entries;  // register order
+};
+RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files);
+
+}  // namespace payroll

@@ -1,0 +1,439 @@
+#include "payrun/run.h"
+
+#include <ostream>
+
+#include "files/emp.h"
+#include "files/record_file.h"
+#include "files/ytd.h"
+#include "frame/numbers.h"
+#include "frame/text.h"
+#include "payrun/opening.h"
+#include "payrun/reports/cheques.h"
+
+namespace payroll {
+
+namespace {
+
+const std::string& BoxTop() {
+  static const std::string s = Utf8ToCp437("┌─────────────────────────┐");
+  return s;
+}
+const std::string& BoxBottom() {
+  static const std::string s = Utf8ToCp437("└─────────────────────────┘");
+  return s;
+}
+std::string BoxLine(std::string_view inner) {
+  return Utf8ToCp437("│") + std::string(inner) + Utf8ToCp437("│");
+}
+
+// The two digits of the year after the tax year: "90".
+std::string NextYearDigits() {
+  return ZeroPad((std::stol(std::string(TaxYear)) + 1) % 100, 2);
+}
+
+// The employee and year-to-date work files as a pass reads and writes them.
+class WorkFileStore : public EntryStore {
+ public:
+  explicit WorkFileStore(const CompanyFiles& files)
+      : emp_(files.Open(CompanyFile::kEmployeeWork)), ytd_(files.Open(CompanyFile::kYtdWork)) {}
+  EmployeeRecord ReadEmployee(long n) override { return DecodeEmployee(emp_.Read(n)); }
+  YtdRecord ReadYtd(long n) override { return DecodeYtd(ytd_.Read(n)); }
+  void WriteEmployee(long n, const EmployeeRecord& rec) override { emp_.Write(n, Encode(rec)); }
+  void WriteYtd(long n, const YtdRecord& rec) override { ytd_.Write(n, Encode(rec)); }
+  void Close() {
+    emp_.Close();
+    ytd_.Close();
+  }
+
+ private:
+  RecordFile emp_;
+  RecordFile ytd_;
+};
+
+RegisterPass RegisterPassOf(int pass) {
+  return pass == kPrepayPass ? RegisterPass::kPrepay : RegisterPass::kPayroll;
+}
+
+}  // namespace
+
+std::vector<std::string> OrderFormLines(const CommonBlock& c, std::string_view today) {
+  const std::string blanks14(14, ' ');
+  std::vector<std::string> lines(18, "");
+  lines.push_back("    SEND TO:  BRIMLEY, INC.");
+  lines.push_back(blanks14 + "14 MILL POND ROAD");
+  lines.push_back(blanks14 + "SPRINGFIELD, IL 62704");
+  lines.insert(lines.end(), 3, "");
+  lines.push_back("       FROM:  " + c.CompanyName + "  DATE: " + std::string(today));
+  lines.push_back(blanks14 + c.CompanyAddress1);
+  lines.push_back(blanks14 + c.CompanyAddress2);
+  lines.push_back(blanks14 + c.CompanyAddress3);
+  lines.insert(lines.end(), 7, "");
+  lines.push_back("           PLEASE INDICATE QUANTITY BELOW:");
+  lines.insert(lines.end(), 2, "");
+  lines.push_back("     19" + NextYearDigits() + " PAYROLL UPDATE PROGRAM @ $54.95 ea. _________  ");
+  lines.push_back("");
+  lines.push_back("       DE-3B FORMS (Set of 100)  @ $25.00 ea. _________");
+  lines.push_back("");
+  lines.push_back("        1099 FORMS (Set of 100)  @ $25.00 ea. _________");
+  lines.push_back("");
+  lines.push_back("         W-2 FORMS (Set of  50)  @ $25.00 ea. _________");
+  lines.push_back("");
+  lines.push_back("                        TOTAL AMOUNT ENCLOSED _________");
+  lines.insert(lines.end(), 6, "");
+  lines.push_back("     PLEASE ALLOW 2-4 WEEKS FOR SHIPPING.");
+  return lines;
+}
+
+PayrollRun::PayrollRun(CommonBlock common, RunPlatform platform, LaterPages& pages)
+    : platform_(std::move(platform)),
+      pages_(pages),
+      trap_(platform_.screen, platform_.keys, ColorsFor(common.ColourFlag)),
+      report_(platform_.printers, trap_, common.ReportPrinterDevice, kReportPrinterWidth),
+      cheque_(platform_.printers, trap_, common.ChequePrinterDevice, kChequePrinterWidth) {
+  state_.common = std::move(common);
+  state_.colors = ColorsFor(state_.common.ColourFlag);
+}
+
+PayrollRun::~PayrollRun() = default;
+
+int PayrollRun::Run() {
+  StartUp();
+  CheckEntries();
+  if (state_.common.PayDate.substr(0, 2) > "10") YearEndReminder();
+  PrepareFiles();
+  OpenRunTotals();
+  report_.Print(state_.common.CompressedPitch);
+  pages_.LoadDepartmentTable(state_, *io_);
+  register_.RecreateNetPayList(*files_);
+  RegisterPass(kPrepayPass);
+  RegisterPass(kPayrollPass);
+  AfterRegister();
+  if (!Confirm()) {
+    CloseAll();
+    return ChainBack();
+  }
+  ChequePass(kPrepayPass);
+  ChequePass(kPayrollPass);
+  Commit();
+  return ChainBack();
+}
+
+void PayrollRun::Refuse(const PayrollError& e) {
+  Screen& s = platform_.screen;
+  s.Clear();
+  UseHighlight(s, state_.colors);
+  s.Locate(5, 1);
+  s.PrintLine("PAYROLL NOT PROCESSED - NOTHING HAS BEEN PRINTED OR STORED.");
+  UseNormal(s, state_.colors);
+  s.PrintLine();
+  // The message, in lines of at most 78 characters broken at blanks.
+  std::string rest = e.what();
+  while (!rest.empty()) {
+    std::size_t cut = rest.size();
+    if (cut > 78) {
+      cut = rest.rfind(' ', 78);
+      if (cut == std::string::npos || cut == 0) cut = 78;
+    }
+    s.PrintLine(rest.substr(0, cut));
+    rest.erase(0, cut);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  }
+  platform_.err << "payrun: run refused: " << e.what() << "\n";
+  trap_.Fatal(e.code() == 0 ? err::kInternal : e.code());
+}
+
+void PayrollRun::StartUp() {
+  state_.colors = ColorsFor(state_.common.ColourFlag);
+  UseNormal(platform_.screen, state_.colors);
+  try {
+    CheckRunDates(state_.common);
+    files_ = std::make_unique<CompanyFiles>(state_.common);
+  } catch (const PayrollError& e) {
+    Refuse(e);
+  }
+  io_ = std::make_unique<RunIo>(RunIo{platform_.screen, platform_.keys, platform_.clock, trap_,
+                                      report_, cheque_, *files_});
+  state_.sui_rate = state_.common.SuiRate + state_.common.TrainingTaxRate;
+  state_.quarter = QuarterOf(state_.common.PayDate);
+}
+
+void PayrollRun::CheckEntries() {
+  try {
+    plan_ = PlanRun(state_.common, *files_);
+    std::vector<std::string> departments;
+    for (const EntryPay& e : plan_.entries) departments.push_back(e.pay.employee.Department);
+    state_.counts = plan_.counts;
+    state_.new_tax_year = plan_.new_tax_year;
+    pages_.Check(state_, *io_, departments);
+  } catch (const PayrollError& e) {
+    Refuse(e);
+  }
+  // The report printer is opened only for a run that will print.
+  report_.set_margin(state_.common.ReportMargin);
+  report_.Open();
+}
+
+void PayrollRun::YearEndReminder() {
+  Screen& s = platform_.screen;
+  s.Clear();
+  s.ShowCursor(false);
+  UseHighlight(s, state_.colors, true);
+  ShowCentred(s, 1, BoxTop());
+  ShowCentred(s, 2, BoxLine("  * I M P O R T A N T *  "));
+  ShowCentred(s, 3, BoxBottom());
+  UseNormal(s, state_.colors);
+  s.Locate(7, 5);
+  s.Print("YEAR END IS APPROACHING.  IF YOU NEED TO UPDATE YOUR SOFTWARE FOR 19" +
+          NextYearDigits() + ",");
+  s.Locate(9, 5);
+  s.Print("OR ORDER DE-3B'S, 1099'S, W-2'S, PRESS P TO PRINT AN ORDER FORM OR");
+  s.Locate(11, 5);
+  s.Print("ANY OTHER KEY TO CONTINUE.  THANK YOU FOR USING WAGEMARK (TM).");
+  const std::string key = platform_.keys.ReadKey();
+  if (key == "p" || key == "P") PrintOrderForm();
+}
+
+void PayrollRun::PrintOrderForm() {
+  for (const std::string& line : OrderFormLines(state_.common, platform_.clock.Today()))
+    report_.PrintLineNoMargin(line);
+  report_.FormFeed();
+}
+
+void PayrollRun::ShowProgressScreen() {
+  Screen& s = platform_.screen;
+  s.Clear();
+  s.ShowCursor(false);
+  UseHighlight(s, state_.colors);
+  ShowCentred(s, 1, BoxTop());
+  ShowCentred(s, 2, BoxLine("   PROCESSING PAYROLL    "));
+  ShowCentred(s, 3, BoxBottom());
+  UseNormal(s, state_.colors);
+  static const char* const kLabels[5] = {
+      "Currently processing employee #:", "               Employee's gross:",
+      "          Employee's Net to pay:", "                  Company gross:",
+      "                    Company net:"};
+  for (int i = 0; i < 5; ++i) {
+    s.Locate(9 + i, 1);
+    s.Print(kLabels[i]);
+  }
+}
+
+void PayrollRun::PrepareFiles() {
+  const long count = state_.counts.employee_count;
+  ShowProgressScreen();
+  trap_.ResetLastError();
+  if (!files_->Exists(CompanyFile::kTaxAccumulator)) trap_.Report(err::kFileNotFound);
+  if (trap_.last_error() == err::kFileNotFound) {
+    // A new tax year. The year-to-date file is blanked before the
+    // accumulator file is created: a stop between the two leaves the file
+    // missing, and the next run blanks again instead of carrying last
+    // year's figures into the new year.
+    state_.new_tax_year = true;
+    files_->BlankYtdRecords(count);
+    ReplaceFile(files_->FileName(CompanyFile::kTaxAccumulator),
+                Encode(files_->NewTaxAccumulatorRecord()));
+  }
+  files_->RefreshWorkFiles(count);
+  // The index is taken from the fresh work copy, so that it always matches
+  // the records the passes read.
+  std::vector<std::string> numbers;
+  if (count > 0) {
+    const RecordFile work = files_->Open(CompanyFile::kEmployeeWork);
+    for (long n = 1; n <= count; ++n) numbers.push_back(DecodeEmployee(work.Read(n)).EmployeeNumber);
+  }
+  state_.index = EmployeeIndex(std::move(numbers));
+  state_.paid_this_run.assign(static_cast<std::size_t>(count), false);
+}
+
+void PayrollRun::OpenRunTotals() {
+  const long count = state_.counts.employee_count;
+  if (count == 0) return;
+  const RecordFile emp = files_->Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
+  RecordFile ytd_file = files_->Open(CompanyFile::kYtd);
+  for (long n = 1; n <= count; ++n) {
+    const EmployeeRecord employee = DecodeEmployee(emp.Read(n));
+    const std::string bytes = ytd_file.Read(n);
+    if (employee.ContractorFlag == "1") continue;
+    YtdRecord ytd = DecodeYtd(bytes);
+    if (HasBlankDeductions(bytes)) {
+      ZeroDeductions(ytd);
+      ytd_file.Write(n, Encode(ytd));
+    }
+    AddOpeningFigures(state_.totals, ytd, state_.quarter);
+  }
+  ytd_file.Sync();
+}
+
+void PayrollRun::ShowEntry(const EntryPay& e) {
+  Screen& s = platform_.screen;
+  const EmployeeRecord& emp = e.pay.employee;
+  s.Locate(9, 34);
+  s.Print(emp.EmployeeNumber + " - " + TrimRight(emp.FirstName) + " " + emp.MiddleInitial + " " +
+          TrimRight(emp.LastName) + std::string(15, ' '));
+}
+
+void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
+  // The passes must pay exactly what the check worked out: anything else
+  // means a file changed under the run.
+  if (k >= plan_.entries.size() || !(plan_.entries[k].pay.result == e.pay.result) ||
+      plan_.entries[k].employee_record != e.employee_record) {
+    const PassInput& in = plan_.inputs[e.pass == kPrepayPass ? 0 : 1];
+    throw PayrollError(err::kBadFileData,
+                       EntryName(in, e.record_number) +
+                           ": the pay differs from the one worked out at the start of the run; "
+                           "a company file was changed during the run");
+  }
+}
+
+void PayrollRun::RegisterPass(int pass) {
+  state_.pass = pass;
+  Screen& s = platform_.screen;
+  UseNormal(s, state_.colors, true);
+  s.Locate(16, 25);
+  s.Print(pass == kPrepayPass ? "Processing PREPAY data... " : "Processing PAYROLL data...");
+  UseNormal(s, state_.colors);
+
+  const PassInput& input = plan_.inputs[pass == kPrepayPass ? 0 : 1];
+  WorkFileStore store(*files_);
+  register_.StartPass(RegisterPassOf(pass), static_cast<long>(state_.counts.voucher_number),
+                      state_.counts.prepaid_count, input.VoidEntries());
+  std::size_t k = pass == kPrepayPass ? 0 : plan_.inputs[0].order.size();
+  for (long record : input.order) {
+    const EntryPay e = ComputeEntry(state_.common, state_.index, store, input, record, state_.quarter);
+    CheckSameAsPlan(e, k++);
+    state_.paid_this_run[static_cast<std::size_t>(e.employee_record - 1)] = true;
+    ShowEntry(e);
+    const EmployeeRecord& employee = e.pay.employee;
+    const PayResult& pay = e.pay.result;
+    register_.PageHeader(report_, trap_, state_.common);
+    register_.PrintLines1To3(report_, employee, e.entry, pay);
+    if (pass == kPayrollPass && pay.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
+    register_.PrintLines4To5(report_, e.entry);
+    register_.PrintLines6To11(report_, employee, e.entry, pay, e.ytd_after, state_.quarter,
+                              state_.totals);
+    pages_.AddToDepartmentTable(state_, *io_, employee.Department, pay);
+    s.Locate(10, 34);
+    s.Print(Picture(" ########,.##", {pay.gross_pay}));
+    s.Locate(11, 34);
+    s.Print(Picture(" ########,.##", {pay.net_pay}));
+    s.Locate(12, 34);
+    s.Print(Picture("#########,.##", {state_.totals.current.gross_pay}));
+    s.Locate(13, 34);
+    s.Print(Picture("#########,.##", {state_.totals.current.net_pay}));
+    store.WriteYtd(e.employee_record, e.ytd_after);
+    register_.FinishEntry(report_, employee, pay);
+  }
+  store.Close();
+  register_.EndPass(report_);
+}
+
+void PayrollRun::AfterRegister() {
+  register_.EndRegister(report_, state_.common, platform_.clock);
+  state_.inactive_count = 0;
+  for (bool paid : state_.paid_this_run)
+    if (!paid) ++state_.inactive_count;
+  pages_.DepartmentalRegister(state_, *io_);
+  Screen& s = platform_.screen;
+  UseNormal(s, state_.colors, true);
+  s.Locate(16, 25);
+  s.Print("    Processing TOTALS page...        ");
+  UseNormal(s, state_.colors);
+  state_.tax = DecodeTaxAccumulator(
+      files_->Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
+  pages_.TotalsAndDeposits(state_, *io_);
+  pages_.Ledger(state_, *io_);
+  report_.Close();
+  files_->RefreshWorkFiles(state_.counts.employee_count);
+}
+
+bool PayrollRun::Confirm() {
+  Screen& s = platform_.screen;
+  UseHighlight(s, state_.colors, true);
+  ShowCentred(s, 16, "    * * *  IMPORTANT  * * *    ");
+  UseNormal(s, state_.colors);
+  s.PrintLine();
+  s.PrintLine();
+  s.PrintLine("   At this point, you may load the printer with checks or stubs and print ");
+  s.PrintLine("   the pay checks.  Please check the register CAREFULLY as this routine   ");
+  s.PrintLine("   will update the quarter and year to date records and is non-reversable.");
+  s.PrintLine();
+  s.Print("             Press 'y' to continue or any other key to abort...");
+  UseNormal(s, state_.colors, true);
+  s.Print(Utf8ToCp437("█"));
+  UseNormal(s, state_.colors);
+  const std::string key = platform_.keys.ReadKey();
+  s.Locate(s.row(), s.column() - 1);
+  s.Print(key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 ? key : " ");
+  if (key != "y" && key != "Y") return false;
+
+  cheque_.Open();
+  cheque_number_ = ZeroPad(static_cast<long long>(ReadNumber(state_.common.ChequeNumber)) - 1, 5);
+  state_.common.ChequeNumber = cheque_number_;
+  voucher_ = static_cast<long>(state_.counts.voucher_number);
+  AlignmentDialogue(s, platform_.keys, state_.colors, cheque_, state_.common.ChequeStock,
+                    cheque_number_, state_.counts.payroll_count);
+  state_.common.ChequeNumber = cheque_number_;
+  return true;
+}
+
+void PayrollRun::ChequePass(int pass) {
+  state_.pass = pass;
+  const PassInput& input = plan_.inputs[pass == kPrepayPass ? 0 : 1];
+  WorkFileStore store(*files_);
+  std::size_t k = pass == kPrepayPass ? 0 : plan_.inputs[0].order.size();
+  for (long record : input.order) {
+    const EntryPay e = ComputeEntry(state_.common, state_.index, store, input, record, state_.quarter);
+    CheckSameAsPlan(e, k++);
+    if (pass == kPayrollPass) {
+      const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
+      PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, trap_, *files_);
+      state_.common.ChequeNumber = cheque_number_;
+      if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
+    }
+    store.WriteYtd(e.employee_record, e.ytd_after);
+  }
+  store.Close();
+}
+
+void PayrollRun::Commit() {
+  const long count = state_.counts.employee_count;
+  cheque_.Close();
+  // Each master is replaced whole; the accumulators and the control record
+  // follow, the hand-over file with the last cheque number right after.
+  files_->CommitWorkFiles(count);
+  ReplaceFile(files_->FileName(CompanyFile::kTaxAccumulator), Encode(state_.tax));
+  files_->WriteControlRecord(2, 0, "0");
+  files_->WriteControlRecord(3, 0, "0");
+  files_->WriteControlRecord(4, static_cast<double>(voucher_), state_.common.ChequeNumber);
+  if (!platform_.handover_file.empty()) WriteHandOver(platform_.handover_file, state_.common);
+  files_->RefreshWorkFiles(count);
+  pages_.UpdateDepartmentHistory(state_, *io_);
+  files_->Remove(CompanyFile::kPayroll);
+  files_->Remove(CompanyFile::kPrepaid);
+}
+
+void PayrollRun::CloseAll() {
+  report_.Close();
+  cheque_.Close();
+}
+
+int PayrollRun::ChainBack() {
+  CloseAll();
+  if (platform_.handover_file.empty()) return kExitOk;
+  return ChainToMenu(state_.common, platform_.handover_file, platform_.starter, platform_.err);
+}
+
+int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages) {
+  CommonBlock block;
+  try {
+    block = ReadHandOver(handover_file);
+  } catch (const PayrollError& e) {
+    platform.err << "payrun: " << e.what() << "\n";
+    return kExitBadStart;
+  }
+  platform.handover_file = handover_file;
+  PayrollRun run(std::move(block), platform, pages);
+  return RunProgram("payrun", run.trap(), platform.err, [&] { return run.Run(); });
+}
+
+}  // namespace payroll

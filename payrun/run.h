@@ -1,0 +1,170 @@
+// The payroll run: one pay period of one company, from the hand-over of the
+// common block to the chain back to the menu program.
+//
+//   start-up           dates checked, colours, report printer, quarter
+//   year-end reminder  November and December; "P" prints the order form
+//   check              every entry computed on copies in memory: an entry
+//                      that cannot be paid stops the run here, before
+//                      anything is printed or stored
+//   file preparation   new tax year (.YTD blanked, then .TAX created),
+//                      work copies refreshed, employee index
+//   run totals         opened from the year-to-date records
+//   register pass      pre-paid entries, then payroll entries, on the work
+//                      copies (a trial: thrown away afterwards)
+//   later pages        departmental register, totals page, deposits, ledger
+//   confirmation       anything but "y" returns to the menu, storing nothing
+//   cheque pass        from fresh work copies: alignment, cheques, history
+//   commit             masters replaced by the work copies, then .TAX and
+//                      the control record, department history, pay input
+//                      deleted, chain back
+//
+// The platform (screen, keys, clock, printers, the program starter) comes
+// from outside so that a whole run can take place in a test. The pages
+// after the earnings register are reached through LaterPages.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/company.h"
+#include "files/tax.h"
+#include "frame/chain.h"
+#include "frame/clock.h"
+#include "frame/colors.h"
+#include "frame/common.h"
+#include "frame/errors.h"
+#include "frame/keys.h"
+#include "frame/printer.h"
+#include "frame/screen.h"
+#include "payrun/entries.h"
+#include "payrun/reports/register.h"
+#include "payrun/reports/run_totals.h"
+
+namespace payroll {
+
+// The machine a run works on.
+struct RunPlatform {
+  Screen& screen;
+  Keyboard& keys;
+  const Clock& clock;
+  PrinterOpener& printers;
+  ProgramStarter& starter;
+  std::ostream& err;
+  std::string handover_file;  // the common block goes back here at the chain
+};
+
+// What a run knows, shared with the pages it prints.
+struct RunState {
+  CommonBlock common;
+  Colors colors;
+  int quarter = 1;
+  double sui_rate = 0;  // SuiRate + TrainingTaxRate
+  RunCounts counts;
+  bool new_tax_year = false;
+  EmployeeIndex index;
+  std::vector<bool> paid_this_run;  // by employee record
+  long inactive_count = 0;
+  RunTotals totals;
+  TaxAccumulatorRecord tax;  // changed by the deposit step, written in the commit
+  int pass = kPrepayPass;
+};
+
+// The channels and files of a run.
+struct RunIo {
+  Screen& screen;
+  Keyboard& keys;
+  const Clock& clock;
+  ErrorTrap& trap;
+  Printer& report;
+  Printer& cheque;
+  const CompanyFiles& files;
+};
+
+// The pages of a run after the earnings register, and the department
+// table behind one of them, in calling order. Every step does nothing
+// unless overridden, so that a run works while a page is missing.
+class LaterPages {
+ public:
+  virtual ~LaterPages() = default;
+
+  // The check before anything is done, given the department code of every
+  // entry in register order (a void's own VoidDepartment). Throws
+  // PayrollError to refuse the run.
+  virtual void Check(RunState&, RunIo&, const std::vector<std::string>& /*department_codes*/) {}
+  // Before the register pass.
+  virtual void LoadDepartmentTable(RunState&, RunIo&) {}
+  // Every register entry, contractors too: its department (as loaded; a
+  // void's VoidDepartment) and its pay.
+  virtual void AddToDepartmentTable(RunState&, RunIo&, std::string_view /*department*/,
+                                    const PayResult& /*pay*/) {}
+  // After the register: the departmental register when the table holds a
+  // code.
+  virtual void DepartmentalRegister(RunState&, RunIo&) {}
+  // The totals page with the deposit requirements, which change state.tax
+  // (written only in the commit).
+  virtual void TotalsAndDeposits(RunState&, RunIo&) {}
+  // The general-ledger summary and file.
+  virtual void Ledger(RunState&, RunIo&) {}
+  // After the commit of a confirmed run.
+  virtual void UpdateDepartmentHistory(RunState&, RunIo&) {}
+};
+
+class PayrollRun {
+ public:
+  PayrollRun(CommonBlock common, RunPlatform platform, LaterPages& pages);
+  ~PayrollRun();
+
+  // The whole run. Returns the exit status once it has chained to the menu
+  // program (or found it missing); a fatal error or the end of the keys
+  // ends it through FatalStop / EndOfInput.
+  int Run();
+
+  // The steps, in order.
+  void StartUp();
+  void YearEndReminder();
+  void PrintOrderForm();
+  void CheckEntries();
+  void PrepareFiles();
+  void OpenRunTotals();
+  void RegisterPass(int pass);
+  void AfterRegister();
+  bool Confirm();
+  void ChequePass(int pass);
+  void Commit();
+  int ChainBack();
+
+  const RunState& state() const { return state_; }
+  ErrorTrap& trap() { return trap_; }
+
+ private:
+  void ShowProgressScreen();
+  void ShowEntry(const EntryPay& e);
+  void CheckSameAsPlan(const EntryPay& e, std::size_t k);
+  void Refuse(const PayrollError& e);
+  void CloseAll();
+
+  RunState state_;
+  RunPlatform platform_;
+  LaterPages& pages_;
+  ErrorTrap trap_;
+  std::unique_ptr<CompanyFiles> files_;
+  Printer report_;
+  Printer cheque_;
+  std::unique_ptr<RunIo> io_;
+  EarningsRegister register_;
+  RunPlan plan_;
+  std::string cheque_number_;
+  long voucher_ = 0;
+};
+
+// The lines of the order form, without line ends; the form feed follows.
+std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_view today);
+
+// payrun's main: reads the hand-over file, runs, chains back. Returns the
+// exit status (errors.h).
+int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages);
+
+}  // namespace payroll
