@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "files/encoding.h"
 #include "frame/numbers.h"
@@ -51,7 +52,13 @@ std::string Right(std::string_view text, std::size_t count) {
   return std::string(text.size() <= count ? text : text.substr(text.size() - count));
 }
 
+// A figure for a message, in the stored text form where that can hold it.
 std::string NumberText(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 1e13) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", value);
+    return buf;
+  }
   std::string t = AmountText(value);
   return t.substr(t[0] == ' ' ? 1 : 0);
 }
@@ -60,11 +67,11 @@ std::string NumberText(double value) {
 long long WholeCents(double amount) { return std::llround(RoundCents(amount) * 100.0); }
 
 void CheckAmount(double amount, std::string_view who) {
-  const double cents = RoundCents(amount);
-  if (!std::isfinite(amount) || cents < 0 || cents > kLargestChequeAmount) {
+  const double cents = std::isfinite(amount) ? RoundCents(amount) : -1;
+  if (cents < 0 || cents > kLargestChequeAmount) {
     std::string what = who.empty() ? std::string("a cheque") : "the cheque of " + EmployeeLabel(who);
     throw PayrollError(err::kBadInput,
-                       what + " for net pay " + (std::isfinite(amount) ? NumberText(amount) : "?") +
+                       what + " for net pay " + NumberText(amount) +
                            " cannot be printed: the amount in words is written only for 0 to "
                            "999,999.99");
   }
@@ -192,7 +199,7 @@ std::int16_t ChequeHours(double hours, std::string_view employee_number) {
   if (!(whole >= -32768.0 && whole <= 32767.0)) {
     throw PayrollError(err::kBadInput,
                        EmployeeLabel(employee_number) + ": hours " +
-                           (std::isfinite(hours) ? NumberText(hours) : std::string("?")) +
+                           NumberText(hours) +
                            " do not fit the whole hours of the cheque record (-32768 to 32767)");
   }
   return static_cast<std::int16_t>(whole);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -267,7 +268,7 @@ TEST(AmountInWords, LinesOfTheCheque) {
 }
 
 TEST(AmountInWords, RefusesAmountsWithoutWords) {
-  for (double a : {-0.01, -448.25, 1000000.0, 999999.995, 2.5e6}) {
+  for (double a : {-0.01, -448.25, 1000000.0, 999999.995, 2.5e6, std::nan("")}) {
     EXPECT_THROW(AmountInWords(a), PayrollError) << a;
     EXPECT_THROW(ValidateChequeAmount(a, "1001"), PayrollError) << a;
   }
