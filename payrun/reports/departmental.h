@@ -1,0 +1,91 @@
+// The departmental register: the run's sums by department code, with each
+// department's year-to-date sums (the history plus this run) beside them,
+// and the totals of both. Printed on the report printer in compressed pitch
+// after the earnings register, when the run has met at least one code.
+//
+// The register prints what the department table (payrun/department_table.h)
+// hands it: the rows already in code order with their amounts. This file
+// only lays the lines out and breaks the pages.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/colors.h"
+#include "frame/common.h"
+#include "frame/printer.h"
+#include "frame/screen.h"
+
+namespace payroll {
+
+// The eleven sums kept per department, in the order of the history record
+// and of the printed columns.
+struct DepartmentAmounts {
+  double regular = 0;
+  double overtime = 0;  // overtime plus double time
+  double gross = 0;
+  double federal = 0;
+  double fica = 0;
+  double state = 0;
+  double sdi = 0;
+  double tips = 0;
+  double meals = 0;
+  double deductions = 0;  // deductions 1 to 4 together
+  double net = 0;
+
+  static constexpr std::array<double DepartmentAmounts::*, 11> kMembers = {
+      &DepartmentAmounts::regular, &DepartmentAmounts::overtime, &DepartmentAmounts::gross,
+      &DepartmentAmounts::federal, &DepartmentAmounts::fica,     &DepartmentAmounts::state,
+      &DepartmentAmounts::sdi,     &DepartmentAmounts::tips,     &DepartmentAmounts::meals,
+      &DepartmentAmounts::deductions, &DepartmentAmounts::net};
+
+  DepartmentAmounts& operator+=(const DepartmentAmounts& other);
+  friend DepartmentAmounts operator+(DepartmentAmounts a, const DepartmentAmounts& b) {
+    return a += b;
+  }
+  bool operator==(const DepartmentAmounts&) const = default;
+};
+
+// One department of the register: its code, this run's sums and the
+// year-to-date sums (this run plus the history, or this run alone for a
+// department new to the history).
+struct DepartmentRegisterRow {
+  std::string code;
+  DepartmentAmounts current;
+  DepartmentAmounts year;
+};
+
+// The register's content: the rows in code order and the two total lines.
+struct DepartmentRegister {
+  std::vector<DepartmentRegisterRow> rows;
+  DepartmentAmounts total;
+  DepartmentAmounts year_total;
+};
+
+// The eleven amounts through the register's amount picture.
+std::string DepartmentAmountsText(const DepartmentAmounts& amounts);
+
+inline constexpr std::string_view kDepartmentHeading =
+    "DEPARTMENT    REGULAR    OVERTIME       GROSS     FEDERAL      FICA       STATE       SDI"
+    "      TIPS     MEALS  DED #1-4     NET PAY";
+inline constexpr std::string_view kDepartmentDashLine =
+    "---------- ----------  ----------  ----------  ----------  --------  ----------  --------"
+    "  --------  --------  --------  ----------";
+
+// A page breaks once the department lines on it (three per department)
+// reach this many.
+inline constexpr int kDepartmentLinesPerPage = 50;
+
+// Prints the register: "Processing DEPARTMENTAL Register..." on screen row
+// 16, column 25 in blinking normal colour (normal colour after it),
+// CompressedPitch, the page header, three lines per department (the current
+// line, the YTD line, an empty line) with a form feed and a new page header
+// whenever a page holds 50 lines or more, then the dash line, the TOTAL and
+// YTD-TOTAL lines and a form feed. Every line is formatted before the first
+// is printed.
+void PrintDepartmentalRegister(Printer& printer, Screen& screen, const Colors& colors,
+                               const CommonBlock& common, const DepartmentRegister& reg);
+
+}  // namespace payroll

@@ -1,0 +1,143 @@
+#include "payrun/reports/totals.h"
+
+#include <algorithm>
+
+#include "frame/numbers.h"
+
+namespace payroll {
+
+namespace {
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+// "NONE" for no cheques, else the count through " ###".
+std::string ChequeCountText(long count) {
+  if (count == 0) return "NONE";
+  return Picture(" ###", {static_cast<double>(count)});
+}
+
+}  // namespace
+
+double EmployerFica(const RunTotals& totals) { return totals.current.fica_tax; }
+
+std::string DeductionLabel(std::string_view name) {
+  constexpr std::size_t kWidth = 15;
+  std::string n(name);
+  if (n.size() < kWidth) n.append(kWidth - n.size(), ' ');
+  const std::size_t first = n.find_first_not_of(' ');
+  if (first != std::string::npos && first > 0) n = n.substr(first) + Blanks(first);
+  if (n.size() > kWidth) {
+    const std::size_t last = n.find_last_not_of(' ');
+    n.resize(std::max(kWidth, last == std::string::npos ? 0 : last + 1));
+  }
+  return " " + n;
+}
+
+std::string PayCycleWord(std::string_view pay_cycle) {
+  if (pay_cycle == "W") return "WEEKLY";
+  if (pay_cycle == "B") return "BI-WEEKLY";
+  if (pay_cycle == "S") return "SEMI-MONTHLY";
+  if (pay_cycle == "M") return "MONTHLY";
+  if (pay_cycle == "A") return "ANNUALLY";
+  return "";
+}
+
+std::vector<std::string> TotalsBlockLines(const CommonBlock& common, const RunTotals& totals,
+                                          const TotalsPageCounts& counts, double employer_fica,
+                                          std::string_view run_date) {
+  const CurrentRunTotals& cur = totals.current;
+  const CompanyTotals& qtd = totals.quarter_to_date;
+  const CompanyTotals& ytd = totals.year_to_date;
+  const double total_federal = cur.fica_tax + cur.federal_tax + employer_fica;
+  const double total_state = cur.state_tax + cur.sdi_tax;
+  const auto futa = [&](int q) { return kFutaTaxRate * totals.futa_wages_by_quarter[q - 1]; };
+  const double futa_year = kFutaTaxRate * totals.futa_wages_ytd;
+  const double active = static_cast<double>(counts.employee_count - counts.inactive_count);
+  const std::string gap = Blanks(19);
+
+  std::vector<std::string> l;
+  l.push_back(common.NormalPitch);
+  l.push_back(" +------ CURRENT ONLY ------+" + gap + "      PAY DATE:  " + common.PayDate);
+  l.push_back(Picture(" | REGULAR EARN ########.## |", {cur.regular_pay}) + gap +
+              " PERIOD ENDING:  " + common.PeriodEndingDate);
+  l.push_back(Picture(" | OVER TIME    ########.## |", {cur.overtime_pay}) + gap +
+              "      RUN DATE:  " + std::string(run_date));
+  l.push_back(Picture(" | BONUS/COMM   ########.## |", {cur.bonus_pay}) + gap +
+              "ACCOUNT NUMBER:  " + common.AccountNumber);
+  l.push_back(" +--------------------------+");
+  l.push_back("");
+  l.push_back("                  CURRENT      QUARTER       Y.T.D.       CURRENT LIABILITY");
+  l.push_back(" --------------------------------------------------------------------------");
+  l.push_back(Picture(" GROSS-EARN   ########.##  ########.##  ########.##     F/W-TAX ########.##",
+                      {cur.gross_pay, qtd.gross_pay, ytd.gross_pay, cur.federal_tax}));
+  l.push_back(Picture(" FEDERAL-TAX  ########.##  ########.##  ########.##     FICA--- ########.##",
+                      {cur.federal_tax, qtd.federal_tax, ytd.federal_tax, cur.fica_tax}));
+  l.push_back(Picture(" FICA-TAX     ########.##  ########.##  ########.##     EMP-SHR ########.##",
+                      {cur.fica_tax, qtd.fica_tax, ytd.fica_tax, employer_fica}));
+  l.push_back(Picture(" STATE-TAX    ########.##  ########.##  ########.##     TOT-FED ########.##",
+                      {cur.state_tax, qtd.state_tax, ytd.state_tax, total_federal}));
+  l.push_back(Picture(" CA-SDI       ########.##  ########.##  ########.##     SDI---- ########.##",
+                      {cur.sdi_tax, qtd.sdi_tax, ytd.sdi_tax, cur.sdi_tax}));
+  l.push_back(Picture(" TOT-DED      ########.##  ########.##  ########.##     S/W-TAX ########.##",
+                      {cur.total_deductions, qtd.total_deductions, ytd.total_deductions,
+                       cur.state_tax}));
+  l.push_back(Picture(" NET CHECK    ########.##                               TOT-STE ########.##",
+                      {cur.net_pay, total_state}));
+  l.push_back("");
+  l.push_back("");
+  l.push_back(Picture(" TOTAL TIPS      #####.##     #####.##     #####.##       Q1-FUTA ######.##",
+                      {cur.tips, qtd.tips, ytd.tips, futa(1)}));
+  l.push_back(Picture(" TOTAL MEALS     #####.##     #####.##     #####.##       Q2-FUTA ######.##",
+                      {cur.meals, qtd.meals, ytd.meals, futa(2)}));
+  const std::string names[4] = {common.DeductionName1, common.DeductionName2,
+                                common.DeductionName3, common.DeductionName4};
+  const std::string tails[4] = {"       Q3-FUTA ######.##", "       Q4-FUTA ######.##",
+                                "      YTD-FUTA ######.##", ""};
+  const double tail_values[3] = {futa(3), futa(4), futa_year};
+  for (int k = 0; k < 4; ++k) {
+    const std::string picture = " #####.##     #####.##     #####.##" + tails[k];
+    std::vector<double> v = {cur.deductions[k], qtd.deductions[k], ytd.deductions[k]};
+    if (k < 3) v.push_back(tail_values[k]);
+    l.push_back(DeductionLabel(names[k]) + Picture(picture, v));
+  }
+  l.push_back("");
+  l.push_back(Picture("  EMPLOYEES ON FILE:  ###", {static_cast<double>(counts.employee_count)}) +
+              "          FEDERAL ID # " + common.FederalId);
+  l.push_back(Picture("   ACTIVE EMPLOYEES:  ###", {active}) + "            STATE ID # " +
+              common.StateId);
+  l.push_back(Picture(" INACTIVE EMPLOYEES:  ###", {static_cast<double>(counts.inactive_count)}) +
+              Picture("            SUI RATE   .###% + .###% TRAINING",
+                      {common.SuiRate, common.TrainingTaxRate}));
+  l.push_back("    PRE-PAID CHECKS: " + ChequeCountText(counts.prepaid_count) +
+              "           TELEPHONE # " + common.CompanyPhone);
+  l.push_back("     PAYROLL CHECKS: " + ChequeCountText(counts.payroll_count) +
+              "           PAY CYCLE   " + PayCycleWord(common.PayCycle));
+  return l;
+}
+
+void PrintPageFooter(Printer& printer, const CommonBlock& common) {
+  const std::string indent = Blanks(45);
+  printer.PrintLineNoMargin(indent + common.CompanyName);
+  printer.PrintLineNoMargin(indent + common.CompanyAddress1);
+  printer.PrintLineNoMargin(indent + common.CompanyAddress2);
+  printer.PrintLineNoMargin(indent + common.CompanyAddress3);
+  printer.PrintLineNoMargin();
+  printer.PrintLineNoMargin();
+  printer.Print(common.CompressedPitch + "   " + std::string(kProductNotice) + common.NormalPitch);
+  printer.Print(common.NormalPitch);
+  printer.FormFeed();
+}
+
+void PrintTotalsPage(Printer& printer, const CommonBlock& common, const RunTotals& totals,
+                     const TotalsPageCounts& counts, double employer_fica,
+                     std::string_view run_date, const std::function<void()>& deposit_sections) {
+  // Every line is formatted before the first is printed, so a value the
+  // page cannot show stops the page before any of it is on paper.
+  const std::vector<std::string> lines =
+      TotalsBlockLines(common, totals, counts, employer_fica, run_date);
+  for (const std::string& line : lines) printer.PrintLine(line);
+  if (deposit_sections) deposit_sections();
+  PrintPageFooter(printer, common);
+}
+
+}  // namespace payroll

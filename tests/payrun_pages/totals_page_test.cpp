@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "payrun/reports/totals.h"
+#include "totals_printer_fixture.h"
+
+namespace payroll {
+namespace {
+
+using testing::kMargin;
+using testing::PagesCommon;
+using testing::PrinterFixture;
+
+RunTotals SampleTotals() {
+  RunTotals t;
+  t.current.regular_pay = 1234.5;
+  t.current.overtime_pay = 100.25;
+  t.current.bonus_pay = 50;
+  t.current.gross_pay = 1384.75;
+  t.current.federal_tax = 150.1;
+  t.current.fica_tax = 104;
+  t.current.state_tax = 20.33;
+  t.current.sdi_tax = 12.46;
+  t.current.tips = 30;
+  t.current.meals = 15.5;
+  t.current.deductions = {10, 20, 0, 5};
+  t.current.total_deductions = 35;
+  t.current.net_pay = 1062.86;
+  t.current.futa_wages = 1234.56;
+  t.current.sui_wages = 1384.75;
+  t.quarter_to_date = {5000, 600, 375.5, 80, 45, 120, 62, {40, 80, 0, 20}, 140};
+  t.year_to_date = {12345.67, 1500, 928.3, 200.2, 111.11, 300, 150, {100, 200, 0.5, 50}, 350.5};
+  t.futa_wages_by_quarter = {1234.56, 0, 0, 0};
+  t.futa_wages_ytd = 1234.56;
+  return t;
+}
+
+std::string Line(const std::string& text) { return kMargin + text + "\r\n"; }
+
+TEST(TotalsPage, WholePageLineByLine) {
+  PrinterFixture f;
+  const CommonBlock common = PagesCommon();
+  const RunTotals totals = SampleTotals();
+  TotalsPageCounts counts;
+  counts.employee_count = 40;
+  counts.inactive_count = 3;
+  counts.prepaid_count = 0;
+  counts.payroll_count = 12;
+
+  bool deposits_called = false;
+  PrintTotalsPage(f.printer, common, totals, counts, EmployerFica(totals), "01-20-1989", [&] {
+    deposits_called = true;
+    f.printer.PrintLine("DEPOSIT SECTIONS");
+  });
+  EXPECT_TRUE(deposits_called);
+
+  const std::string g(19, ' ');
+  const std::string f45(45, ' ');
+  const std::vector<std::string> expected = {
+      "\x12\r\n",
+      Line(" +------ CURRENT ONLY ------+" + g + "      PAY DATE:  01/13/1989"),
+      Line(" | REGULAR EARN     1234.50 |" + g + " PERIOD ENDING:  01/07/1989"),
+      Line(" | OVER TIME         100.25 |" + g + "      RUN DATE:  01-20-1989"),
+      Line(" | BONUS/COMM         50.00 |" + g + "ACCOUNT NUMBER:  001234"),
+      Line(" +--------------------------+"),
+      "\r\n",
+      Line("                  CURRENT      QUARTER       Y.T.D.       CURRENT LIABILITY"),
+      Line(" --------------------------------------------------------------------------"),
+      Line(" GROSS-EARN       1384.75      5000.00     12345.67     F/W-TAX      150.10"),
+      Line(" FEDERAL-TAX       150.10       600.00      1500.00     FICA---      104.00"),
+      Line(" FICA-TAX          104.00       375.50       928.30     EMP-SHR      104.00"),
+      Line(" STATE-TAX          20.33        80.00       200.20     TOT-FED      358.10"),
+      Line(" CA-SDI             12.46        45.00       111.11     SDI----       12.46"),
+      Line(" TOT-DED            35.00       140.00       350.50     S/W-TAX       20.33"),
+      Line(" NET CHECK        1062.86                               TOT-STE       32.79"),
+      "\r\n",
+      "\r\n",
+      Line(" TOTAL TIPS         30.00       120.00       300.00       Q1-FUTA      9.88"),
+      Line(" TOTAL MEALS        15.50        62.00       150.00       Q2-FUTA      0.00"),
+      Line(" UNION DUES         10.00        40.00       100.00       Q3-FUTA      0.00"),
+      Line(" CREDIT UNION       20.00        80.00       200.00       Q4-FUTA      0.00"),
+      Line("                     0.00         0.00         0.50      YTD-FUTA      9.88"),
+      Line(" 401K                5.00        20.00        50.00"),
+      "\r\n",
+      Line("  EMPLOYEES ON FILE:   40          FEDERAL ID # 95-1234567"),
+      Line("   ACTIVE EMPLOYEES:   37            STATE ID # 123-4567-8"),
+      Line(" INACTIVE EMPLOYEES:    3            SUI RATE   .034% + .001% TRAINING"),
+      Line("    PRE-PAID CHECKS: NONE           TELEPHONE # (209) 555-1212"),
+      Line("     PAYROLL CHECKS:   12           PAY CYCLE   WEEKLY"),
+      Line("DEPOSIT SECTIONS"),
+      f45 + "ACME TOOL & DIE\r\n",
+      f45 + "100 MAIN STREET\r\n",
+      f45 + "FRESNO, CA 93721\r\n",
+      f45 + "\r\n",
+      "\r\n",
+      "\r\n",
+      "\x0F    PAYROLL SYSTEM 1989 - PROGRAM LICENSED FOR USE BY THE REGISTERED COMPANY ONLY"
+      "\x12\x12\f",
+  };
+  const std::vector<std::string> printed = f.Pieces();
+  ASSERT_EQ(printed.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(printed[i], expected[i]) << "piece " << i;
+  // The page ends with its one form feed.
+  EXPECT_EQ(std::count(f.opener.printed.begin(), f.opener.printed.end(), '\f'), 1);
+  EXPECT_EQ(f.opener.printed.back(), '\f');
+}
+
+TEST(TotalsPage, ChequeCountsAndPayCycle) {
+  struct Case {
+    long prepaid, payroll;
+    std::string cycle;
+    std::string line29, line30;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, "B", "    PRE-PAID CHECKS: NONE", "     PAYROLL CHECKS: NONE           PAY CYCLE   BI-WEEKLY"},
+      {3, 12, "S", "    PRE-PAID CHECKS:    3", "     PAYROLL CHECKS:   12           PAY CYCLE   SEMI-MONTHLY"},
+      {1, 250, "M", "    PRE-PAID CHECKS:    1", "     PAYROLL CHECKS:  250           PAY CYCLE   MONTHLY"},
+      {0, 1, "A", "    PRE-PAID CHECKS: NONE", "     PAYROLL CHECKS:    1           PAY CYCLE   ANNUALLY"},
+      {0, 1, "D", "    PRE-PAID CHECKS: NONE", "     PAYROLL CHECKS:    1           PAY CYCLE   "},
+      {0, 1, " ", "    PRE-PAID CHECKS: NONE", "     PAYROLL CHECKS:    1           PAY CYCLE   "},
+  };
+  for (const Case& c : cases) {
+    CommonBlock common = PagesCommon();
+    common.PayCycle = c.cycle;
+    TotalsPageCounts counts{40, 3, c.prepaid, c.payroll};
+    const auto lines = TotalsBlockLines(common, RunTotals{}, counts, 0, "01-20-1989");
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[28], c.line29 + "           TELEPHONE # (209) 555-1212");
+    EXPECT_EQ(lines[29], c.line30);
+  }
+}
+
+TEST(TotalsPage, DeductionLabels) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"   UNION DUES  ", " UNION DUES     "},
+      {"               ", "                "},
+      {"MEDICAL        ", " MEDICAL        "},
+      {" X             ", " X              "},
+      {"ABCDEFGHIJKLMNO", " ABCDEFGHIJKLMNO"},
+      {"401K", " 401K           "},                 // short names are padded to 15
+      {"", "                "},
+      {"  LONG DEDUCTION NAME", " LONG DEDUCTION NAME"},  // longer: nothing cut but blanks
+  };
+  for (const auto& [name, label] : cases) EXPECT_EQ(DeductionLabel(name), label) << name;
+}
+
+TEST(TotalsPage, VoidsAndNegativeTotalsPrintWithTheirSign) {
+  // A run of voids only: the current column goes negative, the liabilities too.
+  RunTotals t;
+  t.current.gross_pay = -500;
+  t.current.federal_tax = -50;
+  t.current.fica_tax = -37.55;
+  const auto lines = TotalsBlockLines(PagesCommon(), t, {}, EmployerFica(t), "01-20-1989");
+  EXPECT_EQ(lines[9], " GROSS-EARN       -500.00         0.00         0.00     F/W-TAX      -50.00");
+  EXPECT_EQ(lines[12], " STATE-TAX           0.00         0.00         0.00     TOT-FED     -125.10");
+}
+
+}  // namespace
+}  // namespace payroll
