@@ -1,0 +1,314 @@
+#include "payrun/reports/register.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/numbers.h"
+
+namespace payroll {
+
+namespace {
+
+const std::string kRule(131, '-');
+
+constexpr std::string_view kColumnHeading =
+    "          REG     O/T     D/T  -BONUS-  -GROSS-  -FED-TAX-   -FICA-     -SWT-    -SDI-    "
+    "-TIPS-   -MEALS- -DED 1 to 4- -NET PAY-";
+
+std::string Blank(long n) { return std::string(static_cast<std::size_t>(std::max(0L, n)), ' '); }
+
+// Characters from..from+count of a field, blank where the field is short.
+std::string Part(std::string_view field, std::size_t from, std::size_t count) {
+  std::string out = from < field.size() ? std::string(field.substr(from, count)) : std::string();
+  out.resize(count, ' ');
+  return out;
+}
+
+void CheckQuarter(int quarter) {
+  if (quarter < 1 || quarter > 4)
+    throw PayrollError(err::kInternal,
+                       "earnings register: quarter " + std::to_string(quarter) + " is not 1 to 4");
+}
+
+// An amount column that is blank when the amount is zero.
+std::string Column(double value, std::string_view picture, std::size_t blanks) {
+  return value == 0 ? Blank(static_cast<long>(blanks)) : Picture(picture, {value});
+}
+
+void Add(CompanyTotals& group, const PayResult& pay) {
+  group.gross_pay += pay.gross_pay;
+  group.federal_tax += pay.federal_tax;
+  group.fica_tax += pay.fica_tax;
+  group.state_tax += pay.state_tax;
+  group.sdi_tax += pay.sdi_tax;
+  group.tips += pay.tips;
+  group.meals += pay.meals;
+  group.deductions[0] += pay.deduction_1;
+  group.deductions[1] += pay.deduction_2;
+  group.deductions[2] += pay.deduction_3;
+  group.deductions[3] += pay.deduction_4;
+  group.total_deductions += pay.total_deductions;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pieces of lines
+
+std::string_view RegisterTitle(RegisterPass pass) {
+  return pass == RegisterPass::kPrepay ? "     PRE PAID EARNINGS REGISTER"
+                                       : "     CURRENT EARNINGS REGISTER ";
+}
+
+std::string NamePart(const EmployeeRecord& employee) {
+  const std::string first = TrimRight(employee.FirstName);
+  const std::string last = TrimRight(employee.LastName);
+  return first + " " + Part(employee.MiddleInitial, 0, 1) + " " + last +
+         Blank(25 - static_cast<long>(first.size() + last.size()));
+}
+
+std::string AddressPart(const EmployeeRecord& employee) {
+  const std::string street = TrimRight(employee.Street);
+  const std::string city = TrimRight(employee.City);
+  return street + "  " + city + ", " + Part(employee.State, 0, 2) + "  " +
+         Part(employee.Zip, 0, 10) + Blank(45 - static_cast<long>(street.size() + city.size()));
+}
+
+std::string_view FrequencyWord(Frequency frequency) {
+  switch (frequency) {
+    case Frequency::Weekly: return "WEEKLY      ";
+    case Frequency::BiWeekly: return "BI-WEEKLY   ";
+    case Frequency::SemiMonthly: return "SEMI-MONTHLY";
+    case Frequency::Monthly: return "MONTHLY     ";
+    case Frequency::Annual: return "ANNUALLY    ";
+    case Frequency::Daily: break;
+  }
+  return "";
+}
+
+std::string_view StatusWord(std::string_view marital_status) {
+  if (marital_status == "S") return "   SINGLE-";
+  if (marital_status == "M") return "  MARRIED-";
+  if (marital_status == "H") return "     HEAD-";
+  return "";
+}
+
+std::string ExemptionsText(std::string_view exemptions) {
+  const double n = ReadNumber(exemptions);
+  if (n >= 0 && n < 10 && n == std::floor(n))
+    return std::string("0") + static_cast<char>('0' + static_cast<int>(n));
+  return Part(exemptions, 0, 2);
+}
+
+std::string_view RateType1Word(std::string_view rate_type_1) {
+  return rate_type_1 == "S" ? " SAL  " : " HRLY ";
+}
+
+std::string_view RateType2Word(std::string_view rate_type_2) {
+  if (rate_type_2 == "S") return " SAL   ";
+  if (rate_type_2 == "H") return " HRLY  ";
+  return " UNION ";
+}
+
+long StartingVoucher(RegisterPass pass, long voucher_number, long prepaid_count,
+                     long void_entries) {
+  if (pass == RegisterPass::kPrepay) return voucher_number - prepaid_count + void_entries;
+  return voucher_number;
+}
+
+void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const PayResult& pay,
+                       int quarter) {
+  CheckQuarter(quarter);
+  if (employee.ContractorFlag == "1") return;
+
+  CurrentRunTotals& run = totals.current;
+  run.regular_pay += pay.regular_pay;
+  run.overtime_pay += pay.overtime_pay + pay.double_time_pay;
+  run.bonus_pay += pay.bonus_pay;
+  run.gross_pay += pay.gross_pay;
+  run.federal_tax += pay.federal_tax;
+  run.fica_tax += pay.fica_tax;
+  run.state_tax += pay.state_tax;
+  run.sdi_tax += pay.sdi_tax;
+  run.tips += pay.tips;
+  run.meals += pay.meals;
+  run.deductions[0] += pay.deduction_1;
+  run.deductions[1] += pay.deduction_2;
+  run.deductions[2] += pay.deduction_3;
+  run.deductions[3] += pay.deduction_4;
+  run.total_deductions += pay.total_deductions;
+  run.net_pay += pay.net_pay;
+  run.futa_wages += pay.futa_wages;
+  run.sui_wages += pay.sui_wages;
+
+  Add(totals.quarter_to_date, pay);
+  Add(totals.year_to_date, pay);
+
+  totals.futa_wages_by_quarter[quarter - 1] += pay.futa_wages;
+  totals.futa_wages_ytd += pay.futa_wages;
+}
+
+// ---------------------------------------------------------------- the register
+
+void EarningsRegister::RecreateNetPayList(const CompanyFiles& files) {
+  net_pay_.reset();  // closes a list still open before its file goes
+  net_pay_.emplace(files.FileName(CompanyFile::kNetPay));
+}
+
+void EarningsRegister::StartPass(RegisterPass pass, long voucher_number, long prepaid_count,
+                                 long void_entries) {
+  pass_ = pass;
+  voucher_counter_ = StartingVoucher(pass, voucher_number, prepaid_count, void_entries);
+  entries_on_page_ = 0;
+}
+
+void EarningsRegister::PageHeader(Printer& printer, ErrorTrap& trap, const CommonBlock& common) {
+  if (entries_on_page_ != 0) return;
+  // The first lines tell whether the printer is ready: after an off-line
+  // prompt they are printed again, so that the page starts whole.
+  do {
+    trap.ResetLastError();
+    printer.PrintLine();
+    printer.PrintLine(std::string(RegisterTitle(pass_)) + Blank(21) + common.CompanyName +
+                      Blank(20) + common.PayDate);
+  } while (ErrorTrap::IsPrinterFault(trap.last_error()));
+  printer.PrintLine(Blank(52) + common.CompanyAddress1);
+  printer.PrintLine(Blank(52) + common.CompanyAddress2);
+  printer.PrintLine(Blank(52) + common.CompanyAddress3);
+  printer.PrintLine();
+  printer.PrintLine(kRule);
+}
+
+void EarningsRegister::PrintLines1To3(Printer& printer, const EmployeeRecord& employee,
+                                      const LoadedEntry& entry, const PayResult& pay) {
+  std::string voucher;
+  if (pass_ == RegisterPass::kPrepay && entry.is_void) {
+    voucher = "  VOUCHER NUMBER: VOID";
+  } else {
+    ++voucher_counter_;
+    voucher = Picture("  VOUCHER NUMBER: ####", {static_cast<double>(voucher_counter_)});
+  }
+  const std::string department =
+      Part(entry.is_void ? entry.void_department : employee.Department, 0, 2);
+  const std::string& ssn = employee.Ssn;
+
+  printer.PrintLine();
+  printer.PrintLine("EMP # " + Part(employee.EmployeeNumber, 0, 4) + Blank(5) + NamePart(employee) +
+                    AddressPart(employee) + "   PAY FREQ: " +
+                    std::string(FrequencyWord(pay.pay_frequency)));
+  printer.PrintLine("DEPT:   " + department + " SSN: " + Part(ssn, 0, 3) + "-" + Part(ssn, 3, 2) +
+                    "-" + Part(ssn, 5, 4) + std::string(StatusWord(employee.MaritalStatus)) +
+                    ExemptionsText(employee.Exemptions) + " EXEMPTION(S)" +
+                    Picture("  PAY RATE1: #####.## ", {pay.pay_rate_1}) +
+                    std::string(RateType1Word(employee.RateType1)) +
+                    Picture("  PAY RATE2: #####.## ", {pay.pay_rate_2}) +
+                    std::string(RateType2Word(employee.RateType2)) + voucher);
+}
+
+void EarningsRegister::PrintLines4To5(Printer& printer, const LoadedEntry& entry) {
+  printer.PrintLine(kColumnHeading);
+  printer.PrintLine(
+      "HRS  " +
+      Picture(" ####.## ", {ReadNumber(entry[RegularHours1]) + ReadNumber(entry[RegularHours2])}) +
+      Picture("####.## ", {ReadNumber(entry[OvertimeHours1]) + ReadNumber(entry[OvertimeHours2])}) +
+      Picture("####.## ",
+              {ReadNumber(entry[DoubleTimeHours1]) + ReadNumber(entry[DoubleTimeHours2])}));
+}
+
+void EarningsRegister::PrintLines6To11(Printer& printer, const EmployeeRecord& employee,
+                                       const LoadedEntry& entry, const PayResult& pay,
+                                       const YtdRecord& ytd, int quarter, RunTotals& totals) {
+  CheckQuarter(quarter);
+  const std::size_t q = static_cast<std::size_t>(quarter - 1);
+  const double tips = ReadNumber(entry[Tips]);
+  const double meals = ReadNumber(entry[Meals]);
+
+  // Line 6: this pay.
+  printer.PrintLine(
+      Picture("AMT ######.## ####.## ####.##",
+              {pay.regular_pay, pay.overtime_pay, pay.double_time_pay}) +
+      (ReadNumber(entry[BonusBase]) == 0 ? Blank(9) : Picture("######.##", {pay.bonus_pay})) +
+      Picture("######.## #######.## #####.## ######.##   ###.##",
+              {pay.gross_pay, pay.federal_tax, pay.fica_tax, pay.state_tax, pay.sdi_tax}) +
+      Column(tips, "  #####.##", 10) + Column(meals, "  #####.##", 10) +
+      Picture("  ######.##  #######.##", {pay.total_deductions, pay.net_pay}));
+
+  // Line 7: the quarter to date, this pay included.
+  printer.PrintLine(
+      Picture("DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
+              "###.##",
+              {pay.deduction_1, pay.deduction_2, ReadNumber(ytd.GrossQ[q]),
+               ReadNumber(ytd.FederalTaxQ[q]), ReadNumber(ytd.FicaQ[q]),
+               ReadNumber(ytd.StateTaxQ[q]), ReadNumber(ytd.SdiQ[q])}) +
+      Column(ReadNumber(ytd.TipsQ[q]), "  #####.## ", 10) +
+      Column(ReadNumber(ytd.MealsQ[q]), " #####.##", 9));
+
+  // Lines 8 and 9: the year to date. A year-to-date meals figure makes the
+  // entry one line longer: line 9 is then an empty line of its own instead
+  // of the end of line 8.
+  const double meals_ytd = ReadNumber(ytd.MealsYtd);
+  const std::string line_8 =
+      Picture("DED-3 ####.##   DED-4 ####.##    YTD #######.## #######.## #####.## ######.##   "
+              "###.##",
+              {pay.deduction_3, pay.deduction_4, ReadNumber(ytd.GrossYtd),
+               ReadNumber(ytd.FederalTaxYtd), ReadNumber(ytd.FicaYtd), ReadNumber(ytd.StateTaxYtd),
+               ReadNumber(ytd.SdiYtd)}) +
+      Column(ReadNumber(ytd.TipsYtd), "  #####.## ", 10);
+  if (meals_ytd == 0) {
+    printer.PrintLine(line_8 + Blank(9));
+  } else {
+    printer.PrintLine(line_8 + Picture(" #####.##", {meals_ytd}));
+    printer.PrintLine();
+  }
+
+  // Lines 10 and 11: deductions 3 and 4 that run against a balance. The
+  // balances are those after this pay; a single or a balance below half a
+  // cent counts as zero, as it prints.
+  const double balance_3 = RoundCents(pay.new_balance_3);
+  const double balance_4 = RoundCents(pay.new_balance_4);
+  const double ytd_3 = ytd.Deduction3Ytd;
+  const double ytd_4 = ytd.Deduction4Ytd;
+  if (balance_3 != 0 || balance_4 != 0 || RoundCents(ytd_3) != 0 || RoundCents(ytd_4) != 0) {
+    printer.PrintLine(Picture("YTD-3#####.##   YTD-4#####.##", {ytd_3, ytd_4}));
+    printer.PrintLine(Picture("BAL-3#####.##   BAL-4#####.##", {balance_3, balance_4}));
+  } else {
+    printer.PrintLine();
+    printer.PrintLine();
+  }
+
+  ++entries_on_page_;
+  AddPayToRunTotals(totals, employee, pay, quarter);
+}
+
+NetPayList& EarningsRegister::List() {
+  if (!net_pay_)
+    throw PayrollError(err::kInternal, "earnings register: the net-pay list is not open");
+  return *net_pay_;
+}
+
+void EarningsRegister::FinishEntry(Printer& printer, const EmployeeRecord& employee,
+                                   const PayResult& pay) {
+  List().Add(employee.EmployeeNumber, pay.net_pay, static_cast<int>(pass_));
+  printer.PrintLine(kRule);
+  if (entries_on_page_ >= kEntriesPerRegisterPage) {
+    printer.FormFeed();
+    entries_on_page_ = 0;
+  }
+}
+
+void EarningsRegister::EndPass(Printer& printer) {
+  if (entries_on_page_ > 0) {
+    printer.FormFeed();
+    entries_on_page_ = 0;
+  }
+}
+
+void EarningsRegister::EndRegister(Printer& printer, const CommonBlock& common,
+                                   const Clock& clock) {
+  NetPayList& list = List();
+  printer.Print(common.NormalPitch);
+  list.AddDates(clock.Today(), common.PayDate, common.PeriodEndingDate);
+  list.Close();
+  // The list stays readable through net_pay_records().
+}
+
+}  // namespace payroll

@@ -1,0 +1,684 @@
+#include "payrun/reports/register.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/company.h"
+#include "files/encoding.h"
+#include "files/netpay.h"
+#include "files/pre.h"
+#include "files/record_file.h"
+#include "frame/clock.h"
+#include "frame/colors.h"
+#include "frame/errors.h"
+#include "frame/keys.h"
+#include "frame/printer.h"
+#include "frame/screen.h"
+
+namespace payroll {
+namespace {
+
+std::string B(std::size_t n) { return std::string(n, ' '); }
+
+const std::string kMargin = "   ";  // ReportMargin of the fixture company
+const std::string kRule = kMargin + std::string(131, '-');
+
+// ---------------------------------------------------------------- fixture
+
+// The report printer in memory: every write attempt is counted; the writes
+// numbered in `fail_at` (from 1) fail as an off-line printer does (EIO).
+struct PaperLog {
+  std::string paper;
+  int attempts = 0;
+  std::vector<int> fail_at;
+};
+
+class PaperDevice : public PrinterDevice {
+ public:
+  explicit PaperDevice(PaperLog& log) : log_(log) {}
+  int Write(std::string_view bytes) override {
+    ++log_.attempts;
+    for (int n : log_.fail_at)
+      if (n == log_.attempts) return EIO;
+    log_.paper += bytes;
+    return 0;
+  }
+
+ private:
+  PaperLog& log_;
+};
+
+class PaperOpener : public PrinterOpener {
+ public:
+  explicit PaperOpener(PaperLog& log) : log_(log) {}
+  std::unique_ptr<PrinterDevice> Open(const PrinterTarget&, int& error_number) override {
+    error_number = 0;
+    return std::make_unique<PaperDevice>(log_);
+  }
+
+ private:
+  PaperLog& log_;
+};
+
+// The printed lines; a form feed is a line "<FF>" of its own. Every line
+// must end with CR LF.
+std::vector<std::string> Lines(const std::string& paper) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < paper.size()) {
+    if (paper[at] == '\f') {
+      lines.push_back("<FF>");
+      ++at;
+      continue;
+    }
+    const std::size_t end = paper.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back("<open>" + paper.substr(at));
+      break;
+    }
+    lines.push_back(paper.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+void Put(std::string& field, std::string_view text) { PutText(field, text); }
+void PutRight(std::string& field, std::string_view text) {
+  field = B(field.size() - text.size()) + std::string(text);
+}
+
+CommonBlock Company() {
+  CommonBlock c;
+  c.AccountNumber = "1234";
+  c.CompanyName = "ACME TOOL WORKS";
+  c.CompanyAddress1 = "100 MAIN STREET";
+  c.CompanyAddress2 = "FRESNO, CA 93701";
+  c.CompanyAddress3 = "(209) 555-0100";
+  c.PayDate = "04/07/1989";
+  c.PeriodEndingDate = "03/31/1989";
+  c.NormalPitch = "\x1B\x12";
+  c.CompressedPitch = "\x1B\x0F";
+  c.ReportMargin = kMargin;
+  return c;
+}
+
+EmployeeRecord Employee() {
+  EmployeeRecord e;
+  PutRight(e.EmployeeNumber, "1001");
+  Put(e.Department, "10");
+  Put(e.FirstName, "ANN");
+  Put(e.MiddleInitial, "B");
+  Put(e.LastName, "LEE");
+  Put(e.Street, "12 OAK ST");
+  Put(e.City, "FRESNO");
+  Put(e.State, "CA");
+  Put(e.Zip, "93701");
+  Put(e.Ssn, "123456789");
+  Put(e.MaritalStatus, "S");
+  PutRight(e.Exemptions, "3");
+  PutRight(e.PayRate1, "10.00");
+  Put(e.RateType1, "H");
+  Put(e.RateType2, "H");
+  return e;
+}
+
+// 40 regular hours at 12.50 (a rate for this pay), 5.5 overtime and 2
+// double-time hours.
+PayResult Pay() {
+  PayResult p;
+  p.employee_number = "1001";
+  p.pay_frequency = Frequency::Weekly;
+  p.pay_rate_1 = 12.5;
+  p.pay_rate_2 = 0;
+  p.regular_pay = 400;
+  p.overtime_pay = 75;
+  p.double_time_pay = 40;
+  p.gross_pay = 515;
+  p.federal_tax = 50.25;
+  p.fica_tax = 38.67;
+  p.state_tax = 10.5;
+  p.sdi_tax = 4.64;
+  p.deduction_1 = 12.5;
+  p.deduction_2 = 7.5;
+  p.total_deductions = 20;
+  p.net_pay = 390.94;
+  p.futa_wages = 515;
+  p.sui_wages = 515;
+  return p;
+}
+
+PayInputRecord RawEntry() {
+  PayInputRecord r;
+  PutRight(r.EmployeeNumber, "1001");
+  PutRight(r[RegularHours1], "40");
+  PutRight(r[OvertimeHours1], "5.5");
+  PutRight(r[DoubleTimeHours2], "2");
+  PutRight(r[RateThisPay1], "12.50");
+  return r;
+}
+
+LoadedEntry Entry() { return LoadEntry(RawEntry()); }
+
+LoadedEntry VoidEntry() {
+  PayInputRecord r = RawEntry();
+  r.VoidFlag = "1";
+  r.VoidDepartment = "77";
+  return LoadEntry(r);
+}
+
+// Quarter 2 has 5,150.00 gross so far, this pay included.
+YtdRecord Ytd() {
+  YtdRecord y;
+  PutRight(y.GrossQ[1], "5150");
+  PutRight(y.FederalTaxQ[1], "502.5");
+  PutRight(y.FicaQ[1], "386.7");
+  PutRight(y.StateTaxQ[1], "105");
+  PutRight(y.SdiQ[1], "46.4");
+  PutRight(y.GrossYtd, "12875");
+  PutRight(y.FederalTaxYtd, "1256.25");
+  PutRight(y.FicaYtd, "966.75");
+  PutRight(y.StateTaxYtd, "262.5");
+  PutRight(y.SdiYtd, "116");
+  for (auto& f : y.TipsQ) PutRight(f, "0");
+  for (auto& f : y.MealsQ) PutRight(f, "0");
+  PutRight(y.TipsYtd, "0");
+  PutRight(y.MealsYtd, "0");
+  return y;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string t = (std::filesystem::temp_directory_path() / "register_test.XXXXXX").string();
+    path_ = ::mkdtemp(t.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string path() const { return path_.string() + "/"; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class RegisterTest : public ::testing::Test {
+ protected:
+  RegisterTest()
+      : keys_(std::string(20, ' ')),
+        trap_(screen_, keys_, ColorsFor("MON")),
+        opener_(log_),
+        printer_(opener_, trap_, "REGISTER.TXT", kReportPrinterWidth),
+        files_(dir_.path(), "1234") {
+    printer_.Open();
+    printer_.set_margin(common_.ReportMargin);
+  }
+
+  std::vector<std::string> Printed() const { return Lines(log_.paper); }
+  void ClearPaper() { log_.paper.clear(); }
+
+  // Lines 1 to 11 and the accumulation of one entry, as the driver calls
+  // them (no header, no line 12).
+  void Body(const EmployeeRecord& e, const LoadedEntry& in, const PayResult& pay,
+            const YtdRecord& ytd) {
+    reg_.PrintLines1To3(printer_, e, in, pay);
+    reg_.PrintLines4To5(printer_, in);
+    reg_.PrintLines6To11(printer_, e, in, pay, ytd, 2, totals_);
+  }
+
+  // One whole entry: header when due, lines 1 to 12, page break.
+  void Whole(const EmployeeRecord& e, const LoadedEntry& in, const PayResult& pay,
+             const YtdRecord& ytd) {
+    reg_.PageHeader(printer_, trap_, common_);
+    Body(e, in, pay, ytd);
+    reg_.FinishEntry(printer_, e, pay);
+  }
+
+  TempDir dir_;
+  MemoryScreen screen_;
+  ScriptedKeyboard keys_;
+  ErrorTrap trap_;
+  PaperLog log_;
+  PaperOpener opener_;
+  Printer printer_;
+  CommonBlock common_ = Company();
+  CompanyFiles files_;
+  RunTotals totals_;
+  EarningsRegister reg_;
+};
+
+std::vector<std::string> Header(std::string_view title) {
+  return {"",
+          kMargin + std::string(title) + B(21) + "ACME TOOL WORKS" + B(20) + "04/07/1989",
+          kMargin + B(52) + "100 MAIN STREET",
+          kMargin + B(52) + "FRESNO, CA 93701",
+          kMargin + B(52) + "(209) 555-0100",
+          "",
+          kRule};
+}
+
+// ---------------------------------------------------------------- header
+
+TEST_F(RegisterTest, HeaderOfEachPassAndOnlyOnANewPage) {
+  reg_.StartPass(RegisterPass::kPrepay, 100, 0, 0);
+  reg_.PageHeader(printer_, trap_, common_);
+  EXPECT_EQ(Printed(), Header("     PRE PAID EARNINGS REGISTER"));
+
+  ClearPaper();
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  reg_.PageHeader(printer_, trap_, common_);
+  EXPECT_EQ(Printed(), Header("     CURRENT EARNINGS REGISTER "));
+
+  // With an entry on the page no header is due.
+  Body(Employee(), Entry(), Pay(), Ytd());
+  ClearPaper();
+  reg_.PageHeader(printer_, trap_, common_);
+  EXPECT_EQ(log_.paper, "");
+}
+
+TEST_F(RegisterTest, PrinterErrorInTheFirstHeaderLinesRepeatsThemOnly) {
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  // Writes: 1 empty line (fails), 2 title, then the header starts again:
+  // 3 empty line, 4 title, 5 to 7 the address lines. Write 7 fails too: a
+  // line after the title is lost, not repeated.
+  log_.fail_at = {1, 7};
+  reg_.PageHeader(printer_, trap_, common_);
+  const std::vector<std::string> h = Header("     CURRENT EARNINGS REGISTER ");
+  EXPECT_EQ(Printed(), (std::vector<std::string>{h[1], h[0], h[1], h[2], h[3], h[5], h[6]}));
+  EXPECT_EQ(trap_.printer_prompts(), 2);
+}
+
+// ---------------------------------------------------------------- lines 1 to 5
+
+TEST_F(RegisterTest, EntryLinesOneToFiveWithShortAndFullLengthNames) {
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  reg_.PrintLines1To3(printer_, Employee(), Entry(), Pay());
+  reg_.PrintLines4To5(printer_, Entry());
+  EXPECT_EQ(
+      Printed(),
+      (std::vector<std::string>{
+          "",
+          kMargin + "EMP # 1001" + B(5) + "ANN B LEE" + B(19) + "12 OAK ST  FRESNO, CA  93701" +
+              B(5) + B(30) + "   PAY FREQ: WEEKLY      ",
+          kMargin +
+              "DEPT:   10 SSN: 123-45-6789   SINGLE-03 EXEMPTION(S)  PAY RATE1:    12.50  HRLY "
+              "  PAY RATE2:     0.00  HRLY    VOUCHER NUMBER:  101",
+          kMargin +
+              "          REG     O/T     D/T  -BONUS-  -GROSS-  -FED-TAX-   -FICA-     -SWT-    "
+              "-SDI-    -TIPS-   -MEALS- -DED 1 to 4- -NET PAY-",
+          kMargin + "HRS     40.00    5.50    2.00 ",
+      }));
+
+  // First name 10, last name 15, street 25 and city 20 characters: the name
+  // part is 28 characters without padding, the address part 63.
+  EmployeeRecord e = Employee();
+  Put(e.FirstName, "MARGARETTA");
+  Put(e.MiddleInitial, "Q");
+  Put(e.LastName, "VANDERHOEVENSEN");
+  Put(e.Street, "12345 NORTH FERNANDO BLVD");
+  Put(e.City, "WEST SACRAMENTO EAST");
+  Put(e.Zip, "95691-1234");
+  Put(e.MaritalStatus, "M");
+  e.Exemptions = "  ";
+  Put(e.RateType1, "S");
+  Put(e.RateType2, "U");
+  PayResult pay = Pay();
+  pay.pay_frequency = Frequency::SemiMonthly;
+  pay.pay_rate_1 = 1733.2;
+  pay.pay_rate_2 = 1.25;
+  ClearPaper();
+  reg_.PrintLines1To3(printer_, e, Entry(), pay);
+  const std::vector<std::string> lines = Printed();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], kMargin +
+                          "EMP # 1001     MARGARETTA Q VANDERHOEVENSEN12345 NORTH FERNANDO BLVD  "
+                          "WEST SACRAMENTO EAST, CA  95691-1234   PAY FREQ: SEMI-MONTHLY");
+  EXPECT_EQ(lines[2], kMargin +
+                          "DEPT:   10 SSN: 123-45-6789  MARRIED-00 EXEMPTION(S)  PAY RATE1:  "
+                          "1733.20  SAL    PAY RATE2:     1.25  UNION   VOUCHER NUMBER:  102");
+  EXPECT_EQ(NamePart(e).size(), 28u);
+  EXPECT_EQ(AddressPart(e).size(), 63u);
+}
+
+TEST(RegisterWords, FrequencyStatusTypeAndExemptions) {
+  const std::pair<Frequency, std::string_view> frequencies[] = {
+      {Frequency::Weekly, "WEEKLY      "},  {Frequency::BiWeekly, "BI-WEEKLY   "},
+      {Frequency::SemiMonthly, "SEMI-MONTHLY"}, {Frequency::Monthly, "MONTHLY     "},
+      {Frequency::Annual, "ANNUALLY    "}, {Frequency::Daily, ""}};
+  for (const auto& [f, word] : frequencies) EXPECT_EQ(FrequencyWord(f), word) << FrequencyCode(f);
+
+  const std::pair<std::string_view, std::string_view> statuses[] = {
+      {"S", "   SINGLE-"}, {"M", "  MARRIED-"}, {"H", "     HEAD-"}, {" ", ""}, {"X", ""}};
+  for (const auto& [code, word] : statuses) EXPECT_EQ(StatusWord(code), word) << code;
+
+  const std::pair<std::string_view, std::string_view> type1[] = {
+      {"S", " SAL  "}, {"H", " HRLY "}, {" ", " HRLY "}};
+  for (const auto& [code, word] : type1) EXPECT_EQ(RateType1Word(code), word) << code;
+  const std::pair<std::string_view, std::string_view> type2[] = {
+      {"S", " SAL   "}, {"H", " HRLY  "}, {"U", " UNION "}, {" ", " UNION "}};
+  for (const auto& [code, word] : type2) EXPECT_EQ(RateType2Word(code), word) << code;
+
+  const std::pair<std::string_view, std::string_view> exemptions[] = {
+      {" 3", "03"}, {"  ", "00"}, {" 0", "00"}, {"9 ", "09"}, {"12", "12"}, {"-1", "-1"}};
+  for (const auto& [stored, text] : exemptions) EXPECT_EQ(ExemptionsText(stored), text) << stored;
+}
+
+TEST_F(RegisterTest, VoucherTextVoidAndNumbering) {
+  // 100 last voucher, 3 pre-paid entries of which 1 voids a cheque: the two
+  // pre-paid cheques are vouchers 99 and 100, the void prints VOID and the
+  // entry after it takes the number the void would have had.
+  EXPECT_EQ(StartingVoucher(RegisterPass::kPrepay, 100, 3, 1), 98);
+  EXPECT_EQ(StartingVoucher(RegisterPass::kPayroll, 100, 3, 1), 100);
+
+  auto voucher_of_line_3 = [&](const LoadedEntry& in) {
+    ClearPaper();
+    reg_.PrintLines1To3(printer_, Employee(), in, Pay());
+    const std::string line = Printed().at(2);
+    return line.substr(line.find("  VOUCHER NUMBER: "));
+  };
+  reg_.StartPass(RegisterPass::kPrepay, 100, 3, 1);
+  EXPECT_EQ(voucher_of_line_3(Entry()), "  VOUCHER NUMBER:   99");
+  EXPECT_EQ(voucher_of_line_3(VoidEntry()), "  VOUCHER NUMBER: VOID");
+  EXPECT_EQ(reg_.voucher_counter(), 99);
+  EXPECT_EQ(voucher_of_line_3(Entry()), "  VOUCHER NUMBER:  100");
+
+  // The PAYROLL pass numbers every entry.
+  reg_.StartPass(RegisterPass::kPayroll, 100, 3, 1);
+  EXPECT_EQ(voucher_of_line_3(VoidEntry()), "  VOUCHER NUMBER:  101");
+  EXPECT_EQ(voucher_of_line_3(Entry()), "  VOUCHER NUMBER:  102");
+}
+
+TEST_F(RegisterTest, VoidEntryPrintsTheDepartmentOfTheEntry) {
+  reg_.StartPass(RegisterPass::kPrepay, 100, 1, 1);
+  reg_.PrintLines1To3(printer_, Employee(), VoidEntry(), Pay());
+  EXPECT_EQ(Printed().at(2).substr(0, kMargin.size() + 10), kMargin + "DEPT:   77");
+}
+
+// ---------------------------------------------------------------- lines 6 to 11
+
+TEST_F(RegisterTest, LinesSixToElevenWithBlankColumns) {
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  reg_.PrintLines6To11(printer_, Employee(), Entry(), Pay(), Ytd(), 2, totals_);
+  EXPECT_EQ(Printed(),
+            (std::vector<std::string>{
+                kMargin + "AMT    400.00   75.00   40.00" + B(9) +
+                    "   515.00      50.25    38.67     10.50     4.64" + B(20) +
+                    "      20.00      390.94",
+                kMargin +
+                    "DED-1   12.50   DED-2    7.50    QTR    5150.00     502.50   386.70    "
+                    "105.00    46.40" +
+                    B(19),
+                kMargin +
+                    "DED-3    0.00   DED-4    0.00    YTD   12875.00    1256.25   966.75    "
+                    "262.50   116.00" +
+                    B(19),
+                "",
+                "",
+            }));
+  EXPECT_EQ(reg_.entries_on_page(), 1);
+}
+
+TEST_F(RegisterTest, LinesSixToEightWithBonusTipsAndMeals) {
+  PayInputRecord raw = RawEntry();
+  PutRight(raw[BonusBase], "2000");
+  PutRight(raw[BonusPercent], "5");
+  PutRight(raw[Tips], "100");
+  PutRight(raw[Meals], "25.5");
+  PayResult pay = Pay();
+  pay.bonus_pay = 100;
+  pay.tips = 100;
+  pay.meals = 25.5;
+  YtdRecord ytd = Ytd();
+  PutRight(ytd.TipsQ[1], "300");
+  PutRight(ytd.MealsQ[1], "75");
+  PutRight(ytd.TipsYtd, "1200");
+  PutRight(ytd.MealsYtd, "310.5");
+
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  reg_.PrintLines6To11(printer_, Employee(), LoadEntry(raw), pay, ytd, 2, totals_);
+  const std::vector<std::string> lines = Printed();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], kMargin + "AMT    400.00   75.00   40.00   100.00" +
+                          "   515.00      50.25    38.67     10.50     4.64" +
+                          "    100.00     25.50" + "      20.00      390.94");
+  EXPECT_EQ(lines[1], kMargin +
+                          "DED-1   12.50   DED-2    7.50    QTR    5150.00     502.50   386.70    "
+                          "105.00    46.40    300.00     75.00");
+  EXPECT_EQ(lines[2], kMargin +
+                          "DED-3    0.00   DED-4    0.00    YTD   12875.00    1256.25   966.75    "
+                          "262.50   116.00   1200.00    310.50");
+  // A year-to-date meals figure gives the entry an empty line more.
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "");
+}
+
+TEST_F(RegisterTest, BalanceLinesWhenABalanceOrYearToDateIsKept) {
+  struct Case {
+    double new_balance_3, new_balance_4;
+    float ytd_3, ytd_4;
+    std::vector<std::string> lines_10_11;
+  };
+  const Case cases[] = {
+      {350, 0, 150, 0,
+       {kMargin + "YTD-3  150.00   YTD-4    0.00", kMargin + "BAL-3  350.00   BAL-4    0.00"}},
+      // A paid-off balance still shows the year to date.
+      {0, 0, 0, 80.25f,
+       {kMargin + "YTD-3    0.00   YTD-4   80.25", kMargin + "BAL-3    0.00   BAL-4    0.00"}},
+      {0, -42.5, 0, 0,
+       {kMargin + "YTD-3    0.00   YTD-4    0.00", kMargin + "BAL-3    0.00   BAL-4  -42.50"}},
+      {0, 0, 0, 0, {"", ""}},
+  };
+  for (const Case& c : cases) {
+    PayResult pay = Pay();
+    pay.new_balance_3 = c.new_balance_3;
+    pay.new_balance_4 = c.new_balance_4;
+    YtdRecord ytd = Ytd();
+    ytd.Deduction3Ytd = c.ytd_3;
+    ytd.Deduction4Ytd = c.ytd_4;
+    ClearPaper();
+    reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+    reg_.PrintLines6To11(printer_, Employee(), Entry(), pay, ytd, 2, totals_);
+    const std::vector<std::string> lines = Printed();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), c.lines_10_11)
+        << c.new_balance_3 << " " << c.new_balance_4 << " " << c.ytd_3 << " " << c.ytd_4;
+  }
+}
+
+// ---------------------------------------------------------------- totals
+
+TEST_F(RegisterTest, AccumulationIntoRunTotalsAndNotForAContractor) {
+  PayResult pay = Pay();
+  pay.bonus_pay = 100;
+  pay.tips = 20;
+  pay.meals = 10;
+  pay.deduction_3 = 30;
+  pay.deduction_4 = 5;
+  pay.total_deductions = 55;
+  totals_.quarter_to_date.gross_pay = 1000;
+  totals_.futa_wages_by_quarter[1] = 2000;
+
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  for (int i = 0; i < 2; ++i)
+    reg_.PrintLines6To11(printer_, Employee(), Entry(), pay, Ytd(), 2, totals_);
+
+  const CurrentRunTotals& run = totals_.current;
+  EXPECT_DOUBLE_EQ(run.regular_pay, 800);
+  EXPECT_DOUBLE_EQ(run.overtime_pay, 230);  // overtime plus double time
+  EXPECT_DOUBLE_EQ(run.bonus_pay, 200);
+  EXPECT_DOUBLE_EQ(run.gross_pay, 1030);
+  EXPECT_DOUBLE_EQ(run.federal_tax, 100.5);
+  EXPECT_DOUBLE_EQ(run.fica_tax, 77.34);
+  EXPECT_DOUBLE_EQ(run.state_tax, 21);
+  EXPECT_DOUBLE_EQ(run.sdi_tax, 9.28);
+  EXPECT_DOUBLE_EQ(run.tips, 40);
+  EXPECT_DOUBLE_EQ(run.meals, 20);
+  EXPECT_EQ(run.deductions, (std::array<double, 4>{25, 15, 60, 10}));
+  EXPECT_DOUBLE_EQ(run.total_deductions, 110);
+  EXPECT_DOUBLE_EQ(run.net_pay, 781.88);
+  EXPECT_DOUBLE_EQ(run.futa_wages, 1030);
+  EXPECT_DOUBLE_EQ(run.sui_wages, 1030);
+  for (const CompanyTotals* g : {&totals_.quarter_to_date, &totals_.year_to_date}) {
+    EXPECT_DOUBLE_EQ(g->federal_tax, 100.5);
+    EXPECT_DOUBLE_EQ(g->fica_tax, 77.34);
+    EXPECT_DOUBLE_EQ(g->state_tax, 21);
+    EXPECT_DOUBLE_EQ(g->sdi_tax, 9.28);
+    EXPECT_DOUBLE_EQ(g->tips, 40);
+    EXPECT_DOUBLE_EQ(g->meals, 20);
+    EXPECT_EQ(g->deductions, (std::array<double, 4>{25, 15, 60, 10}));
+    EXPECT_DOUBLE_EQ(g->total_deductions, 110);
+  }
+  EXPECT_DOUBLE_EQ(totals_.quarter_to_date.gross_pay, 2030);
+  EXPECT_DOUBLE_EQ(totals_.year_to_date.gross_pay, 1030);
+  EXPECT_EQ(totals_.futa_wages_by_quarter, (std::array<double, 4>{0, 3030, 0, 0}));
+  EXPECT_DOUBLE_EQ(totals_.futa_wages_ytd, 1030);
+
+  // A contractor is printed and counted on the page, but adds nothing.
+  EmployeeRecord contractor = Employee();
+  contractor.ContractorFlag = "1";
+  const RunTotals before = totals_;
+  ClearPaper();
+  reg_.PrintLines6To11(printer_, contractor, Entry(), pay, Ytd(), 2, totals_);
+  EXPECT_EQ(Printed().size(), 5u);
+  EXPECT_EQ(reg_.entries_on_page(), 3);
+  EXPECT_EQ(totals_.current.gross_pay, before.current.gross_pay);
+  EXPECT_EQ(totals_.current.net_pay, before.current.net_pay);
+  EXPECT_EQ(totals_.quarter_to_date.gross_pay, before.quarter_to_date.gross_pay);
+  EXPECT_EQ(totals_.year_to_date.tips, before.year_to_date.tips);
+  EXPECT_EQ(totals_.futa_wages_by_quarter, before.futa_wages_by_quarter);
+  EXPECT_EQ(totals_.futa_wages_ytd, before.futa_wages_ytd);
+}
+
+TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  for (int q : {0, 5}) {
+    try {
+      reg_.PrintLines6To11(printer_, Employee(), Entry(), Pay(), Ytd(), q, totals_);
+      ADD_FAILURE() << "quarter " << q << " accepted";
+    } catch (const PayrollError& e) {
+      EXPECT_EQ(e.code(), err::kInternal);
+    }
+  }
+  EXPECT_EQ(log_.paper, "");
+  EXPECT_EQ(totals_.current.gross_pay, 0);
+  EXPECT_EQ(reg_.entries_on_page(), 0);
+}
+
+// ---------------------------------------------------------------- pages and passes
+
+TEST_F(RegisterTest, FiveEntriesFillAPageAndTheSixthStartsANewOne) {
+  reg_.RecreateNetPayList(files_);
+  // A pass without entries prints nothing, not even a form feed.
+  reg_.StartPass(RegisterPass::kPrepay, 100, 0, 0);
+  reg_.EndPass(printer_);
+  EXPECT_EQ(log_.paper, "");
+
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  for (int i = 0; i < 6; ++i) Whole(Employee(), Entry(), Pay(), Ytd());
+  reg_.EndPass(printer_);
+
+  const std::vector<std::string> lines = Printed();
+  const std::vector<std::string> header = Header("     CURRENT EARNINGS REGISTER ");
+  const std::size_t entry_lines = 11;  // MealsYtd is zero
+  const std::size_t page = header.size() + 5 * entry_lines;
+  ASSERT_EQ(lines.size(), page + 1 + header.size() + entry_lines + 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), header);
+  for (std::size_t k = 1; k <= 5; ++k) EXPECT_EQ(lines[header.size() + k * entry_lines - 1], kRule);
+  EXPECT_EQ(lines[page], "<FF>");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + page + 1, lines.begin() + page + 8), header);
+  EXPECT_EQ(lines.back(), "<FF>");
+  EXPECT_EQ(reg_.entries_on_page(), 0);
+  // The voucher of the sixth entry.
+  EXPECT_NE(lines[page + 1 + header.size() + 2].find("  VOUCHER NUMBER:  106"), std::string::npos);
+
+  // Exactly five: the page break is the pass's only form feed.
+  ClearPaper();
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  for (int i = 0; i < 5; ++i) Whole(Employee(), Entry(), Pay(), Ytd());
+  reg_.EndPass(printer_);
+  EXPECT_EQ(Printed().size(), page + 1);
+  EXPECT_EQ(Printed().back(), "<FF>");
+}
+
+// ---------------------------------------------------------------- net-pay list
+
+std::vector<std::string> NetPayBytes(const CompanyFiles& files) {
+  RecordFile f(files.FileName(CompanyFile::kNetPay), NetPayRecord::kLength,
+               RecordFile::Access::kReadOnly);
+  std::vector<std::string> out;
+  for (long n = 1; n <= f.Records(); ++n) out.push_back(f.Read(n));
+  return out;
+}
+
+TEST_F(RegisterTest, NetPayListOfThreePrepaidAndFivePayrollEntries) {
+  // A list left by an earlier run is replaced whole.
+  {
+    RecordFile old(files_.FileName(CompanyFile::kNetPay), NetPayRecord::kLength);
+    for (long n = 1; n <= 20; ++n) old.Write(n, std::string(9, 'X'));
+  }
+  reg_.RecreateNetPayList(files_);
+  EXPECT_EQ(reg_.net_pay_records(), 0);
+
+  const RegisterPass passes[] = {RegisterPass::kPrepay, RegisterPass::kPayroll};
+  const int counts[] = {3, 5};
+  int number = 1001;
+  for (int p = 0; p < 2; ++p) {
+    reg_.StartPass(passes[p], 200, 3, 0);
+    for (int i = 0; i < counts[p]; ++i, ++number) {
+      EmployeeRecord e = Employee();
+      PutRight(e.EmployeeNumber, std::to_string(number));
+      PayResult pay = Pay();
+      pay.net_pay = 100.25 * (number - 1000);
+      Whole(e, Entry(), pay, Ytd());
+    }
+    reg_.EndPass(printer_);
+  }
+  ClearPaper();
+  reg_.EndRegister(printer_, common_, FixedClock("12-22-1989"));
+  EXPECT_EQ(log_.paper, "\x1B\x12");  // NormalPitch, no line end
+  EXPECT_EQ(reg_.net_pay_records(), 11);
+
+  const std::vector<std::string> recs = NetPayBytes(files_);
+  ASSERT_EQ(recs.size(), 11u);
+  for (int k = 0; k < 8; ++k) {
+    const NetPayRecord r = DecodeNetPay(recs[k]);
+    EXPECT_EQ(r.EmployeeNumber, std::to_string(1001 + k)) << k;
+    EXPECT_EQ(r.NetPay, static_cast<float>(100.25 * (k + 1))) << k;
+    EXPECT_EQ(r.PassDigit, k < 3 ? "2" : "1") << k;
+  }
+  EXPECT_EQ(recs[8], "12221989" "1");  // the run date
+  EXPECT_EQ(recs[9], "04071989" "1");  // PayDate
+  EXPECT_EQ(recs[10], "03311989" "1");  // PeriodEndingDate
+}
+
+TEST_F(RegisterTest, NetPayListOfARunWithoutEntriesHoldsTheDatesOnly) {
+  reg_.RecreateNetPayList(files_);
+  for (RegisterPass pass : {RegisterPass::kPrepay, RegisterPass::kPayroll}) {
+    reg_.StartPass(pass, 200, 0, 0);
+    reg_.EndPass(printer_);
+  }
+  reg_.EndRegister(printer_, common_, FixedClock("04-07-1989"));
+  EXPECT_EQ(NetPayBytes(files_),
+            (std::vector<std::string>{"04071989 ", "04071989 ", "03311989 "}));
+}
+
+TEST_F(RegisterTest, NetPayRecordBeforeTheListIsOpenIsRefused) {
+  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  try {
+    reg_.FinishEntry(printer_, Employee(), Pay());
+    ADD_FAILURE() << "no error";
+  } catch (const PayrollError& e) {
+    EXPECT_EQ(e.code(), err::kInternal);
+  }
+  EXPECT_EQ(log_.paper, "");
+}
+
+}  // namespace
+}  // namespace payroll
