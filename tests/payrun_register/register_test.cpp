@@ -556,6 +556,43 @@ TEST_F(RegisterTest, AccumulationIntoRunTotalsAndNotForAContractor) {
   EXPECT_EQ(totals_.futa_wages_ytd, before.futa_wages_ytd);
 }
 
+TEST_F(RegisterTest, VoidPrintsNegativeAmountsAndLowersTheTotals) {
+  // The pay computation hands over a void's amounts with their signs
+  // reversed; the register prints and adds them as they come.
+  PayInputRecord raw = RawEntry();
+  raw.VoidFlag = "1";
+  PutRight(raw[Tips], "20");
+  PayResult pay = Pay();
+  pay.regular_pay = -400;
+  pay.overtime_pay = -75;
+  pay.double_time_pay = -40;
+  pay.tips = -20;
+  pay.gross_pay = -535;
+  pay.federal_tax = -50.25;
+  pay.fica_tax = -38.67;
+  pay.state_tax = -10.5;
+  pay.sdi_tax = -4.64;
+  pay.deduction_1 = -12.5;
+  pay.deduction_2 = -7.5;
+  pay.total_deductions = -20;
+  pay.net_pay = -390.94;
+  pay.futa_wages = -535;
+  pay.sui_wages = -535;
+  totals_.current.gross_pay = 1000;
+  totals_.year_to_date.tips = 50;
+
+  reg_.StartPass(RegisterPass::kPrepay, 100, 1, 1);
+  reg_.PrintLines6To11(printer_, Employee(), LoadEntry(raw), pay, Ytd(), 2, totals_);
+  EXPECT_EQ(Printed().at(0), kMargin + "AMT   -400.00  -75.00  -40.00" + B(9) +
+                                 "  -535.00     -50.25   -38.67    -10.50    -4.64" +
+                                 "    -20.00" + B(10) + "     -20.00     -390.94");
+  EXPECT_DOUBLE_EQ(totals_.current.gross_pay, 465);
+  EXPECT_DOUBLE_EQ(totals_.current.overtime_pay, -115);
+  EXPECT_DOUBLE_EQ(totals_.current.tips, -20);
+  EXPECT_DOUBLE_EQ(totals_.year_to_date.tips, 30);
+  EXPECT_DOUBLE_EQ(totals_.futa_wages_by_quarter[1], -535);
+}
+
 TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
   reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
   for (int q : {0, 5}) {
