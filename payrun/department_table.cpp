@@ -166,15 +166,9 @@ void CheckDepartmentLimit(const DepartmentTable& table,
                            std::to_string(kMaxDepartmentCodes) + " departments can be kept");
 }
 
-DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year) {
+DepartmentTable ReadDepartmentHistory(const CompanyFiles& files, bool new_tax_year) {
+  if (new_tax_year || !files.Exists(CompanyFile::kDepartment)) return DepartmentTable();
   const std::string name = files.FileName(CompanyFile::kDepartment);
-  const bool found = files.Exists(CompanyFile::kDepartment);
-  if (!found || new_tax_year) {
-    RecordFile f = files.Open(CompanyFile::kDepartment);
-    f.Write(1, Encode(DepartmentHeaderRecord{0}));
-    f.Close();
-    return DepartmentTable();
-  }
   RecordFile f = files.Open(CompanyFile::kDepartment, RecordFile::Access::kReadOnly);
   const int count = DepartmentCount(DecodeDepartmentHeader(f.Read(1)), kMaxDepartmentCodes, name);
   f.RequireRecords(count + 1L);
@@ -182,6 +176,16 @@ DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year
   for (int k = 1; k <= count; ++k) history.push_back(DecodeDepartment(f.Read(k + 1L)));
   f.Close();
   return DepartmentTable(std::move(history), name);
+}
+
+DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year) {
+  if (new_tax_year || !files.Exists(CompanyFile::kDepartment)) {
+    RecordFile f = files.Open(CompanyFile::kDepartment);
+    f.Write(1, Encode(DepartmentHeaderRecord{0}));
+    f.Close();
+    return DepartmentTable();
+  }
+  return ReadDepartmentHistory(files, false);
 }
 
 std::string UpdatedDepartmentHistory(std::string_view current, const DepartmentTable& table,

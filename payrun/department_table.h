@@ -12,8 +12,9 @@
 //   1. LoadDepartmentTable before the register pass. The history starts
 //      empty (its header is written with a count of 0) when the file is
 //      missing or the run starts a new tax year.
-//   2. CheckDepartmentLimit in the validation sweep, and Add for every
-//      register entry (contractors too).
+//   2. CheckDepartmentLimit in the validation sweep (on ReadDepartmentHistory
+//      when the table is not loaded yet), and Add for every register entry
+//      (contractors too).
 //   3. Register() for the departmental register, when size() > 0.
 //   4. UpdateDepartmentHistory only after the commit of a confirmed run: a
 //      run refused at the confirmation leaves the history as it was.
@@ -109,12 +110,19 @@ DepartmentAmounts DepartmentAmountsOf(const PayResult& pay);
 void CheckDepartmentLimit(const DepartmentTable& table,
                           std::span<const std::string> entry_departments);
 
+// The table as the company's department history holds it, read without
+// changing anything: empty when the file is missing or new_tax_year is set.
+// For the check before the run (with CheckDepartmentLimit): the header's
+// count (a whole number 0 to 99) and that many department records are read;
+// a short or damaged file is refused (PayrollError, err::kBadFileData,
+// naming the file).
+DepartmentTable ReadDepartmentHistory(const CompanyFiles& files, bool new_tax_year);
+
 // Loads the table from the company's department history. With the file
 // missing or new_tax_year set, the header is written with a count of 0 and
 // the table starts empty (old records stay until they are overwritten).
-// Otherwise the header's count (a whole number 0 to 99) and that many
-// department records are read; a short or damaged file is refused
-// (PayrollError, err::kBadFileData, naming the file) and nothing is written.
+// Otherwise it reads the history as ReadDepartmentHistory does and writes
+// nothing.
 DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year);
 
 // The department history after a confirmed run, as the new file content:

@@ -129,8 +129,16 @@ TEST(DepartmentTable, HundredthCodeIsRefusedAndNothingIsLost) {
   t.Add("A0", Pay(10));  // known codes still add
   EXPECT_DOUBLE_EQ(t.amounts(1).gross, 10);
 
-  // The driver's check before the register pass: history and entries together.
-  DepartmentTable loaded(history);
+  // The driver's check before the run: the history as on file (read, not
+  // changed) and the entries together.
+  PagesTempDir dir;
+  CompanyFiles files(dir.prefix(), "001234");
+  const std::string name = files.FileName(CompanyFile::kDepartment);
+  WriteAll(name, HistoryFile(history, 98));
+  const DepartmentTable loaded = ReadDepartmentHistory(files, false);
+  EXPECT_EQ(loaded.count_on_file(), 98);
+  EXPECT_EQ(ReadDepartmentHistory(files, true).size(), 0);  // a new year starts empty
+  EXPECT_EQ(ReadAll(name), HistoryFile(history, 98));
   const std::vector<std::string> fits = {"Z1", "Z1", "  ", "A0"};
   EXPECT_NO_THROW(CheckDepartmentLimit(loaded, fits));
   const std::vector<std::string> too_many = {"Z1", "A0", "Z2"};
@@ -158,12 +166,17 @@ TEST(DepartmentTable, DamagedHistoryIsRefused) {
     CompanyFiles files(dir.prefix(), "001234");
     const std::string name = files.FileName(CompanyFile::kDepartment);
     WriteAll(name, c.bytes);
-    try {
-      LoadDepartmentTable(files, false);
-      ADD_FAILURE() << c.what << ": loaded";
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kBadFileData) << c.what << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << c.what << ": " << e.what();
+    for (bool load : {false, true}) {
+      try {
+        if (load)
+          LoadDepartmentTable(files, false);
+        else
+          ReadDepartmentHistory(files, false);
+        ADD_FAILURE() << c.what << ": loaded";
+      } catch (const PayrollError& e) {
+        EXPECT_EQ(e.code(), err::kBadFileData) << c.what << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << c.what << ": " << e.what();
+      }
     }
     EXPECT_EQ(ReadAll(name), c.bytes) << c.what << ": the file was changed";
   }
