@@ -60,7 +60,7 @@ std::string Encode(const ChequeRecord& rec) {
 }
 
 std::int16_t WholeHours(double hours) {
-  const double whole = std::nearbyint(hours);  // the default mode: half to even
+  const double whole = std::round(hours);  // an exact half away from zero
   if (!(whole >= -32768.0 && whole <= 32767.0))
     throw PayrollError(err::kBadInput, "hours " + std::to_string(hours) +
                                            " do not fit the cheque record's whole hours");

@@ -46,7 +46,7 @@ ChequeRecord DecodeCheque(std::string_view bytes);
 std::string Encode(const ChequeRecord& rec);
 
 // Hours as the whole number the cheque record keeps: the nearest one, an
-// exact half going to the even neighbour (37.5 -> 38, 36.5 -> 36). Hours
+// exact half going away from zero (37.5 -> 38, -0.5 -> -1). Hours
 // outside the range of an int16 are refused with PayrollError (err::kBadInput).
 std::int16_t WholeHours(double hours);
 

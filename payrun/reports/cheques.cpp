@@ -195,14 +195,11 @@ std::string AmountInWordsLine(double amount) {
 // ---------------------------------------------------------------- hours
 
 std::int16_t ChequeHours(double hours, std::string_view employee_number) {
-  const double whole = std::round(hours);  // an exact half away from zero
-  if (!(whole >= -32768.0 && whole <= 32767.0)) {
-    throw PayrollError(err::kBadInput,
-                       EmployeeLabel(employee_number) + ": hours " +
-                           NumberText(hours) +
-                           " do not fit the whole hours of the cheque record (-32768 to 32767)");
+  try {
+    return WholeHours(hours);
+  } catch (const PayrollError& e) {
+    throw PayrollError(e.code(), EmployeeLabel(employee_number) + ": " + e.what());
   }
-  return static_cast<std::int16_t>(whole);
 }
 
 void ValidateChequeEntry(const PayResult& pay) {

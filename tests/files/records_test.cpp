@@ -344,7 +344,7 @@ TEST(ChequeRecord, WholeHours) {
   struct Row {
     double hours;
     int whole;
-  } rows[] = {{40, 40}, {37.5, 38}, {36.5, 36}, {37.4, 37}, {37.6, 38}, {0.5, 0}, {-2.5, -2}, {0, 0}};
+  } rows[] = {{40, 40}, {37.5, 38}, {36.5, 37}, {37.4, 37}, {37.6, 38}, {0.5, 1}, {-0.5, -1}, {-2.5, -3}, {0, 0}};
   for (const auto& r : rows) EXPECT_EQ(WholeHours(r.hours), r.whole) << r.hours;
   EXPECT_THROW(WholeHours(40000), PayrollError);
   EXPECT_THROW(WholeHours(std::nan("")), PayrollError);
