@@ -187,7 +187,10 @@ TEST(DepartmentHistory, TwoRunsInARow) {
   CompanyFiles files(dir.prefix(), "001234");
   const std::string name = files.FileName(CompanyFile::kDepartment);
 
-  // Run 1, no history yet: the departments are met B1 first, then A1.
+  // Run 1, no history yet: the check reads nothing and creates nothing; the
+  // load starts the history. The departments are met B1 first, then A1.
+  EXPECT_EQ(ReadDepartmentHistory(files, false).size(), 0);
+  EXPECT_FALSE(files.Exists(CompanyFile::kDepartment));
   DepartmentTable run1 = LoadDepartmentTable(files, false);
   EXPECT_EQ(run1.count_on_file(), 0);
   EXPECT_EQ(HeaderCount(ReadAll(name)), 0);
