@@ -1,5 +1,7 @@
 #include "payrun/department_table.h"
 
+#include "files/encoding.h"
+
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -228,8 +230,11 @@ std::string UpdatedDepartmentHistory(std::string_view current, const DepartmentT
     const DepartmentAmounts& a = table.amounts(s);
     for (std::size_t i = 0; i < DepartmentRecord::kAmounts.size(); ++i) {
       float& field = rec.*DepartmentRecord::kAmounts[i];
+      const double amount = a.*DepartmentAmounts::kMembers[i];
       try {
-        field = AddToSingle(field, a.*DepartmentAmounts::kMembers[i]);
+        // A department already on file adds this run rounded to cents; a new
+        // one takes this run's amounts as they are.
+        field = s <= on_file ? AddToSingle(field, amount) : ToSingle(amount);
       } catch (const std::range_error&) {
         throw PayrollError(err::kBadInput, name + ": the year-to-date sum of department " +
                                                Quoted(rec.Code) + " is too large to keep");

@@ -210,8 +210,8 @@ TEST(DepartmentHistory, TwoRunsInARow) {
   EXPECT_FLOAT_EQ(recs[0].GrossPay, 100);
   EXPECT_FLOAT_EQ(recs[0].OvertimePay, 30);
   EXPECT_FLOAT_EQ(recs[0].Deductions, 10);
-  EXPECT_FLOAT_EQ(recs[1].GrossPay, 200.13f);  // kept in whole cents
-  EXPECT_FLOAT_EQ(recs[1].FederalTax, 20.01f);
+  EXPECT_EQ(recs[1].GrossPay, 200.125f);  // a new department: this run's sums as singles
+  EXPECT_EQ(recs[1].FederalTax, static_cast<float>(20.0125));
 
   // Run 2 reads what run 1 wrote; a new department C0 sorts first.
   DepartmentTable run2 = LoadDepartmentTable(files, false);
@@ -226,11 +226,11 @@ TEST(DepartmentHistory, TwoRunsInARow) {
   EXPECT_EQ(reg.rows[0].year, reg.rows[0].current);  // new: this run alone
   EXPECT_EQ(reg.rows[1].code, "A1");
   EXPECT_DOUBLE_EQ(reg.rows[1].current.gross, 0);  // no entry this run
-  EXPECT_NEAR(reg.rows[1].year.gross, 200.13, 1e-4);
+  EXPECT_NEAR(reg.rows[1].year.gross, 200.125, 1e-4);
   EXPECT_EQ(reg.rows[2].code, "B1");
   EXPECT_DOUBLE_EQ(reg.rows[2].year.gross, 160);
   EXPECT_DOUBLE_EQ(reg.total.gross, 100);
-  EXPECT_NEAR(reg.year_total.gross, 400.13, 1e-4);
+  EXPECT_NEAR(reg.year_total.gross, 400.125, 1e-4);
 
   UpdateDepartmentHistory(files, run2);
   bytes = ReadAll(name);
