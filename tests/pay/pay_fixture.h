@@ -1,0 +1,69 @@
+// Small builders for the pay tests: an hourly weekly employee, a blank
+// year-to-date record, an empty pay entry and a common block, each with
+// fields written the way the company files hold them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "files/emp.h"
+#include "files/encoding.h"
+#include "files/pre.h"
+#include "files/ytd.h"
+#include "frame/common.h"
+#include "payrun/pay/pr_check.h"
+
+namespace payroll::testing {
+
+// Right-aligned text in a field of its own width (a text number as stored).
+inline void Num(std::string& field, std::string_view text) {
+  if (text.size() > field.size()) throw std::logic_error("fixture text too wide");
+  field = std::string(field.size() - text.size(), ' ') + std::string(text);
+}
+
+// Left-aligned text in a field of its own width.
+inline void Txt(std::string& field, std::string_view text) { PutText(field, text); }
+
+inline EmployeeRecord HourlyEmployee() {
+  EmployeeRecord e;
+  Num(e.EmployeeNumber, "1001");
+  Txt(e.LastName, "HOLLOWAY");
+  Txt(e.FirstName, "MARGARET");
+  Txt(e.MaritalStatus, "S");
+  Num(e.Exemptions, "0");
+  Num(e.PayRate1, "10.00");
+  Txt(e.RateType1, "H");
+  Txt(e.RateType2, "H");
+  Txt(e.ChequeCode, "GEN ");
+  Txt(e.PayFrequency, "W");
+  Txt(e.FicaFlag, "Y");
+  Txt(e.SdiFlag, "Y");
+  return e;
+}
+
+inline CommonBlock Company() {
+  CommonBlock c;
+  c.PayCycle = "W";
+  c.PayDate = "04/07/1989";
+  c.PeriodEndingDate = "03/31/1989";
+  c.DeductionName1 = "MEDICAL";
+  c.DeductionName2 = "CREDIT UNION";
+  c.DeductionName3 = "LOAN";
+  c.DeductionName4 = "ADVANCE";
+  return c;
+}
+
+// The PayInputRecord of an entry for employee 1001, all fields blank.
+inline PayInputRecord Entry() {
+  PayInputRecord r;
+  Num(r.EmployeeNumber, "1001");
+  return r;
+}
+
+inline ComputedPay Pay(const EmployeeRecord& e, const PayInputRecord& raw,
+                       const YtdRecord& ytd = BlankYtdRecord(),
+                       const CommonBlock& common = Company()) {
+  return ComputePay(e, ytd, LoadEntry(raw), common);
+}
+
+}  // namespace payroll::testing
