@@ -373,6 +373,7 @@ bool PayrollRun::Confirm() {
   AlignmentDialogue(s, platform_.keys, state_.colors, cheque_, state_.common.ChequeStock,
                     cheque_number_, state_.counts.payroll_count);
   state_.common.ChequeNumber = cheque_number_;
+  SaveChequeNumber();
   return true;
 }
 
@@ -388,11 +389,19 @@ void PayrollRun::ChequePass(int pass) {
       const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
       PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, trap_, *files_);
       state_.common.ChequeNumber = cheque_number_;
+      SaveChequeNumber();
       if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
     }
     store.WriteYtd(e.employee_record, e.ytd_after);
   }
   store.Close();
+}
+
+void PayrollRun::SaveChequeNumber() {
+  // The last number used goes back to the menu program at once, so that a
+  // run stopped halfway never leaves a printed cheque number to be printed
+  // again.
+  if (!platform_.handover_file.empty()) WriteHandOver(platform_.handover_file, state_.common);
 }
 
 void PayrollRun::Commit() {
@@ -405,7 +414,6 @@ void PayrollRun::Commit() {
   files_->WriteControlRecord(2, 0, "0");
   files_->WriteControlRecord(3, 0, "0");
   files_->WriteControlRecord(4, static_cast<double>(voucher_), state_.common.ChequeNumber);
-  if (!platform_.handover_file.empty()) WriteHandOver(platform_.handover_file, state_.common);
   files_->RefreshWorkFiles(count);
   pages_.UpdateDepartmentHistory(state_, *io_);
   files_->Remove(CompanyFile::kPayroll);

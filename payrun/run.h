@@ -145,6 +145,7 @@ class PayrollRun {
   void CheckSameAsPlan(const EntryPay& e, std::size_t k);
   void Refuse(const PayrollError& e);
   void CloseAll();
+  void SaveChequeNumber();
 
   RunState state_;
   RunPlatform platform_;

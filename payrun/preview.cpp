@@ -1,0 +1,111 @@
+#include "payrun/preview.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "files/company.h"
+#include "payrun/entries.h"
+
+namespace payroll {
+
+std::vector<PreviewEntry> PreviewPayroll(const CommonBlock& common) {
+  const CompanyFiles files(common);
+  const RunPlan plan = PlanRun(common, files);
+  std::vector<PreviewEntry> out;
+  for (const EntryPay& e : plan.entries) {
+    PreviewEntry p;
+    p.pass = e.pass;
+    p.record_number = e.record_number;
+    p.employee_number = e.entry.employee_number;
+    p.employee_record = e.employee_record;
+    p.result = e.pay.result;
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+namespace {
+
+void JsonString(std::ostream& out, std::string_view s) {
+  out << '"';
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out << '\\' << c;
+    } else if (c < 0x20 || c >= 0x7f) {
+      // Control characters and code page 437 bytes as \u00XX of the byte.
+      static const char* hex = "0123456789abcdef";
+      out << "\\u00" << hex[c >> 4] << hex[c & 15];
+    } else {
+      out << c;
+    }
+  }
+  out << '"';
+}
+
+void JsonNumber(std::ostream& out, double v) {
+  if (!std::isfinite(v)) {
+    out << "null";
+    return;
+  }
+  if (v == 0) v = 0;  // no "-0"
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out << std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+}  // namespace
+
+void WritePreviewJsonLines(std::ostream& out, const std::vector<PreviewEntry>& entries) {
+  for (const PreviewEntry& e : entries) {
+    const PayResult& r = e.result;
+    out << "{\"employee_number\":";
+    JsonString(out, r.employee_number);
+    out << ",\"pass\":" << e.pass << ",\"record_number\":" << e.record_number
+        << ",\"employee_record\":" << e.employee_record;
+    const auto num = [&](const char* name, double v) {
+      out << ",\"" << name << "\":";
+      JsonNumber(out, v);
+    };
+    const auto flag = [&](const char* name, bool v) {
+      out << ",\"" << name << "\":" << (v ? "true" : "false");
+    };
+    num("regular_pay", r.regular_pay);
+    num("overtime_pay", r.overtime_pay);
+    num("double_time_pay", r.double_time_pay);
+    num("bonus_pay", r.bonus_pay);
+    num("union_amount", r.union_amount);
+    num("gross_pay", r.gross_pay);
+    num("federal_tax", r.federal_tax);
+    num("fica_tax", r.fica_tax);
+    num("state_tax", r.state_tax);
+    num("sdi_tax", r.sdi_tax);
+    num("deduction_1", r.deduction_1);
+    num("deduction_2", r.deduction_2);
+    num("deduction_3", r.deduction_3);
+    num("deduction_4", r.deduction_4);
+    num("total_deductions", r.total_deductions);
+    num("net_pay", r.net_pay);
+    num("futa_wages", r.futa_wages);
+    num("sui_wages", r.sui_wages);
+    num("new_balance_3", r.new_balance_3);
+    num("new_balance_4", r.new_balance_4);
+    flag("master_changed", r.master_changed);
+    out << ",\"pay_frequency\":\"" << FrequencyCode(r.pay_frequency) << '"';
+    out << ",\"cheque_code\":";
+    JsonString(out, r.cheque_code);
+    num("pay_rate_1", r.pay_rate_1);
+    num("pay_rate_2", r.pay_rate_2);
+    num("regular_hours", r.regular_hours);
+    num("overtime_hours", r.overtime_hours);
+    num("double_time_hours", r.double_time_hours);
+    num("tips", r.tips);
+    num("meals", r.meals);
+    num("withholding_wages", r.withholding_wages);
+    flag("is_void", r.is_void);
+    flag("contractor", r.contractor);
+    out << "}\n";
+  }
+}
+
+}  // namespace payroll

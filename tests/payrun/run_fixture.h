@@ -1,0 +1,301 @@
+// A small company in a scratch directory, and a whole payroll run over it
+// with an in-memory screen, scripted keys, a fixed date, printers captured
+// in memory and a stand-in for the menu program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/company.h"
+#include "files/encoding.h"
+#include "files/pre.h"
+#include "files/record_file.h"
+#include "files/tax.h"
+#include "files/ytd.h"
+#include "frame/chain.h"
+#include "frame/clock.h"
+#include "frame/common.h"
+#include "frame/keys.h"
+#include "frame/printer.h"
+#include "frame/screen.h"
+#include "payrun/later_pages.h"
+#include "payrun/run.h"
+
+namespace payroll::testing {
+
+inline void Num(std::string& field, std::string_view text) {
+  if (text.size() > field.size()) throw std::logic_error("fixture text too wide");
+  field = std::string(field.size() - text.size(), ' ') + std::string(text);
+}
+inline void Txt(std::string& field, std::string_view text) { PutText(field, text); }
+
+inline EmployeeRecord Hourly(std::string_view number, std::string_view last, std::string_view rate,
+                             std::string_view department = "01") {
+  EmployeeRecord e;
+  Num(e.EmployeeNumber, number);
+  Txt(e.Department, department);
+  Txt(e.LastName, last);
+  Txt(e.FirstName, "PAT");
+  Txt(e.MiddleInitial, "Q");
+  Txt(e.Street, "1 ELM ST");
+  Txt(e.City, "FRESNO");
+  Txt(e.State, "CA");
+  Txt(e.Zip, "93701");
+  Txt(e.Ssn, "123456789");
+  Txt(e.MaritalStatus, "S");
+  Num(e.Exemptions, "1");
+  Num(e.PayRate1, rate);
+  Txt(e.RateType1, "H");
+  Txt(e.RateType2, "H");
+  Txt(e.ChequeCode, "GEN");
+  Txt(e.PayFrequency, "W");
+  Txt(e.FicaFlag, "Y");
+  Txt(e.SdiFlag, "Y");
+  return e;
+}
+
+inline PayInputRecord Hours(std::string_view number, std::string_view regular_hours,
+                            std::string_view sort_number = "") {
+  PayInputRecord r;
+  Num(r.EmployeeNumber, number);
+  Num(r[RegularHours1], regular_hours);
+  if (!sort_number.empty()) Num(r[SortNumber], sort_number);
+  return r;
+}
+
+// Year-to-date figures of an earlier run: every field holds a number.
+inline YtdRecord EarlierYtd(std::string_view gross) {
+  YtdRecord y;
+  for (auto* group : {&y.GrossQ, &y.FederalTaxQ, &y.StateTaxQ, &y.FicaQ, &y.TipsQ, &y.MealsQ,
+                      &y.FutaWagesQ, &y.SuiWagesQ})
+    for (std::string& f : *group) Num(f, "0");
+  Num(y.GrossQ[0], gross);
+  for (std::string* f : {&y.GrossYtd, &y.FederalTaxYtd, &y.StateTaxYtd, &y.FicaYtd, &y.TipsYtd,
+                         &y.MealsYtd, &y.FutaWagesYtd, &y.SuiWagesYtd, &y.SdiYtd})
+    Num(*f, "0");
+  for (std::string& f : y.SdiQ) Num(f, "0");
+  for (std::string& f : y.WeeksQ) Num(f, "0");
+  Num(y.GrossYtd, gross);
+  return y;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string t = (std::filesystem::temp_directory_path() / "payrun.XXXXXX").string();
+    if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = t;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string prefix() const { return path_.string() + "/"; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Printers in memory: what every device received. A write can be made to
+// fail once, as a printer going off line.
+class MemoryPrinters : public PrinterOpener {
+ public:
+  std::map<std::string, std::string> output;  // by device text
+  std::string fail_device;  // the device whose write number fail_write fails
+  int fail_write = 0;
+
+  std::unique_ptr<PrinterDevice> Open(const PrinterTarget& target, int&) override {
+    return std::make_unique<Device>(*this, target.device_text);
+  }
+
+ private:
+  struct Device : PrinterDevice {
+    Device(MemoryPrinters& p, std::string name) : printers(p), name(std::move(name)) {}
+    int Write(std::string_view bytes) override {
+      if (name == printers.fail_device && ++printers.writes_ == printers.fail_write) return EIO;
+      printers.output[name] += bytes;
+      return 0;
+    }
+    MemoryPrinters& printers;
+    std::string name;
+  };
+  int writes_ = 0;
+};
+
+class RecordingStarter : public ProgramStarter {
+ public:
+  std::vector<std::vector<std::string>> started;
+  int Exec(const std::string&, const std::vector<std::string>& args) override {
+    started.push_back(args);
+    return 0;
+  }
+};
+
+class Company {
+ public:
+  Company() {
+    common.AccountNumber = "1234";
+    common.CompanyName = "ORCHARD SUPPLY CO";
+    common.FederalId = "94-1234567";
+    common.StateId = "123-4567-8";
+    common.SuiRate = 0.034;
+    common.TrainingTaxRate = 0.001;
+    common.PayCycle = "W";
+    common.CompanyAddress1 = "100 MAIN ST";
+    common.CompanyAddress2 = "FRESNO, CA 93701";
+    common.CompanyAddress3 = "";
+    common.CompanyPhone = "209-555-0100";
+    common.PayDate = "03/24/1989";
+    common.PeriodEndingDate = "03/17/1989";
+    common.NormalPitch = "\x12";
+    common.CompressedPitch = "\x0f";
+    common.ReportMargin = "  ";
+    common.ProgramPath = dir.prefix();
+    common.DataPath = dir.prefix();
+    common.ColourFlag = "COL";
+    common.ReportPrinterDevice = "REPORT";
+    common.ChequePrinterDevice = "CHEQUE";
+    common.DeductionName1 = "MEDICAL";
+    common.DeductionName2 = "UNION";
+    common.DeductionName3 = "LOAN";
+    common.DeductionName4 = "ADVANCE";
+    common.ChequeStock = "C";
+    common.ChequeNumber = "01001";
+  }
+
+  CompanyFiles files() const { return CompanyFiles(common); }
+  std::string handover() const { return dir.prefix() + "run.blk"; }
+
+  // Employee master, year-to-date file (blank records unless given) and
+  // work copies equal to them; control record 1.
+  void SetEmployees(const std::vector<EmployeeRecord>& employees,
+                    std::vector<YtdRecord> ytd = {}) {
+    if (ytd.empty()) ytd.assign(employees.size(), EarlierYtd("0"));
+    const CompanyFiles f = files();
+    RecordFile emp = f.Open(CompanyFile::kEmployee), wrk = f.Open(CompanyFile::kEmployeeWork);
+    RecordFile y = f.Open(CompanyFile::kYtd), bak = f.Open(CompanyFile::kYtdWork);
+    for (std::size_t i = 0; i < employees.size(); ++i) {
+      emp.Write(static_cast<long>(i + 1), Encode(employees[i]));
+      wrk.Write(static_cast<long>(i + 1), Encode(employees[i]));
+      y.Write(static_cast<long>(i + 1), Encode(ytd[i]));
+      bak.Write(static_cast<long>(i + 1), Encode(ytd[i]));
+    }
+    f.WriteControlRecord(1, static_cast<double>(employees.size()), "");
+  }
+
+  void SetInput(CompanyFile which, const std::vector<PayInputRecord>& entries) {
+    const CompanyFiles f = files();
+    RecordFile in = f.Open(which);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      in.Write(static_cast<long>(i + 1), Encode(entries[i]));
+    f.WriteControlRecord(which == CompanyFile::kPayroll ? 2 : 3,
+                         static_cast<double>(entries.size()), "");
+  }
+
+  // Control records 2 to 4 and the accumulator file of a year under way.
+  void SetUp(double voucher, bool tax_file = true) {
+    const CompanyFiles f = files();
+    if (!f.Exists(CompanyFile::kPayroll)) f.WriteControlRecord(2, 0, "");
+    if (!f.Exists(CompanyFile::kPrepaid)) f.WriteControlRecord(3, 0, "");
+    f.WriteControlRecord(4, voucher, " 1000");
+    if (tax_file) f.Open(CompanyFile::kTaxAccumulator).Write(1, Encode(f.NewTaxAccumulatorRecord()));
+  }
+
+  // Every file of the directory with its bytes.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> m;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      m[e.path().filename().string()] = ReadAll(e.path().string());
+    return m;
+  }
+
+  TempDir dir;
+  CommonBlock common;
+};
+
+struct RunResult {
+  int status = -1;
+  MemoryScreen screen;
+  std::string report;
+  std::string cheque;
+  std::string err;
+  std::vector<std::vector<std::string>> started;
+  std::size_t keys_left = 0;
+  int printer_prompts = 0;
+};
+
+// Runs payrun over the company with these keys; the menu program is a file
+// that exists, and the start of it is recorded.
+inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view keys,
+                                             MemoryPrinters* printers = nullptr,
+                                             std::string today = "03-24-1989") {
+  auto r = std::make_unique<RunResult>();
+  WriteHandOver(company.handover(), company.common);
+  std::ofstream(MenuProgramPath(company.common)) << "menu";
+  ScriptedKeyboard kb(keys);
+  FixedClock clock(today);
+  MemoryPrinters own;
+  MemoryPrinters& p = printers ? *printers : own;
+  RecordingStarter starter;
+  std::ostringstream err;
+  StandardLaterPages pages;
+  RunPlatform platform{r->screen, kb, clock, p, starter, err, company.handover()};
+  r->status = RunPayrollProgram(company.handover(), platform, pages);
+  if (p.output.contains("REPORT")) r->report = p.output.at("REPORT");
+  if (p.output.contains("CHEQUE")) r->cheque = p.output.at("CHEQUE");
+  r->err = err.str();
+  r->started = starter.started;
+  r->keys_left = kb.remaining();
+  return r;
+}
+
+// The report or cheque output as lines (CR LF), form feeds kept in them.
+inline std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    std::size_t end = out.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(out.substr(at));
+      break;
+    }
+    lines.push_back(out.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+inline bool HasLine(const std::string& out, std::string_view line) {
+  for (const std::string& l : Lines(out))
+    if (l == line) return true;
+  return false;
+}
+
+inline int CountOf(const std::string& out, std::string_view piece) {
+  int n = 0;
+  for (std::size_t at = out.find(piece); at != std::string::npos; at = out.find(piece, at + 1)) ++n;
+  return n;
+}
+
+inline std::string ScreenText(const MemoryScreen& s) { return s.Dump(); }
+
+}  // namespace payroll::testing

@@ -1,0 +1,289 @@
+// Whole payroll runs over small companies.
+#include <gtest/gtest.h>
+
+#include "files/cheque.h"
+#include "files/netpay.h"
+#include "frame/numbers.h"
+#include "payrun/reports/cheques.h"
+#include "run_fixture.h"
+
+namespace payroll::testing {
+namespace {
+
+YtdRecord ReadYtd(const Company& c, long n) {
+  return DecodeYtd(c.files().Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly).Read(n));
+}
+EmployeeRecord ReadEmployee(const Company& c, long n) {
+  return DecodeEmployee(c.files().Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly).Read(n));
+}
+std::string Control(const Company& c, int n) {
+  return Encode(c.files().ReadControlRecord(n));
+}
+
+// Two employees, one paid: 40 hours at 10.00, and a payroll run confirmed.
+class ConfirmedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "12.00")},
+                         {EarlierYtd("1000"), EarlierYtd("500")});
+    company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+    company.SetUp(10);
+    plan = PlanRun(company.common, company.files());
+  }
+  Company company;
+  RunPlan plan;
+};
+
+TEST_F(ConfirmedRun, StoresThePeriodPrintsTheChequeAndChainsBack) {
+  ASSERT_EQ(plan.entries.size(), 1u);
+  const PayResult pay = plan.entries[0].pay.result;
+  ASSERT_DOUBLE_EQ(pay.gross_pay, 400.00);
+  const EmployeeRecord birch = ReadEmployee(company, 2);
+  const YtdRecord birch_ytd = ReadYtd(company, 2);
+
+  const auto r = RunPayroll(company, "yP");
+  ASSERT_EQ(r->status, kExitOk) << r->err << ScreenText(r->screen);
+  EXPECT_EQ(r->keys_left, 0u);
+
+  // Year to date: this pay added to quarter 1 and the year.
+  const YtdRecord y = ReadYtd(company, 1);
+  EXPECT_DOUBLE_EQ(ReadNumber(y.GrossQ[0]), 1400.00);
+  EXPECT_DOUBLE_EQ(ReadNumber(y.GrossYtd), 1400.00);
+  EXPECT_DOUBLE_EQ(ReadNumber(y.FederalTaxQ[0]), pay.federal_tax);
+  EXPECT_DOUBLE_EQ(ReadNumber(y.FicaYtd), pay.fica_tax);
+  EXPECT_EQ(ReadYtd(company, 2), birch_ytd);
+  EXPECT_EQ(ReadEmployee(company, 2), birch);
+
+  // Control records: no input left, the last voucher and cheque numbers.
+  EXPECT_EQ(Control(company, 2), "     0     0");
+  EXPECT_EQ(Control(company, 3), "     0     0");
+  EXPECT_EQ(Control(company, 4), "    11 01001");
+
+  // The cheque history record at the voucher number.
+  const RecordFile chk = company.files().Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
+  ASSERT_EQ(chk.Records(), 11);
+  const ChequeRecord cheque = DecodeCheque(chk.Read(11));
+  EXPECT_EQ(cheque.EmployeeNumber, "   1");
+  EXPECT_EQ(cheque.ChequeNumber, "01001");
+  EXPECT_FLOAT_EQ(cheque.NetPay, static_cast<float>(pay.net_pay));
+  EXPECT_FLOAT_EQ(cheque.GrossPay, 400.0f);
+
+  // The net-pay list: the entry, then the three dates.
+  const RecordFile net = company.files().Open(CompanyFile::kNetPay, RecordFile::Access::kReadOnly);
+  ASSERT_EQ(net.Records(), 4);
+  const NetPayRecord n1 = DecodeNetPay(net.Read(1));
+  EXPECT_EQ(n1.EmployeeNumber, "   1");
+  EXPECT_EQ(n1.PassDigit, "1");
+  EXPECT_FLOAT_EQ(n1.NetPay, static_cast<float>(pay.net_pay));
+  EXPECT_EQ(DecodeNetPayDate(net.Read(2)).MonthDay, "0324");
+  EXPECT_EQ(DecodeNetPayDate(net.Read(4)).MonthDay, "0317");
+
+  // The pay input is gone; the work copies equal the new masters.
+  EXPECT_FALSE(company.files().Exists(CompanyFile::kPayroll));
+  EXPECT_FALSE(company.files().Exists(CompanyFile::kPrepaid));
+  const auto files = company.Snapshot();
+  EXPECT_EQ(files.at("1234.BAK"), files.at("1234.YTD"));
+  EXPECT_EQ(files.at("1234.WRK"), files.at("1234.EMP"));
+
+  // The register and the cheque.
+  EXPECT_NE(r->report.find("     CURRENT EARNINGS REGISTER "), std::string::npos);
+  EXPECT_NE(r->report.find("EMP #    1     PAT Q ALDER"), std::string::npos);
+  EXPECT_EQ(r->report.find("PRE PAID EARNINGS REGISTER"), std::string::npos);
+  EXPECT_TRUE(HasLine(r->cheque, AmountInWordsLine(pay.net_pay))) << r->cheque;
+
+  // Back to the menu with the last cheque number used.
+  ASSERT_EQ(r->started.size(), 1u);
+  EXPECT_EQ(r->started[0][0], company.dir.prefix() + "1989MENU.EXE");
+  EXPECT_EQ(r->started[0][1], company.handover());
+  const CommonBlock back = ReadHandOver(company.handover());
+  EXPECT_EQ(back.ChequeNumber, "01001");
+  EXPECT_EQ(back.PayDate, company.common.PayDate);
+
+  // The screen went through the progress display and the confirmation.
+  EXPECT_EQ(r->screen.RowUtf8(2).substr(0, 54).find("PROCESSING PAYROLL") != std::string::npos, true)
+      << ScreenText(r->screen);
+  EXPECT_NE(ScreenText(r->screen).find("   At this point, you may load the printer with checks or stubs and print"),
+            std::string::npos);
+}
+
+TEST_F(ConfirmedRun, RefusedAtTheConfirmationStoresNothingOfThePeriod) {
+  const auto before = company.Snapshot();
+  const auto r = RunPayroll(company, "n");
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  const auto after = company.Snapshot();
+  for (const char* f : {"1234.EMP", "1234.YTD", "1234.KEY", "1234.TAX", "1234.PAY"})
+    EXPECT_EQ(after.at(f), before.at(f)) << f;
+  EXPECT_FALSE(after.contains("1234.CHK"));
+  EXPECT_TRUE(after.contains("1234.NET"));  // the list of this register stays
+  EXPECT_TRUE(r->cheque.empty());
+  EXPECT_NE(r->report.find("CURRENT EARNINGS REGISTER"), std::string::npos);
+  ASSERT_EQ(r->started.size(), 1u);
+  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01001");
+}
+
+TEST_F(ConfirmedRun, AlignmentTestsUseChequeNumbers) {
+  // Two tests, then the cheque: 01000 + 2 tests + 1 cheque.
+  const auto r = RunPayroll(company, "yxxP");
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  EXPECT_EQ(Control(company, 4), "    11 01003");
+  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01003");
+  const RecordFile chk = company.files().Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
+  EXPECT_EQ(DecodeCheque(chk.Read(11)).ChequeNumber, "01003");
+}
+
+TEST_F(ConfirmedRun, StubsOnlyStockPrintsNoChequeBody) {
+  company.common.ChequeStock = "S";
+  const auto r = RunPayroll(company, "yP");
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  const PayResult pay = plan.entries[0].pay.result;
+  EXPECT_FALSE(HasLine(r->cheque, AmountInWordsLine(pay.net_pay)));
+  EXPECT_FALSE(r->cheque.empty());
+  EXPECT_EQ(Control(company, 4), "    11 01001");
+}
+
+TEST_F(ConfirmedRun, APrinterFaultInTheRegisterPromptsAndTheRunGoesOn) {
+  MemoryPrinters printers;
+  printers.fail_device = "REPORT";
+  printers.fail_write = 12;  // a line of the first register entry
+  // The prompt takes the first key.
+  const auto r = RunPayroll(company, " yP", &printers);
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  EXPECT_EQ(r->keys_left, 0u);
+  EXPECT_EQ(Control(company, 4), "    11 01001");
+  EXPECT_EQ(r->screen.RowText(4), std::string(80, ' '));
+  EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossQ[0]), 1400.00);
+}
+
+TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
+  Company company;
+  company.SetEmployees({Hourly("7", "CEDAR", "10.00")});
+  // File order: SortNumber 2 (10 hours) before SortNumber 1 (30 hours).
+  company.SetInput(CompanyFile::kPayroll, {Hours("7", "10", "2"), Hours("7", "30", "1")});
+  company.SetUp(0);
+  const RunPlan plan = PlanRun(company.common, company.files());
+  ASSERT_EQ(plan.entries.size(), 2u);
+  EXPECT_EQ(plan.entries[0].record_number, 2);
+  EXPECT_DOUBLE_EQ(plan.entries[0].pay.result.gross_pay, 300.00);
+  EXPECT_DOUBLE_EQ(plan.entries[1].pay.result.gross_pay, 100.00);
+
+  const auto r = RunPayroll(company, "yP");
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  const std::size_t first = r->report.find("HRS     30.00");
+  const std::size_t second = r->report.find("HRS     10.00");
+  ASSERT_NE(first, std::string::npos) << r->report;
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  // The second saw the first's year to date.
+  const YtdRecord y = ReadYtd(company, 1);
+  EXPECT_DOUBLE_EQ(ReadNumber(y.GrossQ[0]), 400.00);
+  EXPECT_DOUBLE_EQ(ReadNumber(y.FicaQ[0]),
+                   RoundCents(plan.entries[0].pay.result.fica_tax + plan.entries[1].pay.result.fica_tax));
+  EXPECT_EQ(Control(company, 4), "     2 01002");
+  const RecordFile chk = company.files().Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
+  EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(1)).GrossPay, 300.0f);
+  EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(2)).GrossPay, 100.0f);
+}
+
+TEST(Run, AVoidPrepaidEntryPrintsVoidTakesThePayBackAndGetsNoCheque) {
+  Company company;
+  company.SetEmployees({Hourly("3", "DOGWOOD", "10.00", "01")}, {EarlierYtd("400")});
+  PayInputRecord v = Hours("3", "40");
+  v.VoidFlag = "1";
+  v.VoidDepartment = "07";
+  v[RateThisPay1] = "   " + EncodeSingle(400.0f);
+  v[NewRate1] = "   " + EncodeSingle(0.0f);
+  v[RateThisPay2] = "   " + EncodeSingle(0.0f);
+  Num(v[GrossOverride], "400.00");
+  company.SetInput(CompanyFile::kPrepaid, {v, Hours("3", "8")});
+  company.SetUp(20);
+  const auto r = RunPayroll(company, "yP");
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  EXPECT_NE(r->report.find("     PRE PAID EARNINGS REGISTER"), std::string::npos);
+  EXPECT_NE(r->report.find("DEPT:   07"), std::string::npos) << r->report;
+  EXPECT_NE(r->report.find("  VOUCHER NUMBER: VOID"), std::string::npos);
+  // The vouchers of the pre-paid entries end at the stored number: the
+  // other entry takes 20.
+  EXPECT_NE(r->report.find("  VOUCHER NUMBER:   20"), std::string::npos);
+  EXPECT_TRUE(r->cheque.empty());
+  EXPECT_FALSE(company.files().Exists(CompanyFile::kChequeHistory));
+  // 400 earlier, -400 voided, +80 pre-paid.
+  EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossQ[0]), 80.00);
+  EXPECT_EQ(Control(company, 4), "    20 01000");
+}
+
+TEST(Run, ANewTaxYearBlanksTheYearToDateAndCreatesTheAccumulators) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "10.00")},
+                       {EarlierYtd("25000"), EarlierYtd("9000")});
+  company.common.PayDate = "01/06/1989";
+  company.common.PeriodEndingDate = "01/06/1989";
+  company.SetInput(CompanyFile::kPayroll, {Hours("1", "10")});
+  company.SetUp(0, /*tax_file=*/false);
+  const auto r = RunPayroll(company, "yP");
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossYtd), 100.00);
+  // No pay for employee 2: a blank record, deductions set to 0.
+  const YtdRecord y2 = ReadYtd(company, 2);
+  EXPECT_TRUE(IsBlank(y2.GrossYtd));
+  EXPECT_EQ(y2.Deduction1Q[0], 0.0f);
+  ASSERT_TRUE(company.files().Exists(CompanyFile::kTaxAccumulator));
+  const TaxAccumulatorRecord tax = DecodeTaxAccumulator(
+      company.files().Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
+  EXPECT_EQ(tax.AccountNumber, "1234  ");
+}
+
+TEST(Run, ARunWithoutEntriesStillConfirmsAndClearsTheCounts) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+  company.SetUp(5);
+  const auto before = company.Snapshot();
+  const auto r = RunPayroll(company, "yP");
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  const auto after = company.Snapshot();
+  EXPECT_EQ(after.at("1234.EMP"), before.at("1234.EMP"));
+  EXPECT_EQ(after.at("1234.YTD"), before.at("1234.YTD"));
+  EXPECT_EQ(Control(company, 2), "     0     0");
+  EXPECT_EQ(Control(company, 4), "     5 01000");
+  EXPECT_EQ(r->report.find("EARNINGS REGISTER"), std::string::npos);
+}
+
+TEST(Run, YearEndReminderInNovemberAndDecemberOnly) {
+  struct Case {
+    const char* pay_date;
+    const char* keys;  // a reminder takes the first key
+    bool order_form;
+  };
+  const Case cases[] = {
+      {"11/03/1989", "Pn", true},
+      {"12/29/1989", "xn", false},
+      {"10/27/1989", "n", false},
+  };
+  for (const Case& c : cases) {
+    Company company;
+    company.common.PayDate = c.pay_date;
+    company.common.PeriodEndingDate = c.pay_date;
+    company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+    company.SetUp(0);
+    const auto r = RunPayroll(company, c.keys, nullptr, "11-03-1989");
+    ASSERT_EQ(r->status, kExitOk) << c.pay_date << r->err;
+    EXPECT_EQ(r->keys_left, 0u) << c.pay_date;
+    const std::vector<std::string> lines = Lines(r->report);
+    const bool form = r->report.find("    SEND TO:  BRIMLEY, INC.") != std::string::npos;
+    EXPECT_EQ(form, c.order_form) << c.pay_date;
+    if (c.order_form) {
+      ASSERT_GT(lines.size(), 70u);
+      EXPECT_EQ(lines[18], "    SEND TO:  BRIMLEY, INC.");
+      EXPECT_EQ(lines[19], "              14 MILL POND ROAD");
+      EXPECT_EQ(lines[20], "              SPRINGFIELD, IL 62704");
+      EXPECT_EQ(lines[24], "       FROM:  ORCHARD SUPPLY CO  DATE: 11-03-1989");
+      EXPECT_EQ(lines[25], "              100 MAIN ST");
+      EXPECT_EQ(lines[35], "           PLEASE INDICATE QUANTITY BELOW:");
+      EXPECT_EQ(lines[38], "     1990 PAYROLL UPDATE PROGRAM @ $54.95 ea. _________  ");
+      EXPECT_EQ(lines[53], "     PLEASE ALLOW 2-4 WEEKS FOR SHIPPING.");
+      EXPECT_EQ(lines[54].substr(0, 1), "\f");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace payroll::testing

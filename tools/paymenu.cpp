@@ -1,0 +1,138 @@
+#include "tools/paymenu.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+#include "files/company.h"
+#include "frame/errors.h"
+#include "frame/numbers.h"
+
+namespace payroll {
+
+std::optional<MenuChoice> ParseMenuChoice(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  std::string t(text);
+  std::transform(t.begin(), t.end(), t.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (t == "1" || t == "payroll") return MenuChoice::kPayroll;
+  if (t == "2" || t == "quarter") return MenuChoice::kQuarterEnd;
+  if (t == "3" || t == "year") return MenuChoice::kYearEnd;
+  if (t == "4" || t == "earnings") return MenuChoice::kEarnings;
+  if (t == "q" || t == "quit") return MenuChoice::kQuit;
+  return std::nullopt;
+}
+
+namespace {
+
+// A cheque number as five digits or fewer; -1 when the text is not one.
+long ChequeValue(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text.size() > 6) return -1;
+  long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+std::string NextRunChequeNumber(const CommonBlock& block) {
+  long last = ChequeValue(block.ChequeNumber);
+  if (last < 0)
+    throw PayrollError(err::kBadInput,
+                       "ChequeNumber \"" + block.ChequeNumber + "\" is not a cheque number");
+  try {
+    const CompanyFiles files(block);
+    if (files.Exists(CompanyFile::kControl)) {
+      const long stored = ChequeValue(files.ReadControlRecord(4).Second);
+      last = std::max(last, stored);
+    }
+  } catch (const PayrollError&) {
+    // No control record 4 yet: the block alone says what was used.
+  }
+  if (last + 1 > 99999)
+    throw PayrollError(err::kBadInput, "cheque number " + std::to_string(last) +
+                                           " is the last five-digit number; set a new series");
+  return ZeroPad(last + 1, 5);
+}
+
+std::string PrepareMenuChoice(CommonBlock& block, MenuChoice choice) {
+  switch (choice) {
+    case MenuChoice::kPayroll:
+      block.ChequeNumber = NextRunChequeNumber(block);
+      return block.ProgramPath + "payrun";
+    case MenuChoice::kQuarterEnd:
+      block.ReportSelector = 1;
+      return block.ProgramPath + "taxforms";
+    case MenuChoice::kYearEnd:
+      block.ReportSelector = 2;
+      return block.ProgramPath + "taxforms";
+    case MenuChoice::kEarnings:
+      block.ReportSelector = 3;
+      return block.ProgramPath + "taxforms";
+    case MenuChoice::kQuit:
+      break;
+  }
+  throw PayrollError(err::kInternal, "no program for this choice");
+}
+
+int RunMenu(const std::string& handover_file, const std::optional<std::string>& once,
+            std::istream& in, std::ostream& out, std::ostream& err, ProgramStarter& starter) {
+  CommonBlock block;
+  try {
+    block = ReadHandOver(handover_file);
+  } catch (const PayrollError& e) {
+    err << "paymenu: " << e.what() << "\n";
+    return kExitBadStart;
+  }
+  std::optional<std::string> pending = once;
+  for (;;) {
+    std::string line;
+    if (pending) {
+      line = *pending;
+      pending.reset();
+    } else {
+      out << "\n" << block.CompanyName << " (" << block.AccountNumber << ")  last cheque "
+          << block.ChequeNumber << "\n"
+          << "  1  Run payroll\n"
+          << "  2  Quarter-end reports\n"
+          << "  3  Year-end reports\n"
+          << "  4  Earnings report\n"
+          << "  Q  Quit\n"
+          << "Choice: " << std::flush;
+      if (!std::getline(in, line)) {
+        out << "\n";
+        return kExitOk;
+      }
+    }
+    const std::optional<MenuChoice> choice = ParseMenuChoice(line);
+    if (!choice) {
+      err << "paymenu: \"" << line << "\" is not a choice\n";
+      if (once) return kExitBadStart;
+      continue;
+    }
+    if (*choice == MenuChoice::kQuit) return kExitOk;
+    std::string program;
+    try {
+      program = PrepareMenuChoice(block, *choice);
+      WriteHandOver(handover_file, block);
+    } catch (const PayrollError& e) {
+      err << "paymenu: " << e.what() << "\n";
+      if (once) return kExitFatal;
+      continue;
+    }
+    const int e = starter.Exec(program, {program, handover_file});
+    if (e == 0) return kExitOk;  // a stand-in starter in a test
+    err << "paymenu: cannot start " << program << ": " << std::strerror(e) << "\n";
+    return kExitFatal;
+  }
+}
+
+}  // namespace payroll
