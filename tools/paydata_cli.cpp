@@ -1,0 +1,315 @@
+#include "tools/paydata_cli.h"
+
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+#include "files/company.h"
+#include "files/record_file.h"
+#include "frame/common.h"
+#include "frame/errors.h"
+#include "tools/paydata_commands.h"
+#include "tools/paydata_demo.h"
+
+namespace payroll::paydata {
+
+namespace {
+
+class UsageError : public std::runtime_error {
+ public:
+  UsageError(std::string command, const std::string& what)
+      : std::runtime_error(what), command_(std::move(command)) {}
+  const std::string& command() const { return command_; }
+
+ private:
+  std::string command_;
+};
+
+constexpr std::string_view kOverview =
+    "usage: paydata COMMAND ARGUMENTS\n"
+    "\n"
+    "Sets up and inspects the files of a payroll company.\n"
+    "\n"
+    "commands:\n"
+    "  demo DIR                 write a complete demo company into DIR\n"
+    "  import DIR KIND CSV      replace a company file by the rows of a CSV file\n"
+    "  export DIR KIND [CSV|-]  write a company file as CSV\n"
+    "  show FILE                every record of a company file as one JSON line\n"
+    "  help [COMMAND]           this text, or the help of a command\n"
+    "\n"
+    "KIND is the extension of a company file: KEY control file, EMP employee\n"
+    "master, WRK employee work file, YTD year to date, BAK year-to-date work file,\n"
+    "PAY payroll entries, PRE pre-paid entries, TAX tax deposit accumulators,\n"
+    "CHK cheque history, NET net-pay list, DPT department history.\n"
+    "\n"
+    "Exit status: 0 done, 1 bad data or a file that cannot be read or written,\n"
+    "2 wrong arguments.\n";
+
+constexpr std::string_view kDemoHelp =
+    "usage: paydata demo [--force] DIR\n"
+    "\n"
+    "Writes a complete demo company, account number 1234, into DIR (created when\n"
+    "missing): employees paid hourly, salaried and union, daily to annually,\n"
+    "contractors, deductions with balances and a 401 plan, three departments;\n"
+    "the year to date of the earlier pay dates of 1989 with the cheque history,\n"
+    "tax deposit accumulators, department history and net-pay list they left;\n"
+    "the payroll and pre-paid entries (a void among them) of the run of\n"
+    "06/30/1989; the control file and the work copies. The hand-over file for\n"
+    "payrun and taxforms is DIR/HANDOVER.TXT.\n"
+    "\n"
+    "Refuses to overwrite company files or a hand-over file already in DIR\n"
+    "unless --force is given.\n";
+
+constexpr std::string_view kImportHelp =
+    "usage: paydata import [--account N] DIR KIND CSV\n"
+    "\n"
+    "Replaces the company file KIND (EMP, YTD, PAY, ...) in DIR by the rows of\n"
+    "the CSV file (\"-\" reads standard input). The first row names the columns:\n"
+    "the fields of the record (paydata export writes them all), group elements\n"
+    "as GrossQ[1] or WeeklyLiability[13,4]. Columns may be left out and cells\n"
+    "left empty: what is not given stays blank. Text is UTF-8 in the CSV and\n"
+    "code page 437 in the file. A net-pay list and a department history need\n"
+    "the column Form (detail/date, header/department); a department history\n"
+    "without a header row gets one that counts its departments. A void entry\n"
+    "(VoidFlag 1) of the pay input takes the pay of the voided cheque in\n"
+    "VoidRegularPay, VoidOvertimePay and VoidDoubleTimePay.\n"
+    "\n"
+    "Importing EMP sets the employee count (control record 1), PAY the payroll\n"
+    "count (record 2), PRE the prepaid count (record 3).\n"
+    "\n"
+    "Every row is checked first; a bad one is reported with its line and column\n"
+    "and nothing is written. The account number is that of DIR/HANDOVER.TXT\n"
+    "unless --account gives it.\n";
+
+constexpr std::string_view kExportHelp =
+    "usage: paydata export [--account N] DIR KIND [CSV|-]\n"
+    "\n"
+    "Writes the company file KIND (EMP, YTD, PAY, ...) of DIR as CSV, to the\n"
+    "file CSV or to standard output (\"-\", the default): a header row naming\n"
+    "every field, then one row per record. Text loses its trailing blanks, text\n"
+    "numbers their padding; a single never written (four blanks) is an empty\n"
+    "cell. paydata import of the CSV gives the same file back. The account\n"
+    "number is that of DIR/HANDOVER.TXT unless --account gives it.\n";
+
+constexpr std::string_view kShowHelp =
+    "usage: paydata show FILE\n"
+    "\n"
+    "Prints every record of a company file as one JSON object a line: \"record\"\n"
+    "(its number), \"form\" for the two-form files (NET: detail and the three\n"
+    "date records last; DPT: the header, then departments), then every field by\n"
+    "name. Text numbers and singles are numbers (a blank text number is null),\n"
+    "texts are strings in UTF-8, quarter groups arrays of four beside their year\n"
+    "field. The kind of file follows from its extension.\n";
+
+constexpr std::string_view kHelpHelp =
+    "usage: paydata help [COMMAND]\n"
+    "\n"
+    "Shows the overview, or the help of one command.\n";
+
+std::optional<std::string_view> HelpOf(std::string_view command) {
+  if (command == "demo") return kDemoHelp;
+  if (command == "import") return kImportHelp;
+  if (command == "export") return kExportHelp;
+  if (command == "show") return kShowHelp;
+  if (command == "help") return kHelpHelp;
+  return std::nullopt;
+}
+
+struct Parsed {
+  std::vector<std::string> positional;
+  std::optional<std::string> account;
+  bool force = false;
+  bool help = false;
+};
+
+Parsed ParseOptions(const std::string& command, const std::vector<std::string>& args,
+                    bool takes_account, bool takes_force) {
+  Parsed p;
+  bool options_done = false;
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (options_done || a == "-" || a.empty() || a[0] != '-') {
+      p.positional.push_back(a);
+    } else if (a == "--") {
+      options_done = true;
+    } else if (a == "--help" || a == "-h") {
+      p.help = true;
+    } else if (takes_account && a == "--account") {
+      if (k + 1 >= args.size()) throw UsageError(command, "--account needs a value");
+      p.account = args[++k];
+    } else if (takes_account && a.rfind("--account=", 0) == 0) {
+      p.account = a.substr(10);
+    } else if (takes_force && a == "--force") {
+      p.force = true;
+    } else {
+      throw UsageError(command, "unknown option " + a);
+    }
+  }
+  return p;
+}
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// DIR as an absolute path with a trailing "/": the DataPath of the company.
+std::string DataPathOf(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(dir, ec);
+  if (ec) p = dir;
+  std::string s = p.lexically_normal().string();
+  return WithSlash(s);
+}
+
+CompanyFiles CompanyOf(const std::string& dir, const std::optional<std::string>& account,
+                       const std::string& command) {
+  const std::string data_path = WithSlash(dir);
+  std::string number;
+  if (account) {
+    number = *account;
+  } else {
+    const std::string handover = data_path + kHandOverName;
+    if (!Exists(handover))
+      throw UsageError(command, "no account number: " + handover +
+                                    " does not exist; give the number with --account");
+    number = ReadHandOver(handover).AccountNumber;
+  }
+  try {
+    return CompanyFiles(data_path, number);
+  } catch (const PayrollError& e) {
+    throw UsageError(command, std::string("account number \"") + number + "\": " + e.what());
+  }
+}
+
+std::string ReadInput(const std::string& name, std::istream& in) {
+  if (name != "-") return ReadWholeFile(name);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Expect(const std::string& command, const Parsed& p, std::size_t least, std::size_t most) {
+  if (p.positional.size() < least) throw UsageError(command, "too few arguments");
+  if (p.positional.size() > most)
+    throw UsageError(command, "unexpected argument \"" + p.positional[most] + "\"");
+}
+
+const FileKind& KindArgument(const std::string& command, const std::string& text) {
+  const FileKind* kind = FindKind(text);
+  if (!kind)
+    throw UsageError(command, "\"" + text +
+                                  "\" is no kind of company file (KEY, EMP, WRK, YTD, BAK, PAY, "
+                                  "PRE, TAX, CHK, NET, DPT)");
+  return *kind;
+}
+
+int Demo(const std::vector<std::string>& args, const std::string& program_path, Streams io) {
+  const Parsed p = ParseOptions("demo", args, false, true);
+  if (p.help) return io.out << kDemoHelp, kExitOk;
+  Expect("demo", p, 1, 1);
+  const std::string data_path = DataPathOf(p.positional[0]);
+  const DemoCompany demo = WriteDemoCompany(data_path, program_path, kHandOverName, p.force);
+  io.out << "demo company " << demo.common.AccountNumber << " (" << demo.common.CompanyName
+         << ") written to " << data_path << "\n"
+         << "  " << demo.employees << " employees, " << demo.payroll_entries
+         << " payroll entries, " << demo.prepaid_entries << " pre-paid entries for pay date "
+         << demo.common.PayDate << "\n"
+         << "  year to date from " << demo.earlier_runs << " earlier runs, " << demo.cheques
+         << " cheques\n"
+         << "  hand-over file: " << data_path << kHandOverName << "\n";
+  return kExitOk;
+}
+
+int ImportCommand(const std::vector<std::string>& args, Streams io) {
+  const Parsed p = ParseOptions("import", args, true, false);
+  if (p.help) return io.out << kImportHelp, kExitOk;
+  Expect("import", p, 3, 3);
+  const FileKind& kind = KindArgument("import", p.positional[1]);
+  const CompanyFiles company = CompanyOf(p.positional[0], p.account, "import");
+  const std::string& csv_name = p.positional[2];
+  const std::string csv = ReadInput(csv_name, io.in);
+  Import(company, kind, csv, csv_name == "-" ? "standard input" : csv_name, io.out, io.err);
+  return kExitOk;
+}
+
+int ExportCommand(const std::vector<std::string>& args, Streams io) {
+  const Parsed p = ParseOptions("export", args, true, false);
+  if (p.help) return io.out << kExportHelp, kExitOk;
+  Expect("export", p, 2, 3);
+  const FileKind& kind = KindArgument("export", p.positional[1]);
+  const CompanyFiles company = CompanyOf(p.positional[0], p.account, "export");
+  const std::string name = company.FileName(kind.extension);
+  if (!Exists(name)) throw DataError(name + " does not exist");
+  const std::string csv = ExportCsv(kind, ReadRecords(kind, name), name);
+  if (p.positional.size() < 3 || p.positional[2] == "-") {
+    io.out << csv;
+  } else {
+    ReplaceFile(p.positional[2], csv);
+  }
+  return kExitOk;
+}
+
+int ShowCommand(const std::vector<std::string>& args, Streams io) {
+  const Parsed p = ParseOptions("show", args, false, false);
+  if (p.help) return io.out << kShowHelp, kExitOk;
+  Expect("show", p, 1, 1);
+  Show(p.positional[0], io.out);
+  return kExitOk;
+}
+
+int Help(const std::vector<std::string>& args, Streams io) {
+  const Parsed p = ParseOptions("help", args, false, false);
+  if (p.help) return io.out << kHelpHelp, kExitOk;
+  Expect("help", p, 0, 1);
+  if (p.positional.empty()) return io.out << kOverview, kExitOk;
+  const auto text = HelpOf(p.positional[0]);
+  if (!text) throw UsageError("", "no command \"" + p.positional[0] + "\"");
+  io.out << *text;
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunPaydata(const std::vector<std::string>& args, const std::string& program_path, Streams io) {
+  try {
+    try {
+      if (args.empty()) {
+        io.err << kOverview;
+        return kExitUsage;
+      }
+      const std::string& command = args[0];
+      if (command == "--help" || command == "-h") return io.out << kOverview, kExitOk;
+      if (command == "help") return Help(args, io);
+      if (command == "demo") return Demo(args, program_path, io);
+      if (command == "import") return ImportCommand(args, io);
+      if (command == "export") return ExportCommand(args, io);
+      if (command == "show") return ShowCommand(args, io);
+      throw UsageError("", "no command \"" + command + "\"");
+    } catch (const UsageError& e) {
+      const std::string prefix = e.command().empty() ? "paydata" : "paydata " + e.command();
+      io.err << prefix << ": " << e.what() << "\n"
+             << "try: paydata help" << (e.command().empty() ? "" : " " + e.command()) << "\n";
+      return kExitUsage;
+    }
+  } catch (const DataError& e) {
+    io.err << "paydata: " << e.what() << "\n";
+  } catch (const PayrollError& e) {
+    io.err << "paydata: " << e.what() << "\n";
+  } catch (const std::exception& e) {
+    io.err << "paydata: " << e.what() << "\n";
+  }
+  return kExitData;
+}
+
+std::string ProgramDirectory() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "./";
+  return WithSlash(exe.parent_path().string());
+}
+
+}  // namespace payroll::paydata
