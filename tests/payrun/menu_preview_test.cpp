@@ -1,0 +1,140 @@
+// The menu stand-in and the preview of a run's pay.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "payrun/preview.h"
+#include "run_fixture.h"
+#include "tools/paymenu.h"
+
+namespace payroll::testing {
+namespace {
+
+TEST(Menu, ChoicesByNumberOrWord) {
+  struct Row {
+    const char* text;
+    std::optional<MenuChoice> want;
+  };
+  const Row rows[] = {
+      {"1", MenuChoice::kPayroll},     {" payroll ", MenuChoice::kPayroll},
+      {"2", MenuChoice::kQuarterEnd},  {"Quarter", MenuChoice::kQuarterEnd},
+      {"3", MenuChoice::kYearEnd},     {"year", MenuChoice::kYearEnd},
+      {"4", MenuChoice::kEarnings},    {"EARNINGS", MenuChoice::kEarnings},
+      {"q", MenuChoice::kQuit},        {"quit", MenuChoice::kQuit},
+      {"", std::nullopt},              {"5", std::nullopt},
+      {"pay", std::nullopt},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ParseMenuChoice(r.text), r.want) << r.text;
+}
+
+TEST(Menu, APayrollRunStartsWithTheNumberAfterTheLastOneUsed) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+  company.SetUp(0);
+  company.files().WriteControlRecord(4, 0, "01007");
+  struct Row {
+    const char* handed_back;
+    const char* want;
+  };
+  // The larger of the block and control record 4, plus one.
+  const Row rows[] = {{"01010", "01011"}, {"01003", "01008"}, {"00000", "01008"}};
+  for (const Row& r : rows) {
+    company.common.ChequeNumber = r.handed_back;
+    EXPECT_EQ(NextRunChequeNumber(company.common), r.want) << r.handed_back;
+  }
+  company.common.ChequeNumber = "99999";
+  EXPECT_THROW(NextRunChequeNumber(company.common), PayrollError);
+  company.common.ChequeNumber = "1O45";
+  EXPECT_THROW(NextRunChequeNumber(company.common), PayrollError);
+}
+
+TEST(Menu, StartsTheProgramWithTheBlockAndQuitsAtTheEndOfInput) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+  company.SetUp(0);
+  company.files().WriteControlRecord(4, 0, "01000");
+  company.common.ChequeNumber = "01000";
+  WriteHandOver(company.handover(), company.common);
+  struct Row {
+    std::optional<std::string> once;
+    const char* input;
+    const char* program;
+    double selector;
+  };
+  const Row rows[] = {
+      {"payroll", "", "payrun", 0},
+      {std::nullopt, "x\n2\n", "taxforms", 1},
+      {std::nullopt, "year\n", "taxforms", 2},
+      {"4", "", "taxforms", 3},
+  };
+  for (const Row& r : rows) {
+    RecordingStarter starter;
+    std::istringstream in(r.input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunMenu(company.handover(), r.once, in, out, err, starter), kExitOk) << err.str();
+    ASSERT_EQ(starter.started.size(), 1u) << r.program;
+    EXPECT_EQ(starter.started[0][0], company.dir.prefix() + r.program);
+    EXPECT_EQ(starter.started[0][1], company.handover());
+    const CommonBlock block = ReadHandOver(company.handover());
+    if (std::string(r.program) == "payrun") {
+      EXPECT_EQ(block.ChequeNumber, "01001");
+    } else {
+      EXPECT_EQ(block.ReportSelector, r.selector) << r.program;
+    }
+  }
+  // Chained back with nothing to read: the menu is shown and it quits.
+  RecordingStarter starter;
+  std::istringstream in("");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMenu(company.handover(), std::nullopt, in, out, err, starter), kExitOk);
+  EXPECT_TRUE(starter.started.empty());
+  EXPECT_NE(out.str().find("1  Run payroll"), std::string::npos);
+}
+
+TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "12.00")});
+  company.SetInput(CompanyFile::kPayroll, {Hours("2", "10"), Hours("1", "40")});
+  company.SetInput(CompanyFile::kPrepaid, {Hours("2", "5")});
+  company.SetUp(0);
+  const auto before = company.Snapshot();
+  const std::vector<PreviewEntry> entries = PreviewPayroll(company.common);
+  EXPECT_EQ(company.Snapshot(), before);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].pass, 2);
+  EXPECT_DOUBLE_EQ(entries[0].result.gross_pay, 60.00);
+  EXPECT_EQ(entries[1].employee_number, "   1");
+  EXPECT_EQ(entries[1].record_number, 2);
+  EXPECT_DOUBLE_EQ(entries[1].result.gross_pay, 400.00);
+  EXPECT_DOUBLE_EQ(entries[2].result.gross_pay, 120.00);
+
+  std::ostringstream out;
+  WritePreviewJsonLines(out, {entries[1]});
+  const std::string line = out.str();
+  EXPECT_EQ(line.substr(0, 92),
+            "{\"employee_number\":\"   1\",\"pass\":1,\"record_number\":2,\"employee_record\":1,"
+            "\"regular_pay\":400,");
+  EXPECT_NE(line.find(",\"gross_pay\":400,"), std::string::npos) << line;
+  EXPECT_NE(line.find(",\"pay_frequency\":\"W\","), std::string::npos);
+  EXPECT_NE(line.find(",\"master_changed\":false,"), std::string::npos);
+  EXPECT_EQ(line.back(), '\n');
+  EXPECT_EQ(CountOf(line, "\n"), 1);
+}
+
+TEST(Preview, RefusesWhatARunRefuses) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+  company.SetInput(CompanyFile::kPayroll, {Hours("5", "40")});
+  company.SetUp(0);
+  try {
+    PreviewPayroll(company.common);
+    FAIL() << "no refusal";
+  } catch (const PayrollError& e) {
+    EXPECT_NE(std::string(e.what()).find("record 1: employee number 5 matches no employee"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace payroll::testing
