@@ -169,6 +169,29 @@ std::string TextNumberCell(const FieldSpec& f, int element, std::string_view cel
   return std::string(static_cast<std::size_t>(f.width) - t.size(), ' ') + std::string(t);
 }
 
+// A single from its decimal text, read straight as a single (not through a
+// double, whose second rounding could land on the neighbouring single), so
+// that what export wrote comes back bit for bit.
+std::string SingleCell(const FieldSpec& f, int element, std::string_view cell) {
+  std::string_view t = Trim(cell);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  const auto refuse = [&](const std::string& why) {
+    throw PayrollError(err::kBadInput,
+                       ElementName(f, element) + ": \"" + std::string(cell) + "\" " + why);
+  };
+  float v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
+  if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size())
+    refuse("is not a number");
+  if (ec != std::errc() || !std::isfinite(v)) refuse("is outside the range of a single");
+  try {
+    return EncodeSingle(v);
+  } catch (const std::range_error&) {
+    refuse("is outside the range of a single");
+  }
+  return {};
+}
+
 void StoreCell(const FieldSpec& f, std::string& record, int element, std::string_view cell) {
   if (f.encoding == Encoding::kText) {
     std::string cp;
@@ -185,7 +208,12 @@ void StoreCell(const FieldSpec& f, std::string& record, int element, std::string
     SetField(f, record, element, cp);
     return;
   }
-  if (f.encoding == Encoding::kSingle && IsBlank(cell)) return;  // stays blank
+  if (f.encoding == Encoding::kSingle) {
+    if (IsBlank(cell)) return;  // stays blank
+    record.replace(static_cast<std::size_t>(f.offset + element * f.width),
+                   static_cast<std::size_t>(f.width), SingleCell(f, element, cell));
+    return;
+  }
   if (f.encoding == Encoding::kWholeNumber || f.encoding == Encoding::kNumber) {
     if (IsBlank(cell)) return;  // a blank field: not entered
     record.replace(static_cast<std::size_t>(f.offset + element * f.width),

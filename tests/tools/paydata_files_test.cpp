@@ -272,7 +272,10 @@ TEST_F(DemoFiles, ABadRowIsReportedWithItsPlaceAndNothingIsWritten) {
     std::string csv;
     std::string says;
   };
+  std::string too_many = "EmployeeNumber\n";
+  for (int n = 1; n <= 501; ++n) too_many += std::to_string(n) + "\n";
   const Case cases[] = {
+      {"EMP", too_many, "bad.csv, line 502: the employee master file can hold at most 500 records"},
       {"EMP", "EmployeeNumber,LastName,PayRate1\n201,SMITH,9.5\n202,JONES,9.5O\n",
        "bad.csv, line 3, column 3 (PayRate1): \"9.5O\" is not a number"},
       {"EMP", "EmployeeNumber,LastNme\n201,SMITH\n",
@@ -288,6 +291,7 @@ TEST_F(DemoFiles, ABadRowIsReportedWithItsPlaceAndNothingIsWritten) {
       {"YTD", "GrossQ[1],Deduction1Q[2]\n100,ten\n",
        "bad.csv, line 2, column 2 (Deduction1Q[2]): \"ten\" is not a number"},
       {"YTD", "GrossQ[5]\n1\n", "\"GrossQ[5]\" is not a field"},
+      {"YTD", "Deduction1Ytd\n1" + std::string(40, '0') + "\n", "is outside the range of a single"},
       {"PAY", "EmployeeNumber,VoidFlag,VoidRegularPay\n101,,221\n",
        "line 2, column 3 (VoidRegularPay): VoidRegularPay is kept only in a void entry"},
       {"NET", "EmployeeNumber,NetPay\n101,5\n", "needs the column Form"},
