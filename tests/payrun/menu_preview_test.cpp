@@ -111,7 +111,7 @@ TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
   std::ostringstream out;
   WritePreviewJsonLines(out, {entries[1]});
   const std::string line = out.str();
-  EXPECT_EQ(line.substr(0, 92),
+  EXPECT_EQ(line.substr(0, 91),
             "{\"employee_number\":\"   1\",\"pass\":1,\"record_number\":2,\"employee_record\":1,"
             "\"regular_pay\":400,");
   EXPECT_NE(line.find(",\"gross_pay\":400,"), std::string::npos) << line;
