@@ -86,26 +86,27 @@ class YtdAdder {
       : ytd_(ytd), q_(q), employee_(employee) {}
 
   void Text(std::array<std::string, 4> YtdRecord::*quarter, std::string YtdRecord::*year,
-            const char* name, double amount) {
+            const char* quarter_name, const char* year_name, double amount) {
     std::string& qf = (ytd_.*quarter)[q_ - 1];
-    PutAmountOrThrow(qf, ReadNumber(qf) + amount, employee_,
-                     std::string(name) + "Q[" + std::to_string(q_) + "]");
+    PutAmountOrThrow(qf, ReadNumber(qf) + amount, employee_, quarter_name, q_);
     std::string& yf = ytd_.*year;
-    PutAmountOrThrow(yf, ReadNumber(yf) + amount, employee_, std::string(name) + "Ytd");
+    PutAmountOrThrow(yf, ReadNumber(yf) + amount, employee_, year_name);
   }
 
-  void Single(std::array<float, 4> YtdRecord::*quarter, float YtdRecord::*year, const char* name,
-              double amount) {
+  void Single(std::array<float, 4> YtdRecord::*quarter, float YtdRecord::*year,
+              const char* quarter_name, const char* year_name, double amount) {
     float& qf = (ytd_.*quarter)[q_ - 1];
-    qf = Add(qf, amount, std::string(name) + "Q[" + std::to_string(q_) + "]");
+    qf = Add(qf, amount, quarter_name, q_);
     float& yf = ytd_.*year;
-    yf = Add(yf, amount, std::string(name) + "Ytd");
+    yf = Add(yf, amount, year_name, 0);
   }
 
  private:
-  float Add(float stored, double amount, const std::string& field) const {
+  float Add(float stored, double amount, const char* name, int index) const {
     const double total = RoundCents(static_cast<double>(stored) + amount);
     if (!(std::fabs(total) < kSingleCentLimit)) {
+      std::string field(name);
+      if (index != 0) field += "[" + std::to_string(index) + "]";
       throw PayrollError(err::kOverflow, EmployeeLabel(employee_) + ": " + field + " of " +
                                              AmountText2(total) +
                                              " is too large to be kept to the cent");
@@ -128,19 +129,27 @@ YtdRecord UpdateYearToDate(const YtdRecord& ytd, const PayResult& pay, int quart
   // Work on a copy: when a total does not fit, nothing of this pay is kept.
   YtdRecord out = ytd;
   YtdAdder add(out, quarter, pay.employee_number);
-  add.Text(&YtdRecord::GrossQ, &YtdRecord::GrossYtd, "Gross", pay.gross_pay);
-  add.Text(&YtdRecord::FederalTaxQ, &YtdRecord::FederalTaxYtd, "FederalTax", pay.federal_tax);
-  add.Text(&YtdRecord::StateTaxQ, &YtdRecord::StateTaxYtd, "StateTax", pay.state_tax);
-  add.Text(&YtdRecord::SdiQ, &YtdRecord::SdiYtd, "Sdi", pay.sdi_tax);
-  add.Text(&YtdRecord::FicaQ, &YtdRecord::FicaYtd, "Fica", pay.fica_tax);
-  add.Text(&YtdRecord::TipsQ, &YtdRecord::TipsYtd, "Tips", pay.tips);
-  add.Text(&YtdRecord::MealsQ, &YtdRecord::MealsYtd, "Meals", pay.meals);
-  add.Single(&YtdRecord::Deduction1Q, &YtdRecord::Deduction1Ytd, "Deduction1", pay.deduction_1);
-  add.Single(&YtdRecord::Deduction2Q, &YtdRecord::Deduction2Ytd, "Deduction2", pay.deduction_2);
-  add.Single(&YtdRecord::Deduction3Q, &YtdRecord::Deduction3Ytd, "Deduction3", pay.deduction_3);
-  add.Single(&YtdRecord::Deduction4Q, &YtdRecord::Deduction4Ytd, "Deduction4", pay.deduction_4);
-  add.Text(&YtdRecord::FutaWagesQ, &YtdRecord::FutaWagesYtd, "FutaWages", pay.futa_wages);
-  add.Text(&YtdRecord::SuiWagesQ, &YtdRecord::SuiWagesYtd, "SuiWages", pay.sui_wages);
+  add.Text(&YtdRecord::GrossQ, &YtdRecord::GrossYtd, "GrossQ", "GrossYtd", pay.gross_pay);
+  add.Text(&YtdRecord::FederalTaxQ, &YtdRecord::FederalTaxYtd, "FederalTaxQ", "FederalTaxYtd",
+           pay.federal_tax);
+  add.Text(&YtdRecord::StateTaxQ, &YtdRecord::StateTaxYtd, "StateTaxQ", "StateTaxYtd",
+           pay.state_tax);
+  add.Text(&YtdRecord::SdiQ, &YtdRecord::SdiYtd, "SdiQ", "SdiYtd", pay.sdi_tax);
+  add.Text(&YtdRecord::FicaQ, &YtdRecord::FicaYtd, "FicaQ", "FicaYtd", pay.fica_tax);
+  add.Text(&YtdRecord::TipsQ, &YtdRecord::TipsYtd, "TipsQ", "TipsYtd", pay.tips);
+  add.Text(&YtdRecord::MealsQ, &YtdRecord::MealsYtd, "MealsQ", "MealsYtd", pay.meals);
+  add.Single(&YtdRecord::Deduction1Q, &YtdRecord::Deduction1Ytd, "Deduction1Q", "Deduction1Ytd",
+             pay.deduction_1);
+  add.Single(&YtdRecord::Deduction2Q, &YtdRecord::Deduction2Ytd, "Deduction2Q", "Deduction2Ytd",
+             pay.deduction_2);
+  add.Single(&YtdRecord::Deduction3Q, &YtdRecord::Deduction3Ytd, "Deduction3Q", "Deduction3Ytd",
+             pay.deduction_3);
+  add.Single(&YtdRecord::Deduction4Q, &YtdRecord::Deduction4Ytd, "Deduction4Q", "Deduction4Ytd",
+             pay.deduction_4);
+  add.Text(&YtdRecord::FutaWagesQ, &YtdRecord::FutaWagesYtd, "FutaWagesQ", "FutaWagesYtd",
+           pay.futa_wages);
+  add.Text(&YtdRecord::SuiWagesQ, &YtdRecord::SuiWagesYtd, "SuiWagesQ", "SuiWagesYtd",
+           pay.sui_wages);
 
   std::string& weeks = out.WeeksQ[quarter - 1];
   double new_weeks = ReadNumber(weeks) + WeeksPerPay(pay.pay_frequency);

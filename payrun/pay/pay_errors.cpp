@@ -1,6 +1,5 @@
 #include "payrun/pay/pay_errors.h"
 
-#include "files/encoding.h"
 #include "frame/numbers.h"
 
 namespace payroll {
@@ -14,16 +13,19 @@ std::string EmployeeLabel(std::string_view employee_number) {
 }
 
 void PutAmountOrThrow(std::string& field, double value, std::string_view employee_number,
-                      std::string_view field_name) {
+                      std::string_view field_name, int index) {
   const std::string text = AmountText(value);
   if (text.size() > field.size()) {
     const std::string shown = text[0] == ' ' ? text.substr(1) : text;
-    throw PayrollError(err::kOverflow, EmployeeLabel(employee_number) + ": " +
-                                           std::string(field_name) + " of " + shown +
-                                           " does not fit its " +
+    std::string name(field_name);
+    if (index != 0) name += "[" + std::to_string(index) + "]";
+    throw PayrollError(err::kOverflow, EmployeeLabel(employee_number) + ": " + name + " of " +
+                                           shown + " does not fit its " +
                                            std::to_string(field.size()) + "-character field");
   }
-  PutNumber(field, value);
+  const std::size_t pad = field.size() - text.size();
+  field.assign(pad, ' ');
+  field += text;
 }
 
 }  // namespace payroll

@@ -20,8 +20,9 @@ std::string EmployeeLabel(std::string_view employee_number);
 // Writes AmountText(value) right-aligned into a text-number field. A text
 // longer than the field would lose digits of the figure, so instead of
 // storing it this throws PayrollError(err::kOverflow) naming the employee
-// and the field; the field is then left as it was.
+// and the field ("GrossQ[2]" for a field_name "GrossQ" with index 2; no
+// index when it is 0); the field is then left as it was.
 void PutAmountOrThrow(std::string& field, double value, std::string_view employee_number,
-                      std::string_view field_name);
+                      std::string_view field_name, int index = 0);
 
 }  // namespace payroll
