@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
+#include <array>
 
 #include "files/cheque.h"
 #include "files/control.h"
 #include "files/department.h"
 #include "files/emp.h"
 #include "files/encoding.h"
+#include "files/layout.h"
 #include "files/netpay.h"
 #include "files/pre.h"
 #include "files/record_file.h"
@@ -393,8 +394,12 @@ ChequeRecord ChequeOf(const PayResult& p, const EmployeeRecord& e, const PayInpu
   return c;
 }
 
+// A record never written: its Deduction1Q[1] is blanks, as the opening of
+// the run totals tests it.
 bool HasBlankSingles(const YtdRecord& y) {
-  return IsBlank(Encode(y).substr(378, 4));  // Deduction1Q[1], as the run opening tests it
+  const FieldSpec* f = FindField(LayoutOf(RecordKind::kYtd), "Deduction1Q");
+  return IsBlank(Encode(y).substr(static_cast<std::size_t>(f->offset),
+                                  static_cast<std::size_t>(f->width)));
 }
 
 void ZeroSingles(YtdRecord& y) {
