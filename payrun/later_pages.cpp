@@ -1,18 +1,43 @@
 #include "payrun/later_pages.h"
 
+#include "payrun/opening.h"
 #include "payrun/reports/departmental.h"
+#include "payrun/reports/deposits.h"
+#include "payrun/reports/ledger.h"
+#include "payrun/reports/register.h"
 #include "payrun/reports/totals.h"
 
 namespace payroll {
 
-void StandardLaterPages::Check(RunState& state, RunIo& io,
-                               const std::vector<std::string>& department_codes) {
+void StandardLaterPages::Check(RunState& state, RunIo& io, const RunPlan& plan) {
   // The history as the run will load it, read without writing anything.
   const DepartmentTable history =
       state.new_tax_year || !io.files.Exists(CompanyFile::kDepartment)
           ? DepartmentTable()
           : payroll::LoadDepartmentTable(io.files, false);
-  CheckDepartmentLimit(history, department_codes);
+  std::vector<std::string> departments;
+  for (const EntryPay& e : plan.entries) departments.push_back(e.pay.employee.Department);
+  CheckDepartmentLimit(history, departments);
+
+  // The figures of the pages after the register, from the same pay.
+  RunTotals totals = OpeningTotals(io.files, plan.counts.employee_count, state.quarter,
+                                   plan.new_tax_year);
+  for (const EntryPay& e : plan.entries)
+    AddPayToRunTotals(totals, e.pay.employee, e.pay.result, state.quarter);
+  const TaxAccumulatorRecord tax =
+      plan.new_tax_year
+          ? io.files.NewTaxAccumulatorRecord()
+          : DecodeTaxAccumulator(
+                io.files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
+  const double employer_fica = EmployerFica(totals);
+  try {
+    UpdateTaxAccumulator(tax, DepositFiguresOf(state.common, totals, employer_fica, state.quarter));
+  } catch (const std::range_error& e) {
+    throw PayrollError(err::kBadInput,
+                       std::string("the run's tax deposits do not fit the accumulator file: ") +
+                           e.what());
+  }
+  LedgerFileContents(LedgerAmountsOf(state.common, totals, employer_fica));
 }
 
 void StandardLaterPages::LoadDepartmentTable(RunState& state, RunIo& io) {
@@ -31,16 +56,24 @@ void StandardLaterPages::DepartmentalRegister(RunState& state, RunIo& io) {
 
 void StandardLaterPages::TotalsAndDeposits(RunState& state, RunIo& io) {
   employer_fica_ = EmployerFica(state.totals);
+  const DepositUpdate update = UpdateTaxAccumulator(
+      state.tax, DepositFiguresOf(state.common, state.totals, employer_fica_, state.quarter));
+  // Changed in memory only: the commit writes it.
+  state.tax = update.record;
   TotalsPageCounts counts;
   counts.employee_count = state.counts.employee_count;
   counts.inactive_count = state.inactive_count;
   counts.prepaid_count = state.counts.prepaid_count;
   counts.payroll_count = state.counts.payroll_count;
   PrintTotalsPage(io.report, state.common, state.totals, counts, employer_fica_, io.clock.Today(),
-                  [] {});
+                  [&] { PrintDepositSections(io.report, update, state.common); });
+  PrintDepositInstructionPage(io.report, update, state.common);
 }
 
-void StandardLaterPages::Ledger(RunState&, RunIo&) {}
+void StandardLaterPages::Ledger(RunState& state, RunIo& io) {
+  PrintLedgerStep(io.report, state.common, io.files,
+                  LedgerAmountsOf(state.common, state.totals, employer_fica_));
+}
 
 void StandardLaterPages::UpdateDepartmentHistory(RunState&, RunIo& io) {
   payroll::UpdateDepartmentHistory(io.files, table_);

@@ -12,7 +12,10 @@ namespace payroll {
 
 class StandardLaterPages : public LaterPages {
  public:
-  void Check(RunState& state, RunIo& io, const std::vector<std::string>& department_codes) override;
+  // The department limit, and the run totals, deposit update and ledger
+  // figures worked out once ahead, so that a figure no page or file can
+  // hold refuses the run before the register is printed.
+  void Check(RunState& state, RunIo& io, const RunPlan& plan) override;
   void LoadDepartmentTable(RunState& state, RunIo& io) override;
   void AddToDepartmentTable(RunState& state, RunIo& io, std::string_view department,
                             const PayResult& pay) override;

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "files/company.h"
 #include "files/emp.h"
 #include "files/ytd.h"
 #include "payrun/reports/run_totals.h"
@@ -22,5 +23,10 @@ void ZeroDeductions(YtdRecord& ytd);
 // (quarter 1 to 4), the year-to-date group and the FUTA wages. The total
 // deductions of both groups are the sums of their four deductions.
 void AddOpeningFigures(RunTotals& totals, const YtdRecord& ytd, int quarter);
+
+// The run totals as the run opens them after its file preparation (in a new
+// tax year from blank records), read without writing anything.
+RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
+                        bool new_tax_year);
 
 }  // namespace payroll

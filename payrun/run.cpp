@@ -160,11 +160,9 @@ void PayrollRun::StartUp() {
 void PayrollRun::CheckEntries() {
   try {
     plan_ = PlanRun(state_.common, *files_);
-    std::vector<std::string> departments;
-    for (const EntryPay& e : plan_.entries) departments.push_back(e.pay.employee.Department);
     state_.counts = plan_.counts;
     state_.new_tax_year = plan_.new_tax_year;
-    pages_.Check(state_, *io_, departments);
+    pages_.Check(state_, *io_, plan_);
   } catch (const PayrollError& e) {
     Refuse(e);
   }

@@ -90,10 +90,11 @@ class LaterPages {
  public:
   virtual ~LaterPages() = default;
 
-  // The check before anything is done, given the department code of every
-  // entry in register order (a void's own VoidDepartment). Throws
-  // PayrollError to refuse the run.
-  virtual void Check(RunState&, RunIo&, const std::vector<std::string>& /*department_codes*/) {}
+  // The check before anything is printed or stored, given every entry's pay
+  // as the run will work it out (plan.entries, register order; a void's
+  // employee carries its VoidDepartment). Throws PayrollError to refuse the
+  // run.
+  virtual void Check(RunState&, RunIo&, const RunPlan& /*plan*/) {}
   // Before the register pass.
   virtual void LoadDepartmentTable(RunState&, RunIo&) {}
   // Every register entry, contractors too: its department (as loaded; a
