@@ -186,7 +186,7 @@ DepositUpdate UpdateTaxAccumulator(const TaxAccumulatorRecord& stored, const Dep
     }
   };
   if (m == 2) carry(1);
-  
+  if (m == 3) carry(2);
   // 11.
   for (int k = 1; k <= 3; ++k)
     if (r.FederalMonthly[T::Month(k, q)] > kThreeDayLimit) u.month_over_3000 = true;

@@ -259,6 +259,29 @@ TEST(DepositUpdate, TwoRunsMonthOneLiabilityMovesIntoMonthTwo) {
   EXPECT_EQ(s3[3 + 10], "WEEK-11     0.00" + none + B(9) + "    250.00");
 }
 
+// Month 3: a month-2 liability below 500 moves into month 3; a month-1
+// liability never carried (no run in month 2) stays undeposited.
+TEST(DepositUpdate, MonthThreeCarryAndUndepositedEarlierMonths) {
+  const T feb = UpdateTaxAccumulator(NewTaxAccumulatorRecord("001234"), Figures("02/10/1989", 1, 300))
+                    .record;
+  EXPECT_EQ(feb.FederalUndeposited[0], 300.0F);
+  const DepositUpdate mar = UpdateTaxAccumulator(StoredAndReadBack(feb), Figures("03/10/1989", 1, 250));
+  EXPECT_EQ(mar.record.FederalMonthly[T::Month(2, 1)], 0.0F);
+  EXPECT_EQ(mar.record.FederalMonthly[T::Month(3, 1)], 550.0F);
+  EXPECT_EQ(mar.record.FederalUndeposited[0], 550.0F);
+  const std::vector<std::string> page = DepositInstructionLines(mar, CommonOn("03/10/1989"));
+  EXPECT_EQ(page[6], M + "A DEPOSIT OF 550.00 IS DUE BY APRIL 15th, 1989.  USE A DEPOSIT COUPON FROM");
+
+  const T jan = UpdateTaxAccumulator(NewTaxAccumulatorRecord("001234"), Figures("01/13/1989", 1, 400, 20, 3))
+                    .record;
+  const T mar2 = UpdateTaxAccumulator(StoredAndReadBack(jan), Figures("03/10/1989", 1, 300, 30, 4)).record;
+  EXPECT_EQ(mar2.FederalMonthly[T::Month(1, 1)], 400.0F);
+  EXPECT_EQ(mar2.FederalMonthly[T::Month(3, 1)], 300.0F);
+  EXPECT_EQ(mar2.FederalUndeposited[0], 700.0F);
+  EXPECT_EQ(mar2.StateUndeposited[0], 50.0F);
+  EXPECT_EQ(mar2.SdiUndeposited[0], 7.0F);
+}
+
 // A federal deposit of exactly 3000.00 calls for neither the monthly nor
 // the three-day paragraph, but week row 1 shows it; the next run does not
 // take it as deposited (that needs more than 3000), the run after that does.
