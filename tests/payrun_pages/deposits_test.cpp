@@ -228,6 +228,12 @@ TEST(DepositUpdate, TwoRunsMonthOneLiabilityMovesIntoMonthTwo) {
   EXPECT_EQ(r.WeeklyPayDate[T::Week(6, 1)], "02/10");
   EXPECT_EQ(r.FutaUndepositedWages(), 1800.0F);
   EXPECT_EQ(r.AccountNumber, "001234");
+  // An account number longer than its field keeps its first 6 characters
+  // through the runs.
+  const T long_account = UpdateTaxAccumulator(StoredAndReadBack(NewTaxAccumulatorRecord("0012345")),
+                                              Figures("02/10/1989", 1, 300))
+                             .record;
+  EXPECT_EQ(StoredAndReadBack(long_account).AccountNumber, "001234");
 
   const CommonBlock common = CommonOn("02/10/1989");
   const std::vector<std::string> schedule = FederalScheduleLines(r, 1, common);
