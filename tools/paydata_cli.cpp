@@ -11,6 +11,7 @@
 #include "files/record_file.h"
 #include "frame/common.h"
 #include "frame/errors.h"
+#include "payrun/preview.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_demo.h"
 
@@ -38,6 +39,7 @@ constexpr std::string_view kOverview =
     "  import DIR KIND CSV      replace a company file by the rows of a CSV file\n"
     "  export DIR KIND [CSV|-]  write a company file as CSV\n"
     "  show FILE                every record of a company file as one JSON line\n"
+    "  preview HANDOVER         what each pay input entry would be paid, as JSON lines\n"
     "  help [COMMAND]           this text, or the help of a command\n"
     "\n"
     "KIND is the extension of a company file: KEY control file, EMP employee\n"
@@ -104,6 +106,18 @@ constexpr std::string_view kShowHelp =
     "texts are strings in UTF-8, quarter groups arrays of four beside their year\n"
     "field. The kind of file follows from its extension.\n";
 
+constexpr std::string_view kPreviewHelp =
+    "usage: paydata preview HANDOVER\n"
+    "\n"
+    "Works out the pay of every entry of the company's pay input as the next\n"
+    "payroll run would (pre-paid entries first, then the payroll entries, each\n"
+    "file in the order the run sorts it) and prints each entry's pay result as\n"
+    "one JSON object a line: what the payroll will cost, before anyone commits\n"
+    "to it. HANDOVER is the hand-over file of the run (company, data path, pay\n"
+    "date). Nothing is printed on a printer and no file is changed. An entry the\n"
+    "run would refuse (no such employee, a cheque that could not be printed) is\n"
+    "an error naming the entry.\n";
+
 constexpr std::string_view kHelpHelp =
     "usage: paydata help [COMMAND]\n"
     "\n"
@@ -114,6 +128,7 @@ std::optional<std::string_view> HelpOf(std::string_view command) {
   if (command == "import") return kImportHelp;
   if (command == "export") return kExportHelp;
   if (command == "show") return kShowHelp;
+  if (command == "preview") return kPreviewHelp;
   if (command == "help") return kHelpHelp;
   return std::nullopt;
 }
@@ -261,6 +276,14 @@ int ShowCommand(const std::vector<std::string>& args, Streams io) {
   return kExitOk;
 }
 
+int PreviewCommand(const std::vector<std::string>& args, Streams io) {
+  const Parsed p = ParseOptions("preview", args, false, false);
+  if (p.help) return io.out << kPreviewHelp, kExitOk;
+  Expect("preview", p, 1, 1);
+  WritePreviewJsonLines(io.out, PreviewPayroll(ReadHandOver(p.positional[0])));
+  return kExitOk;
+}
+
 int Help(const std::vector<std::string>& args, Streams io) {
   const Parsed p = ParseOptions("help", args, false, false);
   if (p.help) return io.out << kHelpHelp, kExitOk;
@@ -288,6 +311,7 @@ int RunPaydata(const std::vector<std::string>& args, const std::string& program_
       if (command == "import") return ImportCommand(args, io);
       if (command == "export") return ExportCommand(args, io);
       if (command == "show") return ShowCommand(args, io);
+      if (command == "preview") return PreviewCommand(args, io);
       throw UsageError("", "no command \"" + command + "\"");
     } catch (const UsageError& e) {
       const std::string prefix = e.command().empty() ? "paydata" : "paydata " + e.command();

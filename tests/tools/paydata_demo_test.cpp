@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -255,6 +256,41 @@ TEST_F(DemoCompany, RefusesToOverwriteACompanyUnlessForced) {
   EXPECT_EQ(testing::Snapshot(dir.dir()), before);
   EXPECT_EQ(RunPaydata({"demo", "--force", dir.dir()}).status, 0);
   EXPECT_EQ(testing::Snapshot(dir.dir()), before);  // the same company again
+}
+
+}  // namespace
+}  // namespace payroll
+
+namespace payroll {
+namespace {
+
+TEST(PaydataPreview, PrintsOneLineAnEntryInRegisterOrderAndChangesNothing) {
+  testing::ScratchDir dir;
+  ASSERT_EQ(testing::RunPaydata({"demo", dir.dir()}).status, 0);
+  const std::string pay_before = testing::ReadBytes(dir.file("1234.PAY"));
+  const std::string ytd_before = testing::ReadBytes(dir.file("1234.YTD"));
+
+  const auto r = testing::RunPaydata({"preview", dir.file("HANDOVER.TXT")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
+    lines.push_back(r.out.substr(at, nl - at));
+  ASSERT_EQ(lines.size(), 19u);  // 2 pre-paid, then 17 payroll entries
+  EXPECT_NE(lines[0].find("\"pass\":2"), std::string::npos);
+  EXPECT_NE(lines[0].find("\"is_void\":true"), std::string::npos);
+  EXPECT_NE(lines[2].find("\"pass\":1"), std::string::npos);
+  EXPECT_NE(lines[2].find("\"net_pay\":"), std::string::npos);
+
+  EXPECT_EQ(testing::ReadBytes(dir.file("1234.PAY")), pay_before);
+  EXPECT_EQ(testing::ReadBytes(dir.file("1234.YTD")), ytd_before);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("REPORT.PRN")));
+}
+
+TEST(PaydataPreview, AMissingHandOverFileIsADataError) {
+  testing::ScratchDir dir;
+  const auto r = testing::RunPaydata({"preview", dir.file("NONE.TXT")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("NONE.TXT"), std::string::npos) << r.err;
 }
 
 }  // namespace
