@@ -240,6 +240,9 @@ void CheckRunDates(const CommonBlock& common) {
 
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   CheckRunDates(common);
+  if (Exists(files.FileName("JNL")))
+    throw PayrollError(err::kBadInput, "the payroll run of " + files.FileName("JNL") +
+                                           " stopped in its commit; payrun must finish it first");
   RunPlan plan;
   plan.counts = ReadRunCounts(files);
   const long count = plan.counts.employee_count;

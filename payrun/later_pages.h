@@ -22,7 +22,7 @@ class StandardLaterPages : public LaterPages {
   void DepartmentalRegister(RunState& state, RunIo& io) override;
   void TotalsAndDeposits(RunState& state, RunIo& io) override;
   void Ledger(RunState& state, RunIo& io) override;
-  void UpdateDepartmentHistory(RunState& state, RunIo& io) override;
+  std::optional<std::string> DepartmentHistoryAfterRun(RunState& state, RunIo& io) override;
 
   const DepartmentTable& table() const { return table_; }
 

@@ -7,6 +7,7 @@
 #include "files/ytd.h"
 #include "frame/numbers.h"
 #include "frame/text.h"
+#include "payrun/commit_journal.h"
 #include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
 
@@ -98,6 +99,7 @@ PayrollRun::~PayrollRun() = default;
 
 int PayrollRun::Run() {
   StartUp();
+  if (FinishInterruptedRun()) return ChainBack();
   CheckEntries();
   if (state_.common.PayDate.substr(0, 2) > "10") YearEndReminder();
   PrepareFiles();
@@ -403,19 +405,39 @@ void PayrollRun::SaveChequeNumber() {
 }
 
 void PayrollRun::Commit() {
-  const long count = state_.counts.employee_count;
   cheque_.Close();
-  // Each master is replaced whole; the accumulators and the control record
-  // follow, the hand-over file with the last cheque number right after.
-  files_->CommitWorkFiles(count);
-  ReplaceFile(files_->FileName(CompanyFile::kTaxAccumulator), Encode(state_.tax));
-  files_->WriteControlRecord(2, 0, "0");
-  files_->WriteControlRecord(3, 0, "0");
-  files_->WriteControlRecord(4, static_cast<double>(voucher_), state_.common.ChequeNumber);
-  files_->RefreshWorkFiles(count);
-  pages_.UpdateDepartmentHistory(state_, *io_);
-  files_->Remove(CompanyFile::kPayroll);
-  files_->Remove(CompanyFile::kPrepaid);
+  CommitJournal j;
+  j.employee_count = state_.counts.employee_count;
+  j.voucher_number = voucher_;
+  j.cheque_number = state_.common.ChequeNumber;
+  j.tax_record = Encode(state_.tax);
+  j.department_history = pages_.DepartmentHistoryAfterRun(state_, *io_);
+  CommitRun(*files_, j);
+}
+
+bool PayrollRun::FinishInterruptedRun() {
+  std::optional<CommitJournal> j;
+  try {
+    j = ReadCommitJournal(*files_);
+  } catch (const PayrollError& e) {
+    Refuse(e);
+  }
+  if (!j) return false;
+  Screen& s = platform_.screen;
+  s.Clear();
+  UseHighlight(s, state_.colors);
+  s.Locate(5, 1);
+  s.PrintLine("THE LAST PAYROLL RUN STOPPED AFTER ITS CHECKS WERE PRINTED.");
+  UseNormal(s, state_.colors);
+  s.PrintLine();
+  platform_.err << "payrun: finishing the interrupted commit of " << JournalFileName(*files_) << "\n";
+  FinishCommit(*files_, *j);
+  state_.common.ChequeNumber = j->cheque_number;
+  SaveChequeNumber();
+  s.PrintLine("Its records have now been stored; the pay input of that run is deleted.");
+  s.PrintLine("Last check number used: " + j->cheque_number + ".  Press any key to return to the menu.");
+  platform_.keys.ReadKey();
+  return true;
 }
 
 void PayrollRun::CloseAll() {

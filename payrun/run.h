@@ -16,7 +16,8 @@
 //   cheque pass        from fresh work copies: alignment, cheques, history
 //   commit             masters replaced by the work copies, then .TAX and
 //                      the control record, department history, pay input
-//                      deleted, chain back
+//                      deleted (one journaled step: commit_journal.h),
+//                      chain back
 //
 // The platform (screen, keys, clock, printers, the program starter) comes
 // from outside so that a whole run can take place in a test. The pages
@@ -25,6 +26,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,8 +111,11 @@ class LaterPages {
   virtual void TotalsAndDeposits(RunState&, RunIo&) {}
   // The general-ledger summary and file.
   virtual void Ledger(RunState&, RunIo&) {}
-  // After the commit of a confirmed run.
-  virtual void UpdateDepartmentHistory(RunState&, RunIo&) {}
+  // The whole new department history of a confirmed run, written as part
+  // of the commit; nothing to write when empty.
+  virtual std::optional<std::string> DepartmentHistoryAfterRun(RunState&, RunIo&) {
+    return std::nullopt;
+  }
 };
 
 class PayrollRun {
@@ -125,6 +130,9 @@ class PayrollRun {
 
   // The steps, in order.
   void StartUp();
+  // A commit that an earlier run left unfinished is finished, and the run
+  // ends there. True when there was one.
+  bool FinishInterruptedRun();
   void YearEndReminder();
   void PrintOrderForm();
   void CheckEntries();

@@ -247,7 +247,8 @@ struct RunResult {
 // that exists, and the start of it is recorded.
 inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view keys,
                                              MemoryPrinters* printers = nullptr,
-                                             std::string today = "03-24-1989") {
+                                             std::string today = "03-24-1989",
+                                             LaterPages* later = nullptr) {
   auto r = std::make_unique<RunResult>();
   WriteHandOver(company.handover(), company.common);
   std::ofstream(MenuProgramPath(company.common)) << "menu";
@@ -257,7 +258,8 @@ inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view 
   MemoryPrinters& p = printers ? *printers : own;
   RecordingStarter starter;
   std::ostringstream err;
-  StandardLaterPages pages;
+  StandardLaterPages standard;
+  LaterPages& pages = later ? *later : standard;
   RunPlatform platform{r->screen, kb, clock, p, starter, err, company.handover()};
   r->status = RunPayrollProgram(company.handover(), platform, pages);
   if (p.output.contains("REPORT")) r->report = p.output.at("REPORT");

@@ -1,0 +1,141 @@
+#include "payrun/commit_journal.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "files/record_file.h"
+#include "files/tax.h"
+#include "frame/errors.h"
+
+namespace payroll {
+
+namespace {
+
+constexpr std::string_view kMagic = "PAYRUN COMMIT 1\n";
+
+std::string Hex(std::string_view bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+bool Unhex(std::string_view hex, std::string& out) {
+  if (hex.size() % 2 != 0) return false;
+  out.clear();
+  const auto value = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = value(hex[i]), lo = value(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string JournalFileName(const CompanyFiles& files) { return files.FileName("JNL"); }
+
+std::string FormatCommitJournal(const CommitJournal& j) {
+  std::string s(kMagic);
+  s += "employees=" + std::to_string(j.employee_count) + "\n";
+  s += "voucher=" + std::to_string(j.voucher_number) + "\n";
+  s += "cheque=" + Hex(j.cheque_number) + "\n";
+  s += "tax=" + Hex(j.tax_record) + "\n";
+  if (j.department_history) s += "departments=" + Hex(*j.department_history) + "\n";
+  s += "end\n";
+  return s;
+}
+
+CommitJournal ParseCommitJournal(const std::string& content, const std::string& file_name) {
+  const auto bad = [&](const std::string& why) -> PayrollError {
+    return PayrollError(err::kBadFileData, "commit journal " + file_name + ": " + why);
+  };
+  if (content.substr(0, kMagic.size()) != kMagic) throw bad("not a commit journal");
+  CommitJournal j;
+  bool end = false, employees = false, voucher = false, cheque = false, tax = false;
+  std::size_t at = kMagic.size();
+  while (at < content.size()) {
+    const std::size_t nl = content.find('\n', at);
+    if (nl == std::string::npos) throw bad("cut short");
+    const std::string line = content.substr(at, nl - at);
+    at = nl + 1;
+    if (line == "end") {
+      end = true;
+      break;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) throw bad("line \"" + line + "\"");
+    const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+    std::string bytes;
+    try {
+      if (name == "employees") {
+        j.employee_count = std::stol(value), employees = true;
+      } else if (name == "voucher") {
+        j.voucher_number = std::stol(value), voucher = true;
+      } else if (name == "cheque" && Unhex(value, bytes)) {
+        j.cheque_number = bytes, cheque = true;
+      } else if (name == "tax" && Unhex(value, bytes) && bytes.size() == TaxAccumulatorRecord::kLength) {
+        j.tax_record = bytes, tax = true;
+      } else if (name == "departments" && Unhex(value, bytes)) {
+        j.department_history = bytes;
+      } else {
+        throw bad("line \"" + name + "\"");
+      }
+    } catch (const std::logic_error&) {
+      throw bad("line \"" + name + "\"");
+    }
+  }
+  if (!end || !employees || !voucher || !cheque || !tax || at != content.size())
+    throw bad("incomplete");
+  return j;
+}
+
+std::optional<CommitJournal> ReadCommitJournal(const CompanyFiles& files) {
+  const std::string name = JournalFileName(files);
+  if (!Exists(name)) return std::nullopt;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw PayrollError(err::kPermissionDenied, "cannot read the commit journal " + name);
+  const std::string content(std::istreambuf_iterator<char>(in), {});
+  return ParseCommitJournal(content, name);
+}
+
+void FinishCommit(const CompanyFiles& files, const CommitJournal& j) {
+  files.CommitWorkFiles(j.employee_count);
+  ReplaceFile(files.FileName(CompanyFile::kTaxAccumulator), j.tax_record);
+  files.WriteControlRecord(2, 0, "0");
+  files.WriteControlRecord(3, 0, "0");
+  files.WriteControlRecord(4, static_cast<double>(j.voucher_number), j.cheque_number);
+  {
+    RecordFile key = files.Open(CompanyFile::kControl);
+    key.Sync();
+  }
+  files.RefreshWorkFiles(j.employee_count);
+  if (j.department_history)
+    ReplaceFile(files.FileName(CompanyFile::kDepartment), *j.department_history);
+  files.Remove(CompanyFile::kPayroll);
+  files.Remove(CompanyFile::kPrepaid);
+  RemoveFile(JournalFileName(files));
+}
+
+void CommitRun(const CompanyFiles& files, const CommitJournal& j) {
+  // The work copies must be on disk before the journal says they are final.
+  {
+    RecordFile wrk = files.Open(CompanyFile::kEmployeeWork);
+    wrk.Sync();
+    RecordFile bak = files.Open(CompanyFile::kYtdWork);
+    bak.Sync();
+  }
+  ReplaceFile(JournalFileName(files), FormatCommitJournal(j));
+  FinishCommit(files, j);
+}
+
+}  // namespace payroll

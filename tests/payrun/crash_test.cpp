@@ -1,0 +1,126 @@
+// A run stopped before or during its commit: no master holds part of the
+// period, and no cheque number can be printed twice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "frame/numbers.h"
+#include "payrun/commit_journal.h"
+#include "run_fixture.h"
+
+namespace payroll::testing {
+namespace {
+
+YtdRecord ReadYtd(const Company& c, long n) {
+  return DecodeYtd(c.files().Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly).Read(n));
+}
+
+void SetUpTwoCheques(Company& company) {
+  company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "12.00")},
+                       {EarlierYtd("1000"), EarlierYtd("500")});
+  company.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), Hours("2", "40")});
+  company.SetUp(10);
+}
+
+TEST(Crash, AStopInTheChequePassLeavesTheMastersAndHandsBackTheLastChequeUsed) {
+  Company company;
+  SetUpTwoCheques(company);
+  const auto before = company.Snapshot();
+  MemoryPrinters printers;
+  printers.fail_device = "CHEQUE";
+  printers.fail_write = 60;  // in the second cheque; the keys end at its prompt
+  const auto r = RunPayroll(company, "yP", &printers);
+  EXPECT_EQ(r->status, kExitEndOfInput) << r->err;
+  const auto after = company.Snapshot();
+  for (const char* f : {"1234.EMP", "1234.YTD", "1234.KEY", "1234.TAX", "1234.PAY"})
+    EXPECT_EQ(after.at(f), before.at(f)) << f;
+  EXPECT_FALSE(after.contains("1234.JNL"));
+  // The first cheque (01001) went out; the second was being printed.
+  const std::string back = ReadHandOver(company.handover()).ChequeNumber;
+  EXPECT_EQ(back, "01001");
+  EXPECT_NE(r->cheque.find("01001"), std::string::npos);
+}
+
+// Pages that stop the commit after its journal, as a crash would: the
+// control file cannot be written.
+class BreakControlFile : public StandardLaterPages {
+ public:
+  explicit BreakControlFile(const Company& c) : company_(c) {}
+  std::optional<std::string> DepartmentHistoryAfterRun(RunState& s, RunIo& io) override {
+    const std::string key = company_.files().FileName(CompanyFile::kControl);
+    std::filesystem::rename(key, key + ".SAVED");
+    std::filesystem::create_directory(key);
+    return StandardLaterPages::DepartmentHistoryAfterRun(s, io);
+  }
+
+ private:
+  const Company& company_;
+};
+
+TEST(Crash, ACommitStoppedHalfwayIsFinishedByTheNextRunAndNotPaidAgain) {
+  Company company;
+  SetUpTwoCheques(company);
+  BreakControlFile breaker(company);
+  const auto first = RunPayroll(company, "yP", nullptr, "03-24-1989", &breaker);
+  EXPECT_EQ(first->status, kExitFatal) << first->err;
+  ASSERT_TRUE(std::filesystem::exists(company.dir.prefix() + "1234.JNL"));
+  EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossQ[0]), 1400.00);  // already committed
+  EXPECT_TRUE(company.files().Exists(CompanyFile::kPayroll));
+
+  // The control file is back; the next run finishes the commit and stops.
+  const std::string key = company.files().FileName(CompanyFile::kControl);
+  std::filesystem::remove(key);
+  std::filesystem::rename(key + ".SAVED", key);
+  company.common = ReadHandOver(company.handover());
+  const auto second = RunPayroll(company, "x");
+  ASSERT_EQ(second->status, kExitOk) << second->err;
+  EXPECT_EQ(second->keys_left, 0u);
+  EXPECT_TRUE(second->report.empty());
+  EXPECT_TRUE(second->cheque.empty());
+  EXPECT_FALSE(std::filesystem::exists(company.dir.prefix() + "1234.JNL"));
+  EXPECT_FALSE(company.files().Exists(CompanyFile::kPayroll));
+  EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossQ[0]), 1400.00);
+  EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 2).GrossQ[0]), 980.00);
+  EXPECT_EQ(Encode(company.files().ReadControlRecord(2)), "     0     0");
+  EXPECT_EQ(Encode(company.files().ReadControlRecord(4)), "    12 01002");
+  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01002");
+  ASSERT_EQ(second->started.size(), 1u);
+  EXPECT_NE(second->screen.Dump().find("THE LAST PAYROLL RUN STOPPED AFTER ITS CHECKS WERE PRINTED."),
+            std::string::npos);
+  const auto files = company.Snapshot();
+  EXPECT_EQ(files.at("1234.BAK"), files.at("1234.YTD"));
+}
+
+TEST(Crash, ADamagedJournalStopsTheRunBeforeAnythingIsDone) {
+  Company company;
+  SetUpTwoCheques(company);
+  std::ofstream(company.dir.prefix() + "1234.JNL") << "PAYRUN COMMIT 1\nemployees=2\n";
+  const auto before = company.Snapshot();
+  const auto r = RunPayroll(company, "yP");
+  EXPECT_EQ(r->status, kExitFatal);
+  auto after = company.Snapshot();
+  auto b = before;
+  for (const char* f : {"1989MENU.EXE", "run.blk"}) after.erase(f), b.erase(f);
+  EXPECT_EQ(after, b);
+  EXPECT_NE(r->err.find("commit journal"), std::string::npos) << r->err;
+}
+
+TEST(Crash, JournalRoundTrip) {
+  CommitJournal j;
+  j.employee_count = 3;
+  j.voucher_number = 276;
+  j.cheque_number = "01018";
+  j.tax_record = std::string(TaxAccumulatorRecord::kLength, '\0');
+  j.department_history = std::string("\x01\xff  ", 4);
+  const CommitJournal back = ParseCommitJournal(FormatCommitJournal(j), "J");
+  EXPECT_EQ(back.employee_count, 3);
+  EXPECT_EQ(back.voucher_number, 276);
+  EXPECT_EQ(back.cheque_number, "01018");
+  EXPECT_EQ(back.tax_record, j.tax_record);
+  EXPECT_EQ(back.department_history, j.department_history);
+  const std::string text = FormatCommitJournal(j);
+  EXPECT_THROW(ParseCommitJournal(text.substr(0, text.size() - 4), "J"), PayrollError);
+}
+
+}  // namespace
+}  // namespace payroll::testing
