@@ -19,6 +19,12 @@ TEST(Refusal, BadInputIsRefusedAndEveryFileStaysAsItWas) {
       {"unknown employee",
        [](Company& c) { c.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), Hours("99", "8")}); },
        "record 2: employee number 99 matches no employee"},
+      {"employee number held twice",
+       [](Company& c) {
+         c.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("0001", "BIRCH", "10.00")});
+         c.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+       },
+       "employee number 1 is held by more than one employee (records 1 and 2)"},
       {"employee number not numeric",
        [](Company& c) { c.SetInput(CompanyFile::kPrepaid, {Hours("A1", "8")}); },
        "the employee number \"  A1\" is not a number"},

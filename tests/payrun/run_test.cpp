@@ -85,7 +85,19 @@ TEST_F(ConfirmedRun, StoresThePeriodPrintsTheChequeAndChainsBack) {
   EXPECT_EQ(files.at("1234.BAK"), files.at("1234.YTD"));
   EXPECT_EQ(files.at("1234.WRK"), files.at("1234.EMP"));
 
-  // The register and the cheque.
+  // The accumulators hold this run's liability; the ledger file and the
+  // department history are written.
+  const TaxAccumulatorRecord tax = DecodeTaxAccumulator(
+      company.files().Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
+  EXPECT_NE(tax, company.files().NewTaxAccumulatorRecord());
+  EXPECT_FLOAT_EQ(tax.StateTaxMonthly[TaxAccumulatorRecord::Month(3, 1)],
+                  static_cast<float>(pay.state_tax));
+  EXPECT_EQ(CountOf(ReadAll(company.dir.prefix() + "000001.GL"), "\r\n"), 13);
+  EXPECT_GT(files.at("1234.DPT").size(), 0u);
+  EXPECT_NE(files.at("1234.DPT").find("01"), std::string::npos);
+
+  // The register, the later pages and the cheque.
+  EXPECT_NE(r->report.find("PAYROLL SYSTEM 1989"), std::string::npos);
   EXPECT_NE(r->report.find("     CURRENT EARNINGS REGISTER "), std::string::npos);
   EXPECT_NE(r->report.find("EMP #    1     PAT Q ALDER"), std::string::npos);
   EXPECT_EQ(r->report.find("PRE PAID EARNINGS REGISTER"), std::string::npos);
