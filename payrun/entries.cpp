@@ -229,13 +229,13 @@ PassInput ReadPassInput(const CompanyFiles& files, int pass, long count) {
 void CheckRunDates(const CommonBlock& common) {
   if (!IsValidDate(common.PayDate))
     throw PayrollError(err::kBadInput, "the pay date \"" + common.PayDate +
-                                           "\" is not a date written MM/DD/YYYY");
+                                           "\" is not a valid date written MM/DD/YYYY");
   if (common.PayDate.substr(6) != "1989")
     throw PayrollError(err::kBadInput, "the pay date " + common.PayDate +
                                            " is not in 1989, the tax year of this program");
   if (!IsValidDate(common.PeriodEndingDate))
     throw PayrollError(err::kBadInput, "the period-ending date \"" + common.PeriodEndingDate +
-                                           "\" is not a date written MM/DD/YYYY");
+                                           "\" is not a valid date written MM/DD/YYYY");
 }
 
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
