@@ -99,7 +99,11 @@ TEST_F(ConfirmedRun, StoresThePeriodPrintsTheChequeAndChainsBack) {
   // The register, the later pages and the cheque.
   EXPECT_NE(r->report.find("PAYROLL SYSTEM 1989"), std::string::npos);
   EXPECT_NE(r->report.find("     CURRENT EARNINGS REGISTER "), std::string::npos);
-  EXPECT_NE(r->report.find("EMP #    1     PAT Q ALDER"), std::string::npos);
+  EXPECT_TRUE(HasLine(r->report,
+                      "  EMP #    1     PAT Q ALDER                 1 ELM ST  FRESNO, CA  93701     "
+                      "                                  PAY FREQ: WEEKLY      "))
+      << r->report;
+  EXPECT_TRUE(HasLine(r->report, "  HRS     40.00    0.00    0.00 "));
   EXPECT_EQ(r->report.find("PRE PAID EARNINGS REGISTER"), std::string::npos);
   EXPECT_TRUE(HasLine(r->cheque, AmountInWordsLine(pay.net_pay))) << r->cheque;
 
