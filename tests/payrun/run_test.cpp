@@ -227,6 +227,25 @@ TEST(Run, AVoidPrepaidEntryPrintsVoidTakesThePayBackAndGetsNoCheque) {
   EXPECT_EQ(Control(company, 4), "    20 01000");
 }
 
+TEST(Run, APrepaidAndAPayrollEntryOfOneEmployeeAreBothAppliedPrepaidFirst) {
+  Company company;
+  company.SetEmployees({Hourly("4", "ELM", "10.00")}, {EarlierYtd("100")});
+  company.SetInput(CompanyFile::kPayroll, {Hours("4", "40")});
+  company.SetInput(CompanyFile::kPrepaid, {Hours("4", "8")});
+  company.SetUp(30);
+  const auto r = RunPayroll(company, "yP");
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  EXPECT_LT(r->report.find("PRE PAID EARNINGS REGISTER"), r->report.find("CURRENT EARNINGS REGISTER"));
+  EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossQ[0]), 580.00);
+  // The pre-paid entry keeps the stored voucher 30; the cheque takes 31.
+  EXPECT_NE(r->report.find("  VOUCHER NUMBER:   30"), std::string::npos);
+  EXPECT_NE(r->report.find("  VOUCHER NUMBER:   31"), std::string::npos);
+  const RecordFile chk = company.files().Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
+  EXPECT_EQ(chk.Records(), 31);
+  EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(31)).GrossPay, 400.0f);
+  EXPECT_EQ(Control(company, 4), "    31 01001");
+}
+
 TEST(Run, ANewTaxYearBlanksTheYearToDateAndCreatesTheAccumulators) {
   Company company;
   company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "10.00")},
