@@ -55,10 +55,12 @@ CommonBlock DemoCommon(const std::string& data_path, const std::string& program_
   c.ColourFlag = "COL";
   c.ReportPrinterDevice = data_path + "REPORT.PRN";
   c.ChequePrinterDevice = data_path + "CHEQUES.PRN";
-  c.DeductionName1 = "MEDICAL";
-  c.DeductionName2 = "CREDIT UN";
-  c.DeductionName3 = "401(K)";
-  c.DeductionName4 = "LOAN/UNION";
+  // The menu program keeps the deduction names 15 characters wide; the
+  // ledger summary and the stubs print them as stored.
+  c.DeductionName1 = "MEDICAL        ";
+  c.DeductionName2 = "CREDIT UNION   ";
+  c.DeductionName3 = "401(K)         ";
+  c.DeductionName4 = "LOAN/UNION     ";
   c.ChequeStock = "C";
   c.ChequeNumber = "01001";
   return c;

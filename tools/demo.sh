@@ -1,0 +1,25 @@
+#!/bin/sh
+# Builds the programs, sets up a fresh demo company in ./demo and runs one
+# pay period on it: the register, the payroll pages and the cheques go to the
+# demo's printer files.
+set -eu
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAYROLL_SANITIZE=OFF -DPAYROLL_TESTS=OFF -DPAYROLL_BENCH=OFF >/dev/null
+cmake --build build -j "$jobs" >/dev/null
+rm -rf demo
+build/paydata demo demo
+echo
+echo "What the run will pay (paydata preview), first entries:"
+build/paydata preview demo/HANDOVER.TXT | head -n 3
+echo
+# The keys a clerk would press: "y" to confirm the register, "P" to print the
+# cheques without an alignment test. payrun chains back to the menu stand-in,
+# which finds no more input and quits.
+printf 'yP' | build/payrun demo/HANDOVER.TXT >demo/SCREEN.LOG
+echo
+echo "Done. Look at:"
+echo "  demo/REPORT.PRN   earnings register, departmental register, totals, deposits, ledger"
+echo "  demo/CHEQUES.PRN  stubs and cheques"
+echo "  demo/000001.GL    general-ledger posting file"
+echo "  build/paydata show demo/1234.CHK   the cheque history, one JSON line a cheque"
