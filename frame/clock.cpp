@@ -1,6 +1,5 @@
 #include "frame/clock.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace payroll {
@@ -10,8 +9,7 @@ std::string SystemClock::Today() const {
   std::tm local{};
   localtime_r(&now, &local);
   char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
-                local.tm_year + 1900);
+  if (std::strftime(text, sizeof text, "%m-%d-%Y", &local) != 10) return "01-01-1980";
   return text;
 }
 
