@@ -1,6 +1,7 @@
 #include "frame/clock.h"
 
 #include <ctime>
+#include <stdexcept>
 
 namespace payroll {
 
@@ -9,7 +10,8 @@ std::string SystemClock::Today() const {
   std::tm local{};
   localtime_r(&now, &local);
   char text[16];
-  if (std::strftime(text, sizeof text, "%m-%d-%Y", &local) != 10) return "01-01-1980";
+  if (std::strftime(text, sizeof text, "%m-%d-%Y", &local) != 10)
+    throw std::runtime_error("the system date is not a date of years 1000 to 9999");
   return text;
 }
 
