@@ -61,22 +61,7 @@ std::string DirectoryOf(const std::string& name) {
 
 }  // namespace
 
-int FileErrorCode(int errno_value) {
-  switch (errno_value) {
-    case ENOENT:
-    case ENOTDIR:
-      return err::kFileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return err::kPermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-      return file_err::kDiskFull;
-    default:
-      return file_err::kFileAccess;
-  }
-}
+int FileErrorCode(int errno_value) { return ErrorNumberFor(errno_value, IoKind::kRead); }
 
 RecordFile::RecordFile(std::string name, std::size_t record_length, Access access)
     : name_(std::move(name)), length_(record_length) {
@@ -129,7 +114,7 @@ long RecordFile::Records() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Fail("examine", errno);
   if (!S_ISREG(st.st_mode))
-    throw PayrollError(file_err::kFileAccess, name_ + " is not a record file");
+    throw PayrollError(err::kPathFileAccess, name_ + " is not a record file");
   const auto size = static_cast<unsigned long long>(st.st_size);
   if (size % length_ != 0)
     throw PayrollError(err::kBadFileData,
@@ -196,7 +181,9 @@ bool Exists(const std::string& name) {
     ::close(fd);
     return true;
   }
-  return FileErrorCode(errno) != err::kFileNotFound;
+  // Only a missing file or folder makes it absent; a file that is there
+  // but cannot be read still exists.
+  return errno != ENOENT && errno != ENOTDIR;
 }
 
 bool RemoveFile(const std::string& name) {

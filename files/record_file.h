@@ -15,12 +15,8 @@
 
 namespace payroll {
 
-namespace file_err {
-inline constexpr int kDiskFull = 61;
-inline constexpr int kFileAccess = 75;  // any other failure of the file system
-}  // namespace file_err
-
-// The PayrollError code for a failed system call's errno.
+// The PayrollError code for a failed system call's errno: the mapping of
+// ErrorNumberFor (frame/errors.h) for reading and opening files.
 int FileErrorCode(int errno_value);
 
 class RecordFile {

@@ -93,10 +93,10 @@ TEST(RecordFile, SystemErrorsMapToTheirCodes) {
 
   struct Row {
     int errno_value, code;
-  } rows[] = {{ENOENT, err::kFileNotFound},         {ENOTDIR, err::kFileNotFound},
+  } rows[] = {{ENOENT, err::kFileNotFound},         {ENOTDIR, err::kPathNotFound},
               {EACCES, err::kPermissionDenied},     {EPERM, err::kPermissionDenied},
-              {EROFS, err::kPermissionDenied},      {ENOSPC, file_err::kDiskFull},
-              {EIO, file_err::kFileAccess},         {EISDIR, file_err::kFileAccess}};
+              {EROFS, err::kPermissionDenied},      {ENOSPC, err::kDiskFull},
+              {EIO, err::kDiskMedia},               {EISDIR, err::kPathFileAccess}};
   for (const auto& r : rows) EXPECT_EQ(FileErrorCode(r.errno_value), r.code) << r.errno_value;
 
   if (::geteuid() != 0) {  // permission bits do not stop root
@@ -106,7 +106,7 @@ TEST(RecordFile, SystemErrorsMapToTheirCodes) {
     ExpectError([&] { RecordFile(locked, 281); }, err::kPermissionDenied, {locked});
     EXPECT_TRUE(Exists(locked));  // it is there, only not readable
   }
-  ExpectError([&] { RecordFile(dir.path().string(), 12); }, file_err::kFileAccess, {});
+  ExpectError([&] { RecordFile(dir.path().string(), 12); }, err::kPathFileAccess, {});
 }
 
 TEST(RecordFile, RemoveAndReplace) {
