@@ -127,8 +127,9 @@ DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year
 
 // The department history after a confirmed run, as the new file content:
 // for a department on file each amount is added to its record, rounded to
-// cents (AddToSingle); a new department gets its record with its amounts
-// rounded to cents; the header gets the count of codes. Records after the
+// cents (AddToSingle); a new department gets its record with this run's
+// amounts as the nearest singles, not rounded to cents first; the header
+// gets the count of codes and blanks in every other byte. Records after the
 // last department stay as they are. `current` is the file's content; it
 // must still hold the history the table was loaded from (PayrollError,
 // err::kBadFileData, when it does not). An amount a single cannot hold is

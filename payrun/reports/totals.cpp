@@ -135,7 +135,11 @@ void PrintTotalsPage(Printer& printer, const CommonBlock& common, const RunTotal
   // page cannot show stops the page before any of it is on paper.
   const std::vector<std::string> lines =
       TotalsBlockLines(common, totals, counts, employer_fica, run_date);
-  for (const std::string& line : lines) printer.PrintLine(line);
+  // Line 1 holds NormalPitch alone and never takes the margin, also when the
+  // pitch string is made of printable bytes (ESC "P") that PrintLine would
+  // take for text.
+  printer.PrintLineNoMargin(lines.front());
+  for (std::size_t i = 1; i < lines.size(); ++i) printer.PrintLine(lines[i]);
   if (deposit_sections) deposit_sections();
   PrintPageFooter(printer, common);
 }

@@ -9,8 +9,9 @@
 // page footer, which ends the page with its one form feed.
 //
 // Every line goes to the report printer through Printer::PrintLine, so it
-// starts with ReportMargin; the first line, which holds only NormalPitch,
-// gets no margin (the printer leaves it off lines of control characters).
+// starts with ReportMargin, except the empty lines and the first line, which
+// holds only NormalPitch and is printed without the margin whatever bytes
+// the pitch string holds.
 #pragma once
 
 #include <functional>

@@ -52,6 +52,9 @@ TEST(StateScheduleWithholding, SchedulesDeductionsAndCredit) {
       {Frequency::Monthly, "H", 0, 3000.00, (827.40 + 0.08 * 3198) / 12},
       // First bracket: 1% of A.
       {Frequency::Annual, "S", 0, 3000.00, 10.34},
+      // The second bracket starts at 3,818: 38.18 plus 2% above it.
+      {Frequency::Annual, "S", 0, 3818.00 + 1966, 38.18},
+      {Frequency::Annual, "S", 0, 3918.00 + 1966, 40.18},
       // On a bound the lower bracket holds: A = 9,048 gives 142.78 a year.
       {Frequency::Annual, "S", 0, 9048.00 + 1966, 142.78},
       {Frequency::Annual, "S", 0, 40000.00, 1103.02 + 0.093 * 12982},

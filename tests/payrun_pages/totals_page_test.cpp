@@ -108,6 +108,20 @@ TEST(TotalsPage, WholePageLineByLine) {
   EXPECT_EQ(f.opener.printed.back(), '\f');
 }
 
+TEST(TotalsPage, FirstLineHasNoMarginWhateverThePitchStringHolds) {
+  // ESC "P" holds a printable byte; the line is still control only.
+  for (const std::string& pitch : {std::string("\x12"), std::string("\x1bP"), std::string()}) {
+    PrinterFixture f;
+    CommonBlock common = PagesCommon();
+    common.NormalPitch = pitch;
+    PrintTotalsPage(f.printer, common, RunTotals{}, {}, 0, "01-20-1989", {});
+    const std::vector<std::string> printed = f.Pieces();
+    ASSERT_GT(printed.size(), 2u);
+    EXPECT_EQ(printed[0], pitch + "\r\n");
+    EXPECT_EQ(printed[1].substr(0, kMargin.size() + 2), kMargin + " +");
+  }
+}
+
 TEST(TotalsPage, ChequeCountsAndPayCycle) {
   struct Case {
     long prepaid, payroll;
