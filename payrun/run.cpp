@@ -111,6 +111,10 @@ int PayrollRun::Run() {
   RegisterPass(kPayrollPass);
   AfterRegister();
   if (!Confirm()) {
+    // No cheque was used: hand back the number before the one we were given,
+    // the last one used, as after a run that printed cheques.
+    state_.common.ChequeNumber =
+        ZeroPad(static_cast<long long>(ReadNumber(state_.common.ChequeNumber)) - 1, 5);
     CloseAll();
     return ChainBack();
   }

@@ -134,7 +134,8 @@ TEST_F(ConfirmedRun, RefusedAtTheConfirmationStoresNothingOfThePeriod) {
   EXPECT_TRUE(r->cheque.empty());
   EXPECT_NE(r->report.find("CURRENT EARNINGS REGISTER"), std::string::npos);
   ASSERT_EQ(r->started.size(), 1u);
-  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01001");
+  // The last number used, as always: the menu's next run starts at 01001 again.
+  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01000");
 }
 
 TEST_F(ConfirmedRun, AlignmentTestsUseChequeNumbers) {
