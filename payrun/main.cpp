@@ -1,6 +1,8 @@
 // payrun FILE: one payroll run on the real screen, keyboard, clock and
 // printers, handing the common block in FILE back to the menu program.
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "frame/chain.h"
 #include "frame/clock.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: payrun HAND-OVER-FILE\n";
     return kExitBadStart;
   }
+  std::optional<CommonBlock> block = ReadRunBlock(argv[1], std::cerr);
+  if (!block) return kExitBadStart;
   TerminalScreen screen;
   std::unique_ptr<Keyboard> keys = MakeStandardKeyboard();
   SystemClock clock;
@@ -24,5 +28,5 @@ int main(int argc, char** argv) {
   SystemProgramStarter starter;
   StandardLaterPages pages;
   RunPlatform platform{screen, *keys, clock, printers, starter, std::cerr, argv[1]};
-  return RunPayrollProgram(argv[1], platform, pages);
+  return RunPayrollProgram(std::move(*block), argv[1], platform, pages);
 }

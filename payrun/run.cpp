@@ -455,17 +455,26 @@ int PayrollRun::ChainBack() {
   return ChainToMenu(state_.common, platform_.handover_file, platform_.starter, platform_.err);
 }
 
-int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages) {
-  CommonBlock block;
+std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::ostream& err) {
   try {
-    block = ReadHandOver(handover_file);
+    return ReadHandOver(handover_file);
   } catch (const PayrollError& e) {
-    platform.err << "payrun: " << e.what() << "\n";
-    return kExitBadStart;
+    err << "payrun: " << e.what() << "\n";
+    return std::nullopt;
   }
+}
+
+int RunPayrollProgram(CommonBlock block, const std::string& handover_file, RunPlatform platform,
+                      LaterPages& pages) {
   platform.handover_file = handover_file;
   PayrollRun run(std::move(block), platform, pages);
   return RunProgram("payrun", run.trap(), platform.err, [&] { return run.Run(); });
+}
+
+int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages) {
+  std::optional<CommonBlock> block = ReadRunBlock(handover_file, platform.err);
+  if (!block) return kExitBadStart;
+  return RunPayrollProgram(std::move(*block), handover_file, platform, pages);
 }
 
 }  // namespace payroll

@@ -177,4 +177,13 @@ std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_v
 // exit status (errors.h).
 int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages);
 
+// The hand-over file read, or its error told on err (nullopt): main reads it
+// before it takes over the terminal, so that a bad file leaves the screen as
+// it was.
+std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::ostream& err);
+
+// Runs with a block already read from handover_file.
+int RunPayrollProgram(CommonBlock block, const std::string& handover_file, RunPlatform platform,
+                      LaterPages& pages);
+
 }  // namespace payroll
