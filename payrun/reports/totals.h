@@ -60,9 +60,9 @@ std::vector<std::string> TotalsBlockLines(const CommonBlock& common, const RunTo
                                           std::string_view run_date);
 
 // The product notice of the page footer, printed after three blanks in
-// compressed pitch.
+// compressed pitch; the notice itself starts with its first letter.
 inline constexpr std::string_view kProductNotice =
-    " PAYROLL SYSTEM 1989 - PROGRAM LICENSED FOR USE BY THE REGISTERED COMPANY ONLY";
+    "PAYROLL SYSTEM 1989 - PROGRAM LICENSED FOR USE BY THE REGISTERED COMPANY ONLY";
 
 // The page footer, without a margin: the company name and its three address
 // lines after 45 blanks each, two empty lines, CompressedPitch, three

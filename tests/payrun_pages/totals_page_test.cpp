@@ -97,7 +97,7 @@ TEST(TotalsPage, WholePageLineByLine) {
       f45 + "\r\n",
       "\r\n",
       "\r\n",
-      "\x0F    PAYROLL SYSTEM 1989 - PROGRAM LICENSED FOR USE BY THE REGISTERED COMPANY ONLY"
+      "\x0F   PAYROLL SYSTEM 1989 - PROGRAM LICENSED FOR USE BY THE REGISTERED COMPANY ONLY"
       "\x12\x12\f",
   };
   const std::vector<std::string> printed = f.Pieces();
