@@ -141,7 +141,12 @@ void SetField(const FieldSpec& f, std::string& record, int element, std::string_
       if (IsBlank(value)) break;  // a blank field: not entered
       const auto v = ParseNumber(value);
       if (!v) Refuse(f, element, value, "is not a number");
-      std::string text = AmountText(*v);
+      std::string text;
+      try {
+        text = AmountText(*v);
+      } catch (const std::range_error&) {
+        Refuse(f, element, value, "does not fit in " + std::to_string(f.width) + " characters");
+      }
       if (f.encoding == Encoding::kWholeNumber && text.size() > field.size() && text[0] == ' ')
         text.erase(0, 1);
       if (text.size() > field.size())

@@ -33,7 +33,13 @@ std::string NumberText(double x) {
 }  // namespace
 
 std::string AmountText(double x) {
-  long long cents = CentsOf(RoundCents(x));
+  const double rounded = RoundCents(x);
+  // Past 2^53 cents a double no longer holds every whole cent, and the cents
+  // would not fit their integer: such a value (or one that is not a number)
+  // has no text form to store.
+  if (!std::isfinite(rounded) || std::fabs(rounded) * 100.0 >= 9007199254740992.0)
+    throw std::range_error("amount " + NumberText(x) + " has no text form in whole cents");
+  long long cents = CentsOf(rounded);
   if (cents == 0) return " 0";
   std::string out(1, cents < 0 ? '-' : ' ');
   unsigned long long mag = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)

@@ -22,9 +22,12 @@ namespace payroll {
 double RoundCents(double x);
 
 // The stored text form of RoundCents(x): " 1234.5", " 12", " .05", " 0", "-3.1".
+// Throws std::range_error for a value that is not a finite number or whose
+// whole cents a double cannot hold exactly (2^53 cents and beyond).
 std::string AmountText(double x);
 
 // Magnitude of RoundCents(x) with exactly two decimals: "1234.50", ".50", "0.00".
+// Throws like AmountText.
 std::string AmountText2(double x);
 
 // Digits of |n| padded on the left with "0" to w characters: ZeroPad(1045, 5)

@@ -154,6 +154,7 @@ TEST(Layout, ShowAndSetFieldsOfRecordBytes) {
   refused("SdiQ[2]", "-1000.25");
   refused("GrossQ[3]", "12x");
   refused("GrossQ[3]", "1e5");
+  refused("GrossQ[3]", "100000000000000000000");  // no whole cents, no text form
   refused("Deduction1Ytd", "1e39");
   refused("Deduction1Ytd", "abc");
 

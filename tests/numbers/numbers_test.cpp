@@ -47,6 +47,16 @@ TEST(AmountText, StoredTextForms) {
   }
 }
 
+TEST(AmountText, NoTextFormBeyondWholeCentsIsAnError) {
+  // A value with no exact whole cents must never reach a file as garbage digits.
+  EXPECT_EQ(AmountText(1e13), " 10000000000000");
+  for (double x : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity(), 1e17, -1e19, 1e300}) {
+    EXPECT_THROW(AmountText(x), std::range_error) << x;
+    EXPECT_THROW(AmountText2(x), std::range_error) << x;
+  }
+}
+
 TEST(AmountText2, AlwaysTwoDecimalsNoSign) {
   struct Row { double in; const char* out; };
   for (const Row& r : std::vector<Row>{
