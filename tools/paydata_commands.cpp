@@ -192,11 +192,20 @@ ImportedFile ImportCsv(const FileKind& kind, std::string_view csv, const std::st
       if (forms[k] == 0)
         throw DataError(Where(csv_name, lines[k]) +
                         ": the header record can only be the first record of a department history");
+    const FieldSpec& count = *FindField(*kind.forms[0], "Count");
     if (n == 0 || forms[0] != 0) {
       // No header given: one that counts the departments.
       std::string header(kind.record_length, ' ');
-      SetField(*FindField(*kind.forms[0], "Count"), header, 0, std::to_string(n));
+      SetField(count, header, 0, std::to_string(n));
       result.records.insert(result.records.begin(), header);
+    } else if (const std::string given = ShowField(count, result.records[0]);
+               given != std::to_string(n - 1)) {
+      // payrun takes the count as the end of the history: records past it
+      // would be overwritten by the next new departments, and a count past
+      // the records stops every run.
+      throw DataError(Where(csv_name, lines[0]) + ": the header's Count " + given +
+                      " is not the number of department records, " + std::to_string(n - 1) +
+                      " (leave the header row out to have it counted)");
     }
   }
   if (kind.file == CompanyFile::kControl && n != static_cast<std::size_t>(ControlRecord::kRecords))

@@ -301,6 +301,9 @@ TEST_F(DemoFiles, ABadRowIsReportedWithItsPlaceAndNothingIsWritten) {
       {"NET", "Form,EmployeeNumber,MonthDay\ndate,101,0623\n",
        "column 2 (EmployeeNumber): a date record has no field EmployeeNumber"},
       {"KEY", "First,Second\n1,0\n", "a control file has 4 records"},
+      {"DPT", "Form,Count,Code\nheader,3,\ndepartment,,A1\n",
+       "bad.csv, line 2: the header's Count 3 is not the number of department records, 1"},
+      {"DPT", "Form,Count,Code\nheader,,\ndepartment,,A1\n", "is not the number of department records"},
       {"PAY", "EmployeeNumber\n\"101\n", "bad.csv, line 2, character 1: the quoted field"},
   };
   for (const auto& c : cases) {
