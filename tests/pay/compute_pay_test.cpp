@@ -196,6 +196,13 @@ TEST(ComputePay, UnionAmountIsPaidAndDeductedAgain) {
   const PayResult entered = Pay(member, in).result;
   EXPECT_EQ(entered.union_amount, 60.00);
   EXPECT_EQ(entered.deduction_4, 60.00);
+
+  // The union amount is deduction 4 before its balance counts it down.
+  Num(member.Balance4, "30.00");
+  const PayResult owed = Pay(member, in).result;
+  EXPECT_EQ(owed.union_amount, 60.00);
+  EXPECT_EQ(owed.deduction_4, 30.00);
+  EXPECT_EQ(owed.new_balance_4, 0);
 }
 
 TEST(ComputePay, UnionNewRateIsForLaterPays) {
@@ -395,6 +402,7 @@ TEST(ComputePay, Deduction401LowersWithholdingWagesOnly) {
     const char* d3;
     const char* d4;
     double wages;
+    const char* balance3 = "";
   };
   const Case cases[] = {
       {"LOAN", "ADVANCE", "100.00", "50.00", 500.00},
@@ -402,6 +410,8 @@ TEST(ComputePay, Deduction401LowersWithholdingWagesOnly) {
       {"LOAN", "PLAN 401", "100.00", "50.00", 450.00},
       {"401K", "401(B)", "100.00", "50.00", 350.00},
       {"401K", "ADVANCE", "600.00", "", 0.0},  // larger than gross: 0, not negative
+      // The plan takes what the balance left of the deduction, not the standing amount.
+      {"401K", "ADVANCE", "100.00", "", 470.00, "30.00"},
   };
   for (const Case& c : cases) {
     CommonBlock common = Company();
@@ -414,6 +424,7 @@ TEST(ComputePay, Deduction401LowersWithholdingWagesOnly) {
     Num(e.Deduction2, "10.00");
     Num(e.Deduction3, c.d3);
     Num(e.Deduction4, c.d4);
+    Num(e.Balance3, c.balance3);
     PayInputRecord in = Entry();
     Num(in[RegularHours1], "50");
     const PayResult r = Pay(e, in, BlankYtdRecord(), common).result;
