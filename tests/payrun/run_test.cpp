@@ -10,6 +10,8 @@
 namespace payroll::testing {
 namespace {
 
+std::string B(std::size_t n) { return std::string(n, ' '); }
+
 YtdRecord ReadYtd(const Company& c, long n) {
   return DecodeYtd(c.files().Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly).Read(n));
 }
@@ -169,6 +171,72 @@ TEST_F(ConfirmedRun, APrinterFaultInTheRegisterPromptsAndTheRunGoesOn) {
   EXPECT_EQ(Control(company, 4), "    11 01001");
   EXPECT_EQ(r->screen.RowText(4), std::string(80, ' '));
   EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossQ[0]), 1400.00);
+}
+
+// The screen as the run shows it: noted when the pages after the register
+// begin (the progress display and the pass text) and when the totals page
+// is due (its text in the same place).
+class ScreenNotingPages : public StandardLaterPages {
+ public:
+  void DepartmentalRegister(RunState& state, RunIo& io) override {
+    after_register = dynamic_cast<const MemoryScreen&>(io.screen);
+    StandardLaterPages::DepartmentalRegister(state, io);
+  }
+  void TotalsAndDeposits(RunState& state, RunIo& io) override {
+    at_totals = dynamic_cast<const MemoryScreen&>(io.screen);
+    StandardLaterPages::TotalsAndDeposits(state, io);
+  }
+  MemoryScreen after_register;
+  MemoryScreen at_totals;
+};
+
+TEST_F(ConfirmedRun, ScreenTextsInTheirPlacesAndColours) {
+  ScreenNotingPages pages;
+  const auto r = RunPayroll(company, "n", nullptr, "03-24-1989", &pages);
+  ASSERT_EQ(r->status, kExitOk) << r->err;
+  const int normal = 11, highlight = 14, blink = 16;  // colour set "COL"
+
+  const MemoryScreen& s = pages.after_register;
+  struct Row {
+    int row;
+    std::string text;  // UTF-8, trailing blanks removed
+    int column, fg;    // a cell of the text and its colour
+  };
+  const Row progress[] = {
+      {1, B(26) + "┌─────────────────────────┐", 27, highlight},
+      {2, B(26) + "│   PROCESSING PAYROLL    │", 30, highlight},
+      {3, B(26) + "└─────────────────────────┘", 53, highlight},
+      {9, "Currently processing employee #:    1 - PAT Q ALDER", 1, normal},
+      {10, "               Employee's gross:        400.00", 40, normal},
+      {11, "          Employee's Net to pay:        " + AmountText2(plan.entries[0].pay.result.net_pay),
+       1, normal},
+      {12, "                  Company gross:        400.00", 1, normal},
+      {13, "                    Company net:        " + AmountText2(plan.entries[0].pay.result.net_pay),
+       1, normal},
+      {16, B(24) + "Processing PAYROLL data...", 25, normal + blink},
+  };
+  for (const Row& row : progress) {
+    EXPECT_EQ(s.RowUtf8(row.row), row.text) << ScreenText(s);
+    EXPECT_EQ(s.Cell(row.row, row.column).fg, row.fg) << "row " << row.row;
+  }
+  EXPECT_EQ(pages.at_totals.RowUtf8(16), B(24) + "    Processing TOTALS page...");
+  EXPECT_EQ(pages.at_totals.Cell(16, 29).fg, normal + blink);
+
+  // The confirmation below the progress display; the key shown in place of
+  // the blinking block.
+  const Row confirmation[] = {
+      {16, B(24) + "    * * *  IMPORTANT  * * *", 29, highlight + blink},
+      {17, "", 1, normal},
+      {18, "   At this point, you may load the printer with checks or stubs and print", 4, normal},
+      {19, "   the pay checks.  Please check the register CAREFULLY as this routine", 4, normal},
+      {20, "   will update the quarter and year to date records and is non-reversable.", 4, normal},
+      {21, "", 1, normal},
+      {22, "             Press 'y' to continue or any other key to abort...n", 67, normal},
+  };
+  for (const Row& row : confirmation) {
+    EXPECT_EQ(r->screen.RowUtf8(row.row), row.text) << ScreenText(r->screen);
+    EXPECT_EQ(r->screen.Cell(row.row, row.column).fg, row.fg) << "row " << row.row;
+  }
 }
 
 TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
