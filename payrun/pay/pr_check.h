@@ -84,8 +84,8 @@ struct ComputedPay {
 // loaded and the common block's PayCycle, PeriodEndingDate and
 // DeductionName3/4. Throws PayrollError naming the employee when the pay
 // frequency resolved for the pay is none of D, W, B, S, M, A, when a new
-// balance does not fit its field, or when a new rate or a termination needs
-// a PeriodEndingDate that is not MM/DD/YYYY.
+// balance does not fit its field, or when a new rate needs a PeriodEndingDate
+// that is not MM/DD/YYYY (a termination is dated by UpdateEmployeeAfterPay).
 ComputedPay ComputePay(const EmployeeRecord& employee, const YtdRecord& ytd,
                        const LoadedEntry& entry, const CommonBlock& common);
 
