@@ -19,6 +19,7 @@
 #include "files/ytd.h"
 #include "frame/numbers.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/deposits.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_records.h"
 
@@ -302,66 +303,20 @@ DeptSums SumsOf(const PayResult& p) {
           p.net_pay};
 }
 
-float Plus(float s, double a) { return ToSingle(static_cast<double>(s) + a); }
-
-// The deposit accumulators after one run, as the deposit requirements page
-// keeps them.
+// The deposit accumulators after one run, kept by the same update as the
+// deposit requirements page of a real run.
 void AccumulateDeposits(TaxAccumulatorRecord& t, const RunFigures& run, double year_futa_wages,
                         Date pay_date) {
-  using T = TaxAccumulatorRecord;
-  const int q = QuarterOf(pay_date);
-  const int m = pay_date.m - 3 * (q - 1);
-  const long offset = DayNumber(pay_date) - DayNumber({1989, 3 * (q - 1) + 1, 1});
-  const int w = std::min(13, static_cast<int>(offset / 7 + 1));
-  const double liability = run.fica_tax + run.federal_tax + run.fica_tax;
-
-  t.FederalMonthly[T::Month(m, q)] = AddToSingle(t.FederalMonthly[T::Month(m, q)], liability);
-  t.StateTaxMonthly[T::Month(m, q)] = AddToSingle(t.StateTaxMonthly[T::Month(m, q)], run.state_tax);
-  t.SdiMonthly[T::Month(m, q)] = AddToSingle(t.SdiMonthly[T::Month(m, q)], run.sdi_tax);
-  t.SuiWagesMonthly[T::Month(m, q)] = AddToSingle(t.SuiWagesMonthly[T::Month(m, q)], run.sui_wages);
-
-  if (t.FutaLastQuarter() < static_cast<float>(q) && t.FutaUndepositedWages() * 0.008 > 100)
-    t.FutaUndepositedWages() = 0;
-  if (t.FutaStarted() == 0 && year_futa_wages > 0 && q == 1) {
-    t.FutaUndepositedWages() = ToSingle(year_futa_wages - run.futa_wages);
-    t.FutaStarted() = 1;
-  }
-  const std::size_t qi = T::Quarter(q);
-  if (t.FederalUndeposited[qi] > 3000) {
-    t.FederalUndeposited[qi] = 0;
-    t.StateUndeposited[qi] = 0;
-    t.SdiUndeposited[qi] = 0;
-  }
-  if (t.StateUndeposited[qi] > 350) {
-    t.StateUndeposited[qi] = 0;
-    t.SdiUndeposited[qi] = 0;
-  }
-  t.WeeklyLiability[T::Week(w, q)] = AddToSingle(t.WeeklyLiability[T::Week(w, q)], liability);
-  t.WeeklyPayDate[T::Week(w, q)] = Mdy(pay_date).substr(0, 5);
-  t.FederalUndeposited[qi] = AddToSingle(t.FederalUndeposited[qi], liability);
-  t.StateUndeposited[qi] = Plus(t.StateUndeposited[qi], run.state_tax);
-  t.SdiUndeposited[qi] = Plus(t.SdiUndeposited[qi], run.sdi_tax);
-  t.FutaUndepositedWages() = Plus(t.FutaUndepositedWages(), run.futa_wages);
-  t.FutaLastQuarter() = static_cast<float>(q);
-
-  if (m == 2 && t.FederalMonthly[T::Month(1, q)] < 500) {
-    t.FederalMonthly[T::Month(2, q)] += t.FederalMonthly[T::Month(1, q)];
-    t.FederalMonthly[T::Month(1, q)] = 0;
-  }
-  if (m == 3 && t.FederalMonthly[T::Month(2, q)] < 500) {
-    t.FederalMonthly[T::Month(3, q)] += t.FederalMonthly[T::Month(2, q)];
-    t.FederalMonthly[T::Month(2, q)] = 0;
-  }
-  bool over = false;
-  for (int k = 1; k <= 3; ++k) over = over || t.FederalMonthly[T::Month(k, q)] > 3000;
-  if (m != 1 && !over) {
-    for (int k = 2; k <= 3; ++k) {
-      if (!(t.FederalMonthly[T::Month(k, q)] > 0)) break;
-      t.FederalUndeposited[qi] = t.FederalMonthly[T::Month(k, q)];
-      t.StateUndeposited[qi] = t.StateTaxMonthly[T::Month(k, q)];
-      t.SdiUndeposited[qi] = t.SdiMonthly[T::Month(k, q)];
-    }
-  }
+  DepositFigures figures;
+  figures.pay_date = Mdy(pay_date);
+  figures.quarter = QuarterOf(pay_date);
+  figures.federal_liability = run.fica_tax + run.federal_tax + run.fica_tax;  // employer FICA = employee's
+  figures.state_tax = run.state_tax;
+  figures.sdi_tax = run.sdi_tax;
+  figures.sui_wages = run.sui_wages;
+  figures.futa_wages = run.futa_wages;
+  figures.year_futa_wages = year_futa_wages;
+  t = UpdateTaxAccumulator(t, figures).record;
 }
 
 ChequeRecord ChequeOf(const PayResult& p, const EmployeeRecord& e, const PayInputRecord& entry,
