@@ -372,12 +372,11 @@ bool PayrollRun::Confirm() {
 
   cheque_.Open();
   cheque_number_ = ZeroPad(static_cast<long long>(ReadNumber(state_.common.ChequeNumber)) - 1, 5);
-  state_.common.ChequeNumber = cheque_number_;
   voucher_ = static_cast<long>(state_.counts.voucher_number);
+  // From here the hand-over file always names the last form used.
+  ChequeNumberUsed();
   AlignmentDialogue(s, platform_.keys, state_.colors, cheque_, state_.common.ChequeStock,
-                    cheque_number_, state_.counts.payroll_count);
-  state_.common.ChequeNumber = cheque_number_;
-  SaveChequeNumber();
+                    cheque_number_, state_.counts.payroll_count, [this] { ChequeNumberUsed(); });
   return true;
 }
 
@@ -391,9 +390,8 @@ void PayrollRun::ChequePass(int pass) {
     CheckSameAsPlan(e, k++);
     if (pass == kPayrollPass) {
       const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-      PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, trap_, *files_);
-      state_.common.ChequeNumber = cheque_number_;
-      SaveChequeNumber();
+      PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, trap_, *files_,
+                     [this] { ChequeNumberUsed(); });
       if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
     }
     store.WriteYtd(e.employee_record, e.ytd_after);
@@ -406,6 +404,14 @@ void PayrollRun::SaveChequeNumber() {
   // run stopped halfway never leaves a printed cheque number to be printed
   // again.
   if (!platform_.handover_file.empty()) WriteHandOver(platform_.handover_file, state_.common);
+}
+
+void PayrollRun::ChequeNumberUsed() {
+  // Called as soon as a form takes its number (an alignment test, or a
+  // cheque before its stub prints), not once it is printed whole: a form
+  // stopped halfway is spoilt and its number must not come again.
+  state_.common.ChequeNumber = cheque_number_;
+  SaveChequeNumber();
 }
 
 void PayrollRun::Commit() {

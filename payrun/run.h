@@ -155,6 +155,7 @@ class PayrollRun {
   void Refuse(const PayrollError& e);
   void CloseAll();
   void SaveChequeNumber();
+  void ChequeNumberUsed();
 
   RunState state_;
   RunPlatform platform_;

@@ -361,16 +361,18 @@ ChequeRecord MakeChequeRecord(const CommonBlock& common, const ChequeEntry& cheq
 // ---------------------------------------------------------------- printing
 
 void PrintAlignmentTest(Printer& printer, std::string_view cheque_stock,
-                        std::string& cheque_number) {
+                        std::string& cheque_number, const FormUsed& used) {
   const std::string next = NextChequeNumber(cheque_number);
   const std::vector<std::string> lines = AlignmentTestLines(cheque_stock);
   PrintLines(printer, lines, 0, 2);
   cheque_number = next;  // the test spoils one form
+  if (used) used();
   PrintLines(printer, lines, 2, lines.size());
 }
 
 void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Printer& printer,
-                       std::string_view cheque_stock, std::string& cheque_number, long cheques) {
+                       std::string_view cheque_stock, std::string& cheque_number, long cheques,
+                       const FormUsed& used) {
   UseNormal(screen, colors);
   ShowCentred(screen, 22, kAlignLine1);
   for (;;) {
@@ -389,13 +391,14 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
     if (key.text == "P" || key.text == "p") return;
     // The test and the cheques after it must all get five-digit numbers.
     CheckRoomForCheques(ChequeNumberValue(cheque_number) + 1, cheques);
-    PrintAlignmentTest(printer, cheque_stock, cheque_number);
+    PrintAlignmentTest(printer, cheque_stock, cheque_number, used);
   }
 }
 
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
-                            ErrorTrap& trap, const CompanyFiles& files) {
+                            ErrorTrap& trap, const CompanyFiles& files,
+                            const FormUsed& used) {
   // Everything that can refuse the cheque comes before the first line.
   ValidateChequeEntry(cheque.pay);
   const std::string next_cheque = NextChequeNumber(cheque_number);
@@ -424,6 +427,7 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
 
   voucher_number = next_voucher;
   cheque_number = next_cheque;
+  if (used) used();
   PrintLines(printer, stub, 0, stub.size());
   PrintLines(printer, body, 0, body.size());
 

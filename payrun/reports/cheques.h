@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,30 +132,37 @@ ChequeRecord MakeChequeRecord(const CommonBlock& common, const ChequeEntry& cheq
 
 // ---------------------------------------------------------------- printing
 
+// Told at once whenever cheque_number has been raised, before the rest of
+// the form is printed: from then on that number is used up, whatever
+// happens to the form, and a run that stops must hand it back as the last
+// number used.
+using FormUsed = std::function<void()>;
+
 // One alignment test on the cheque printer: an empty line, the perforation
-// line, then (the form is spoilt) cheque_number is raised, then the rest.
-// The raise is checked before anything is printed.
+// line, then (the form is spoilt) cheque_number is raised and `used` told,
+// then the rest. The raise is checked before anything is printed.
 void PrintAlignmentTest(Printer& printer, std::string_view cheque_stock,
-                        std::string& cheque_number);
+                        std::string& cheque_number, const FormUsed& used = {});
 
 // The dialogue on rows 22 and 23 with which the operator lines up the forms:
 // "P" or "p" ends it; any other key prints one alignment test and asks
 // again. `cheques` (the count of payroll cheques still to print) makes a
 // test refused, before it prints, when it would leave too few five-digit
-// numbers for them.
+// numbers for them. `used` is told of every test's number (PrintAlignmentTest).
 void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Printer& printer,
                        std::string_view cheque_stock, std::string& cheque_number,
-                       long cheques = 0);
+                       long cheques = 0, const FormUsed& used = {});
 
 // The cheque of one payroll entry: the printer-ready probe (an empty line,
 // repeated while the trap records a printer error), voucher_number and
-// cheque_number raised, stub lines 2 to 21, the cheque below it when
+// cheque_number raised and `used` told, stub lines 2 to 21, the cheque below it when
 // ChequeStock is "C", and its record written at record voucher_number of
 // the cheque history file (opened, one record written, closed). Refuses
 // (throws) before printing anything a cheque ValidateChequeEntry refuses or
 // whose cheque number would pass 99999. Returns the record written.
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
-                            ErrorTrap& trap, const CompanyFiles& files);
+                            ErrorTrap& trap, const CompanyFiles& files,
+                            const FormUsed& used = {});
 
 }  // namespace payroll

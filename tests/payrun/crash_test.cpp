@@ -35,10 +35,45 @@ TEST(Crash, AStopInTheChequePassLeavesTheMastersAndHandsBackTheLastChequeUsed) {
   for (const char* f : {"1234.EMP", "1234.YTD", "1234.KEY", "1234.TAX", "1234.PAY"})
     EXPECT_EQ(after.at(f), before.at(f)) << f;
   EXPECT_FALSE(after.contains("1234.JNL"));
-  // The first cheque (01001) went out; the second was being printed.
+  // The first cheque (01001) went out; the second was being printed and
+  // its stub already shows 01002: that number is used up too.
   const std::string back = ReadHandOver(company.handover()).ChequeNumber;
-  EXPECT_EQ(back, "01001");
-  EXPECT_NE(r->cheque.find("01001"), std::string::npos);
+  EXPECT_EQ(back, "01002");
+  EXPECT_NE(r->cheque.find("CHECK NUMBER: 01001"), std::string::npos);
+  EXPECT_NE(r->cheque.find("CHECK NUMBER: 01002"), std::string::npos);
+}
+
+TEST(Crash, AStopAtTheChequePrinterHandsBackTheLastFormUsed) {
+  // The hand-over file is the menu's only record of the forms a stopped run
+  // used: it must name the last one, so that the next run neither skips a
+  // number nor prints one again.
+  struct Case {
+    const char* what;
+    const char* keys;  // they end where the run stops
+    int fail_write;    // cheque printer write that fails (0: none)
+    const char* back;
+  };
+  const Case cases[] = {
+      {"stopped in the dialogue before a test", "y", 0, "01000"},
+      {"stopped in the dialogue after two tests", "yxx", 0, "01002"},
+      {"stopped in the third line of a test", "yx", 3, "01001"},
+      {"printer off line at the first cheque's first line", "yP", 1, "01000"},
+      {"printer off line at the second cheque's first line", "yP", 43, "01001"},
+  };
+  for (const Case& c : cases) {
+    Company company;
+    SetUpTwoCheques(company);
+    const std::string control_4 = Encode(company.files().ReadControlRecord(4));
+    MemoryPrinters printers;
+    if (c.fail_write > 0) {
+      printers.fail_device = "CHEQUE";
+      printers.fail_write = c.fail_write;
+    }
+    const auto r = RunPayroll(company, c.keys, &printers);
+    EXPECT_EQ(r->status, kExitEndOfInput) << c.what << r->err;
+    EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, c.back) << c.what;
+    EXPECT_EQ(Encode(company.files().ReadControlRecord(4)), control_4) << c.what;
+  }
 }
 
 // Pages that stop the commit after its journal, as a crash would: the

@@ -548,6 +548,29 @@ TEST(PrintPayCheque, PrinterFaultOnFirstLineRepeatsTheProbe) {
   EXPECT_EQ(run.common.ChequeNumber, "01001");
 }
 
+TEST(PrintPayCheque, NumberIsUsedOnceTheFormTakesIt) {
+  // Told with the raised number before any line that shows it: after the
+  // probe of a cheque, after the perforation line of a test.
+  ChequeRun run;
+  run.common.ChequeNumber = "01000";
+  std::vector<std::pair<std::string, std::size_t>> told;  // number, lines on paper
+  const FormUsed used = [&] {
+    told.emplace_back(run.common.ChequeNumber, Lines(run.log.paper).size());
+  };
+  PrintAlignmentTest(run.printer, "C", run.common.ChequeNumber, used);
+  PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay}, run.common.ChequeNumber,
+                 run.voucher, run.printer, run.trap, run.files, used);
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, std::size_t>>{{"01001", 2}, {"01002", 43}}));
+
+  // A refused cheque uses no number.
+  run.pay.net_pay = -1;
+  EXPECT_THROW(PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay},
+                              run.common.ChequeNumber, run.voucher, run.printer, run.trap,
+                              run.files, used),
+               PayrollError);
+  EXPECT_EQ(told.size(), 2u);
+}
+
 // ---------------------------------------------------------------- the dialogue
 
 TEST(AlignmentDialogue, TestsAdvanceTheChequeNumber) {
