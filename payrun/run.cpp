@@ -110,6 +110,7 @@ int PayrollRun::Run() {
   RegisterPass(kPrepayPass);
   RegisterPass(kPayrollPass);
   AfterRegister();
+  PrepareCommit();
   if (!Confirm()) {
     // No cheque was used: hand back the number before the one we were given,
     // the last one used, as after a run that printed cheques.
@@ -414,14 +415,19 @@ void PayrollRun::ChequeNumberUsed() {
   SaveChequeNumber();
 }
 
+void PayrollRun::PrepareCommit() {
+  tax_record_ = Encode(state_.tax);
+  department_history_ = pages_.DepartmentHistoryAfterRun(state_, *io_);
+}
+
 void PayrollRun::Commit() {
   cheque_.Close();
   CommitJournal j;
   j.employee_count = state_.counts.employee_count;
   j.voucher_number = voucher_;
   j.cheque_number = state_.common.ChequeNumber;
-  j.tax_record = Encode(state_.tax);
-  j.department_history = pages_.DepartmentHistoryAfterRun(state_, *io_);
+  j.tax_record = tax_record_;
+  j.department_history = department_history_;
   CommitRun(*files_, j);
 }
 

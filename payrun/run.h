@@ -140,6 +140,7 @@ class PayrollRun {
   void OpenRunTotals();
   void RegisterPass(int pass);
   void AfterRegister();
+  void PrepareCommit();
   bool Confirm();
   void ChequePass(int pass);
   void Commit();
@@ -169,6 +170,11 @@ class PayrollRun {
   RunPlan plan_;
   std::string cheque_number_;
   long voucher_ = 0;
+  // What the commit stores besides the work files, made before any cheque
+  // is printed, so that nothing can stop the run between its cheques and
+  // its commit.
+  std::string tax_record_;
+  std::optional<std::string> department_history_;
 };
 
 // The lines of the order form, without line ends; the form feed follows.

@@ -159,3 +159,31 @@ TEST(Crash, JournalRoundTrip) {
 
 }  // namespace
 }  // namespace payroll::testing
+
+namespace payroll::testing {
+namespace {
+
+// Pages whose department history cannot be brought up to date (changed or
+// damaged behind the run's back).
+class UnreadableHistory : public StandardLaterPages {
+ public:
+  std::optional<std::string> DepartmentHistoryAfterRun(RunState&, RunIo&) override {
+    throw PayrollError(err::kBadFileData, "1234.DPT changed during the run");
+  }
+};
+
+TEST(Crash, WhatTheCommitStoresIsReadyBeforeTheFirstCheque) {
+  Company company;
+  SetUpTwoCheques(company);
+  const auto before = company.Snapshot();
+  UnreadableHistory pages;
+  const auto r = RunPayroll(company, "yP", nullptr, "03-24-1989", &pages);
+  EXPECT_EQ(r->status, kExitFatal) << r->err;
+  EXPECT_EQ(r->cheque.find("CHECK NUMBER"), std::string::npos);  // no cheque went out
+  const auto after = company.Snapshot();
+  for (const char* f : {"1234.EMP", "1234.YTD", "1234.KEY", "1234.TAX", "1234.PAY"})
+    EXPECT_EQ(after.at(f), before.at(f)) << f;
+}
+
+}  // namespace
+}  // namespace payroll::testing
