@@ -20,6 +20,8 @@
 #include "frame/numbers.h"
 #include "payrun/pay/pr_check.h"
 #include "payrun/reports/deposits.h"
+#include "payrun/reports/register.h"
+#include "payrun/reports/totals.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_records.h"
 
@@ -289,11 +291,6 @@ std::vector<PayInputRecord> EntriesFor(const EmployeeRecord& e, const PayPlan& p
 // ---------------------------------------------------------------------------
 // What a run leaves: cheque records, department sums, deposit accumulators.
 
-struct RunFigures {  // the current-run group of the run totals, contractors left out
-  double federal_tax = 0, fica_tax = 0, state_tax = 0, sdi_tax = 0;
-  double futa_wages = 0, sui_wages = 0;
-};
-
 using DeptSums = std::array<double, 11>;  // in the member order of DepartmentRecord
 
 DeptSums SumsOf(const PayResult& p) {
@@ -301,22 +298,6 @@ DeptSums SumsOf(const PayResult& p) {
           p.fica_tax,    p.state_tax,                       p.sdi_tax,   p.tips,
           p.meals,       p.deduction_1 + p.deduction_2 + p.deduction_3 + p.deduction_4,
           p.net_pay};
-}
-
-// The deposit accumulators after one run, kept by the same update as the
-// deposit requirements page of a real run.
-void AccumulateDeposits(TaxAccumulatorRecord& t, const RunFigures& run, double year_futa_wages,
-                        Date pay_date) {
-  DepositFigures figures;
-  figures.pay_date = Mdy(pay_date);
-  figures.quarter = QuarterOf(pay_date);
-  figures.federal_liability = run.fica_tax + run.federal_tax + run.fica_tax;  // employer FICA = employee's
-  figures.state_tax = run.state_tax;
-  figures.sdi_tax = run.sdi_tax;
-  figures.sui_wages = run.sui_wages;
-  figures.futa_wages = run.futa_wages;
-  figures.year_futa_wages = year_futa_wages;
-  t = UpdateTaxAccumulator(t, figures).record;
 }
 
 ChequeRecord ChequeOf(const PayResult& p, const EmployeeRecord& e, const PayInputRecord& entry,
@@ -435,7 +416,7 @@ Company PayEarlierRuns(CommonBlock common) {
       return key(a) < key(b);
     });
 
-    RunFigures run;
+    RunTotals run;  // the current-run group is what the deposit update needs
     std::vector<std::pair<std::string, DeptSums>> dept_run;  // codes in the order met
     co.net_pay.clear();
     for (auto& [i, raw] : entries) {
@@ -449,14 +430,7 @@ Company PayEarlierRuns(CommonBlock common) {
       co.cheques.push_back(c);
       if (p.master_changed) e = UpdateEmployeeAfterPay(e, entry, p, common);
 
-      if (e.ContractorFlag != "1") {
-        run.federal_tax += p.federal_tax;
-        run.fica_tax += p.fica_tax;
-        run.state_tax += p.state_tax;
-        run.sdi_tax += p.sdi_tax;
-        run.futa_wages += p.futa_wages;
-        run.sui_wages += p.sui_wages;
-      }
+      AddPayToRunTotals(run, e, p, q);
       if (!IsBlank(e.Department)) {
         auto it = std::find_if(dept_run.begin(), dept_run.end(),
                                [&](const auto& d) { return d.first == e.Department; });
@@ -475,10 +449,11 @@ Company PayEarlierRuns(CommonBlock common) {
          {Mdy(AddDays(pay_date, -1), '-'), common.PayDate, common.PeriodEndingDate})
       co.net_pay.push_back(Encode(MakeNetPayDateRecord(date, "1")));
 
-    double year_futa = 0;
+    // The deposit accumulators, kept by the same update as a real run's.
+    run.futa_wages_ytd = 0;
     for (std::size_t i = 0; i < co.employees.size(); ++i)
-      if (co.employees[i].ContractorFlag != "1") year_futa += ReadNumber(co.ytd[i].FutaWagesYtd);
-    AccumulateDeposits(co.tax, run, year_futa, pay_date);
+      if (co.employees[i].ContractorFlag != "1") run.futa_wages_ytd += ReadNumber(co.ytd[i].FutaWagesYtd);
+    co.tax = UpdateTaxAccumulator(co.tax, DepositFiguresOf(common, run, EmployerFica(run), q)).record;
 
     for (const auto& [code, sums] : dept_run) {
       auto it = std::find_if(co.departments.begin(), co.departments.end(),
