@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -120,6 +121,7 @@ int RunMenu(const std::string& handover_file, const std::optional<std::string>& 
     }
     if (*choice == MenuChoice::kQuit) return kExitOk;
     std::string program;
+    const CommonBlock before = block;
     try {
       program = PrepareMenuChoice(block, *choice);
       WriteHandOver(handover_file, block);
@@ -130,6 +132,13 @@ int RunMenu(const std::string& handover_file, const std::optional<std::string>& 
     }
     const int e = starter.Exec(program, {program, handover_file});
     if (e == 0) return kExitOk;  // a stand-in starter in a test
+    if (e == ENOENT && !once) {
+      // Not installed: the block goes back as it was and the menu stays.
+      err << "paymenu: " << program << " is not installed\n";
+      block = before;
+      WriteHandOver(handover_file, block);
+      continue;
+    }
     err << "paymenu: cannot start " << program << ": " << std::strerror(e) << "\n";
     return kExitFatal;
   }

@@ -91,6 +91,30 @@ TEST(Menu, StartsTheProgramWithTheBlockAndQuitsAtTheEndOfInput) {
   EXPECT_NE(out.str().find("1  Run payroll"), std::string::npos);
 }
 
+// A starter for a program that is not there.
+class MissingProgram : public ProgramStarter {
+ public:
+  int tries = 0;
+  int Exec(const std::string&, const std::vector<std::string>&) override {
+    ++tries;
+    return ENOENT;
+  }
+};
+
+TEST(Menu, AProgramThatIsNotInstalledLeavesTheMenuAndTheBlockAsTheyWere) {
+  Company company;
+  company.SetUp(0);
+  WriteHandOver(company.handover(), company.common);
+  const std::string before = ReadAll(company.handover());
+  MissingProgram starter;
+  std::istringstream in("2\nq\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMenu(company.handover(), std::nullopt, in, out, err, starter), kExitOk);
+  EXPECT_EQ(starter.tries, 1);
+  EXPECT_NE(err.str().find("taxforms is not installed"), std::string::npos) << err.str();
+  EXPECT_EQ(ReadAll(company.handover()), before);
+}
+
 TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
   Company company;
   company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "12.00")});
