@@ -26,9 +26,9 @@ TEST(Crash, AStopInTheChequePassLeavesTheMastersAndHandsBackTheLastChequeUsed) {
   Company company;
   SetUpTwoCheques(company);
   const auto before = company.Snapshot();
-  MemoryPrinters printers;
+  MemoryPrinterOpener printers;
   printers.fail_device = "CHEQUE";
-  printers.fail_write = 60;  // in the second cheque; the keys end at its prompt
+  printers.fail_at = {60};  // in the second cheque; the keys end at its prompt
   const auto r = RunPayroll(company, "yP", &printers);
   EXPECT_EQ(r->status, kExitEndOfInput) << r->err;
   const auto after = company.Snapshot();
@@ -64,10 +64,10 @@ TEST(Crash, AStopAtTheChequePrinterHandsBackTheLastFormUsed) {
     Company company;
     SetUpTwoCheques(company);
     const std::string control_4 = Encode(company.files().ReadControlRecord(4));
-    MemoryPrinters printers;
+    MemoryPrinterOpener printers;
     if (c.fail_write > 0) {
       printers.fail_device = "CHEQUE";
-      printers.fail_write = c.fail_write;
+      printers.fail_at = {c.fail_write};
     }
     const auto r = RunPayroll(company, c.keys, &printers);
     EXPECT_EQ(r->status, kExitEndOfInput) << c.what << r->err;

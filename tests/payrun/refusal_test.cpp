@@ -77,13 +77,13 @@ TEST(Refusal, BadInputIsRefusedAndEveryFileStaysAsItWas) {
     c.spoil(company);
     WriteHandOver(company.handover(), company.common);
     const auto before = company.Snapshot();
-    MemoryPrinters printers;
+    MemoryPrinterOpener printers;
     const auto r = RunPayroll(company, "yP", &printers);
     EXPECT_EQ(r->status, kExitFatal) << r->err;
     auto after = company.Snapshot();
     after.erase("1989MENU.EXE");
     EXPECT_EQ(after, before);
-    EXPECT_TRUE(printers.output.empty());
+    EXPECT_TRUE(printers.output().empty());
     EXPECT_TRUE(r->started.empty());
     const std::string screen = ScreenText(r->screen);
     EXPECT_NE(screen.find("PAYROLL NOT PROCESSED"), std::string::npos) << screen;

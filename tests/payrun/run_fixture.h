@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,32 +114,6 @@ inline std::string ReadAll(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Printers in memory: what every device received. A write can be made to
-// fail once, as a printer going off line.
-class MemoryPrinters : public PrinterOpener {
- public:
-  std::map<std::string, std::string> output;  // by device text
-  std::string fail_device;  // the device whose write number fail_write fails
-  int fail_write = 0;
-
-  std::unique_ptr<PrinterDevice> Open(const PrinterTarget& target, int&) override {
-    return std::make_unique<Device>(*this, target.device_text);
-  }
-
- private:
-  struct Device : PrinterDevice {
-    Device(MemoryPrinters& p, std::string name) : printers(p), name(std::move(name)) {}
-    int Write(std::string_view bytes) override {
-      if (name == printers.fail_device && ++printers.writes_ == printers.fail_write) return EIO;
-      printers.output[name] += bytes;
-      return 0;
-    }
-    MemoryPrinters& printers;
-    std::string name;
-  };
-  int writes_ = 0;
-};
-
 class RecordingStarter : public ProgramStarter {
  public:
   std::vector<std::vector<std::string>> started;
@@ -246,7 +219,7 @@ struct RunResult {
 // Runs payrun over the company with these keys; the menu program is a file
 // that exists, and the start of it is recorded.
 inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view keys,
-                                             MemoryPrinters* printers = nullptr,
+                                             MemoryPrinterOpener* printers = nullptr,
                                              std::string today = "03-24-1989",
                                              LaterPages* later = nullptr) {
   auto r = std::make_unique<RunResult>();
@@ -254,16 +227,16 @@ inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view 
   std::ofstream(MenuProgramPath(company.common)) << "menu";
   ScriptedKeyboard kb(keys);
   FixedClock clock(today);
-  MemoryPrinters own;
-  MemoryPrinters& p = printers ? *printers : own;
+  MemoryPrinterOpener own;
+  MemoryPrinterOpener& p = printers ? *printers : own;
   RecordingStarter starter;
   std::ostringstream err;
   StandardLaterPages standard;
   LaterPages& pages = later ? *later : standard;
   RunPlatform platform{r->screen, kb, clock, p, starter, err, company.handover()};
   r->status = RunPayrollProgram(company.handover(), platform, pages);
-  if (p.output.contains("REPORT")) r->report = p.output.at("REPORT");
-  if (p.output.contains("CHEQUE")) r->cheque = p.output.at("CHEQUE");
+  r->report = p.Output("REPORT");
+  r->cheque = p.Output("CHEQUE");
   r->err = err.str();
   r->started = starter.started;
   r->keys_left = kb.remaining();

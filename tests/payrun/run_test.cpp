@@ -161,9 +161,9 @@ TEST_F(ConfirmedRun, StubsOnlyStockPrintsNoChequeBody) {
 }
 
 TEST_F(ConfirmedRun, APrinterFaultInTheRegisterPromptsAndTheRunGoesOn) {
-  MemoryPrinters printers;
+  MemoryPrinterOpener printers;
   printers.fail_device = "REPORT";
-  printers.fail_write = 12;  // a line of the first register entry
+  printers.fail_at = {12};  // a line of the first register entry
   // The prompt takes the first key.
   const auto r = RunPayroll(company, " yP", &printers);
   ASSERT_EQ(r->status, kExitOk) << r->err;

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,43 +23,6 @@ namespace {
 std::string B(std::size_t n) { return std::string(n, ' '); }
 
 // ---------------------------------------------------------------- fixture
-
-// A cheque printer in memory: every write attempt is counted; the first
-// `fail_writes` attempts fail as an off-line printer does (EIO).
-struct PaperLog {
-  std::string paper;
-  int attempts = 0;
-  int fail_writes = 0;
-};
-
-class PaperDevice : public PrinterDevice {
- public:
-  explicit PaperDevice(PaperLog& log) : log_(log) {}
-  int Write(std::string_view bytes) override {
-    ++log_.attempts;
-    if (log_.fail_writes > 0) {
-      --log_.fail_writes;
-      return EIO;
-    }
-    log_.paper += bytes;
-    return 0;
-  }
-
- private:
-  PaperLog& log_;
-};
-
-class PaperOpener : public PrinterOpener {
- public:
-  explicit PaperOpener(PaperLog& log) : log_(log) {}
-  std::unique_ptr<PrinterDevice> Open(const PrinterTarget&, int& error_number) override {
-    error_number = 0;
-    return std::make_unique<PaperDevice>(log_);
-  }
-
- private:
-  PaperLog& log_;
-};
 
 // The printed lines; every line must end with CR LF.
 std::vector<std::string> Lines(const std::string& paper) {
@@ -217,6 +178,7 @@ struct ChequeRun {
   }
   ChequeRecord Cheque() { return Cheque({entry, employee, ytd, pay}); }
   std::string History() const { return files.FileName(CompanyFile::kChequeHistory); }
+  const std::string& Paper() const { return printers.Output("CHEQUES.PRN"); }
 
   TempDir dir;
   CommonBlock common = Company();
@@ -230,9 +192,9 @@ struct ChequeRun {
   ScriptedKeyboard keyboard;
   Colors colors = ColorsFor("COL");
   ErrorTrap trap{screen, keyboard, colors};
-  PaperLog log;
-  PaperOpener opener{log};
-  Printer printer{opener, trap, "CHEQUES.PRN", kChequePrinterWidth};
+  // Every write attempt is counted; a failed one is an off-line printer (EIO).
+  MemoryPrinterOpener printers;
+  Printer printer{printers, trap, "CHEQUES.PRN", kChequePrinterWidth};
   CompanyFiles files{dir.path(), "1234"};
 };
 
@@ -436,7 +398,7 @@ TEST(PrintPayCheque, StubChequeAndRecord) {
       "    FRESNO, CA  93701     ",
       "", "", "", "",
   };
-  const std::vector<std::string> printed = Lines(run.log.paper);
+  const std::vector<std::string> printed = Lines(run.Paper());
   ASSERT_EQ(printed.size(), 42u);
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(printed[i], expected[i]) << "line " << i + 1;
 
@@ -487,7 +449,7 @@ TEST(PrintPayCheque, RecordHoursRoundedAndVoidDepartment) {
   EXPECT_EQ(r.DoubleTimeHours, 2);
   EXPECT_EQ(r.Department, "07");
   // The stub shows the hours as entered.
-  EXPECT_EQ(Lines(run.log.paper)[6].substr(0, 17), "REG-HOURS   37.50");
+  EXPECT_EQ(Lines(run.Paper())[6].substr(0, 17), "REG-HOURS   37.50");
 }
 
 TEST(PrintPayCheque, StubsOnlyStock) {
@@ -496,7 +458,7 @@ TEST(PrintPayCheque, StubsOnlyStock) {
   run.common.ChequeNumber = "01000";
   run.Cheque();
   run.Cheque();
-  const std::vector<std::string> printed = Lines(run.log.paper);
+  const std::vector<std::string> printed = Lines(run.Paper());
   ASSERT_EQ(printed.size(), 42u);  // two stubs, no cheque
   EXPECT_EQ(NumberOnStub(printed[6]), "01001");
   EXPECT_EQ(NumberOnStub(printed[21 + 6]), "01002");
@@ -525,7 +487,7 @@ TEST(PrintPayCheque, RefusedChequePrintsAndStoresNothing) {
     run.pay.regular_hours = c.hours;
     run.common.ChequeNumber = c.cheque_number;
     EXPECT_THROW(run.Cheque(), PayrollError) << c.what;
-    EXPECT_EQ(run.log.attempts, 0) << c.what;
+    EXPECT_EQ(run.printers.attempts(), 0) << c.what;
     EXPECT_EQ(run.common.ChequeNumber, c.cheque_number) << c.what;
     EXPECT_EQ(run.voucher, 124) << c.what;
     EXPECT_FALSE(std::filesystem::exists(run.History())) << c.what;
@@ -535,13 +497,13 @@ TEST(PrintPayCheque, RefusedChequePrintsAndStoresNothing) {
 TEST(PrintPayCheque, PrinterFaultOnFirstLineRepeatsTheProbe) {
   ChequeRun run("x");  // the key that answers the off-line prompt
   run.common.ChequeNumber = "01000";
-  run.log.fail_writes = 1;
+  run.printers.fail_next = 1;
   run.Cheque();
   EXPECT_EQ(run.trap.printer_prompts(), 1);
   EXPECT_EQ(run.keyboard.remaining(), 0u);
   EXPECT_EQ(run.trap.last_error(), 0);
-  EXPECT_EQ(run.log.attempts, 43);  // the probe twice, then 41 lines
-  const std::vector<std::string> printed = Lines(run.log.paper);
+  EXPECT_EQ(run.printers.attempts(), 43);  // the probe twice, then 41 lines
+  const std::vector<std::string> printed = Lines(run.Paper());
   ASSERT_EQ(printed.size(), 42u);
   EXPECT_EQ(printed[0], "");
   EXPECT_EQ(printed[1], "ACME TOOL WORKS      100 MAIN STREET");
@@ -555,7 +517,7 @@ TEST(PrintPayCheque, NumberIsUsedOnceTheFormTakesIt) {
   run.common.ChequeNumber = "01000";
   std::vector<std::pair<std::string, std::size_t>> told;  // number, lines on paper
   const FormUsed used = [&] {
-    told.emplace_back(run.common.ChequeNumber, Lines(run.log.paper).size());
+    told.emplace_back(run.common.ChequeNumber, Lines(run.Paper()).size());
   };
   PrintAlignmentTest(run.printer, "C", run.common.ChequeNumber, used);
   PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay}, run.common.ChequeNumber,
@@ -592,7 +554,7 @@ TEST(AlignmentDialogue, TestsAdvanceTheChequeNumber) {
 
   run.Cheque();
   run.Cheque();
-  const std::vector<std::string> printed = Lines(run.log.paper);
+  const std::vector<std::string> printed = Lines(run.Paper());
   ASSERT_EQ(printed.size(), 4u * 42u);
   EXPECT_EQ(printed[1],
             "  *** THIS LINE SHOULD BE RIGHT BELOW THE PERFORATION ON THE CHECK STUB ***");
@@ -608,9 +570,9 @@ TEST(AlignmentDialogue, WithoutTestFirstChequeKeepsItsNumber) {
   run.common.ChequeNumber = "01000";
   AlignmentDialogue(run.screen, run.keyboard, run.colors, run.printer, run.common.ChequeStock,
                     run.common.ChequeNumber);
-  EXPECT_TRUE(run.log.paper.empty());
+  EXPECT_TRUE(run.Paper().empty());
   run.Cheque();
-  EXPECT_EQ(NumberOnStub(Lines(run.log.paper)[6]), "01001");
+  EXPECT_EQ(NumberOnStub(Lines(run.Paper())[6]), "01001");
 }
 
 TEST(AlignmentDialogue, StubsOnlyTestIsOneStubLong) {
@@ -619,7 +581,7 @@ TEST(AlignmentDialogue, StubsOnlyTestIsOneStubLong) {
   run.common.ChequeNumber = "01000";
   AlignmentDialogue(run.screen, run.keyboard, run.colors, run.printer, run.common.ChequeStock,
                     run.common.ChequeNumber);
-  EXPECT_EQ(Lines(run.log.paper), AlignmentTestLines("S"));
+  EXPECT_EQ(Lines(run.Paper()), AlignmentTestLines("S"));
   EXPECT_EQ(run.common.ChequeNumber, "01001");
 }
 
@@ -629,7 +591,7 @@ TEST(AlignmentDialogue, RefusesTestThatLeavesNoNumbersForTheCheques) {
   EXPECT_THROW(AlignmentDialogue(run.screen, run.keyboard, run.colors, run.printer,
                                  run.common.ChequeStock, run.common.ChequeNumber, 2),
                PayrollError);
-  EXPECT_TRUE(run.log.paper.empty());
+  EXPECT_TRUE(run.Paper().empty());
   EXPECT_EQ(run.common.ChequeNumber, "99997");
 }
 

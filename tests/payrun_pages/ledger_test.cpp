@@ -157,7 +157,7 @@ TEST(LedgerFile, AmountThatCannotBeWrittenStopsBeforeAnythingIsPrinted) {
   huge.current.net_pay = 123456789;
   PrinterFixture f;
   EXPECT_THROW(PrintLedgerStep(f.printer, common, CompanyFiles(common), Amounts(huge)), PayrollError);
-  EXPECT_EQ(f.opener.printed, "");
+  EXPECT_EQ(f.Printed(), "");
   EXPECT_EQ(ReadAll(gl), kFileOfTotals);
 
   // A data directory that is not there: the run-time error of the file.
@@ -212,7 +212,7 @@ TEST(LedgerSummary, StartsOnLine44OfTheInstructionPage) {
     EXPECT_EQ(p[kLedgerSummaryLine - 1],
               "                    * * * GENERAL LEDGER POSTING SUMMARY * * *\r\n")
         << c.name;
-    EXPECT_EQ(f.opener.printed.find('\f'), f.opener.printed.size() - 1) << c.name;
+    EXPECT_EQ(f.Printed().find('\f'), f.Printed().size() - 1) << c.name;
   }
 }
 

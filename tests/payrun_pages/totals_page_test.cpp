@@ -104,8 +104,8 @@ TEST(TotalsPage, WholePageLineByLine) {
   ASSERT_EQ(printed.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(printed[i], expected[i]) << "piece " << i;
   // The page ends with its one form feed.
-  EXPECT_EQ(std::count(f.opener.printed.begin(), f.opener.printed.end(), '\f'), 1);
-  EXPECT_EQ(f.opener.printed.back(), '\f');
+  EXPECT_EQ(std::count(f.Printed().begin(), f.Printed().end(), '\f'), 1);
+  EXPECT_EQ(f.Printed().back(), '\f');
 }
 
 TEST(TotalsPage, FirstLineHasNoMarginWhateverThePitchStringHolds) {

@@ -28,38 +28,21 @@ inline const std::string kNormal = "\x12";
 inline const std::string kCompressed = "\x0F";
 inline const std::string kMargin = "  ";
 
-class MemoryDevice : public PrinterDevice {
- public:
-  explicit MemoryDevice(std::string& out) : out_(out) {}
-  int Write(std::string_view bytes) override {
-    out_ += bytes;
-    return 0;
-  }
-
- private:
-  std::string& out_;
-};
-
-class MemoryOpener : public PrinterOpener {
- public:
-  std::unique_ptr<PrinterDevice> Open(const PrinterTarget&, int&) override {
-    return std::make_unique<MemoryDevice>(printed);
-  }
-  std::string printed;
-};
-
 struct PrinterFixture {
-  PrinterFixture() : colors(ColorsFor("COL")), trap(screen, keys, colors), printer(opener, trap, "REPORT.PRN", kReportPrinterWidth) {
+  PrinterFixture() : colors(ColorsFor("COL")), trap(screen, keys, colors), printer(printers, trap, "REPORT.PRN", kReportPrinterWidth) {
     printer.set_margin(kMargin);
     printer.Open();
   }
+
+  // What the report printer took.
+  const std::string& Printed() const { return printers.Output("REPORT.PRN"); }
 
   // Everything printed, cut after each CR LF and each form feed: a line
   // keeps its CR LF, a form feed is "\f" on its own.
   std::vector<std::string> Pieces() const {
     std::vector<std::string> out;
     std::string cur;
-    for (char c : opener.printed) {
+    for (char c : Printed()) {
       cur += c;
       if (c == '\f' || (c == '\n' && cur.size() >= 2 && cur[cur.size() - 2] == '\r')) {
         out.push_back(cur);
@@ -74,7 +57,7 @@ struct PrinterFixture {
   ScriptedKeyboard keys;
   Colors colors;
   ErrorTrap trap;
-  MemoryOpener opener;
+  MemoryPrinterOpener printers;
   Printer printer;
 };
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,41 +28,6 @@ const std::string kMargin = "   ";  // ReportMargin of the fixture company
 const std::string kRule = kMargin + std::string(131, '-');
 
 // ---------------------------------------------------------------- fixture
-
-// The report printer in memory: every write attempt is counted; the writes
-// numbered in `fail_at` (from 1) fail as an off-line printer does (EIO).
-struct PaperLog {
-  std::string paper;
-  int attempts = 0;
-  std::vector<int> fail_at;
-};
-
-class PaperDevice : public PrinterDevice {
- public:
-  explicit PaperDevice(PaperLog& log) : log_(log) {}
-  int Write(std::string_view bytes) override {
-    ++log_.attempts;
-    for (int n : log_.fail_at)
-      if (n == log_.attempts) return EIO;
-    log_.paper += bytes;
-    return 0;
-  }
-
- private:
-  PaperLog& log_;
-};
-
-class PaperOpener : public PrinterOpener {
- public:
-  explicit PaperOpener(PaperLog& log) : log_(log) {}
-  std::unique_ptr<PrinterDevice> Open(const PrinterTarget&, int& error_number) override {
-    error_number = 0;
-    return std::make_unique<PaperDevice>(log_);
-  }
-
- private:
-  PaperLog& log_;
-};
 
 // The printed lines; a form feed is a line "<FF>" of its own. Every line
 // must end with CR LF.
@@ -213,15 +176,15 @@ class RegisterTest : public ::testing::Test {
   RegisterTest()
       : keys_(std::string(20, ' ')),
         trap_(screen_, keys_, ColorsFor("MON")),
-        opener_(log_),
-        printer_(opener_, trap_, "REGISTER.TXT", kReportPrinterWidth),
+        printer_(printers_, trap_, "REGISTER.TXT", kReportPrinterWidth),
         files_(dir_.path(), "1234") {
     printer_.Open();
     printer_.set_margin(common_.ReportMargin);
   }
 
-  std::vector<std::string> Printed() const { return Lines(log_.paper); }
-  void ClearPaper() { log_.paper.clear(); }
+  const std::string& Paper() const { return printers_.Output("REGISTER.TXT"); }
+  std::vector<std::string> Printed() const { return Lines(Paper()); }
+  void ClearPaper() { printers_.ClearOutput(); }
 
   // Lines 1 to 11 and the accumulation of one entry, as the driver calls
   // them (no header, no line 12).
@@ -244,8 +207,8 @@ class RegisterTest : public ::testing::Test {
   MemoryScreen screen_;
   ScriptedKeyboard keys_;
   ErrorTrap trap_;
-  PaperLog log_;
-  PaperOpener opener_;
+  // Every write attempt is counted; a failed one is an off-line printer (EIO).
+  MemoryPrinterOpener printers_;
   Printer printer_;
   CommonBlock common_ = Company();
   CompanyFiles files_;
@@ -279,7 +242,7 @@ TEST_F(RegisterTest, HeaderOfEachPassAndOnlyOnANewPage) {
   Body(Employee(), Entry(), Pay(), Ytd());
   ClearPaper();
   reg_.PageHeader(printer_, trap_, common_);
-  EXPECT_EQ(log_.paper, "");
+  EXPECT_EQ(Paper(), "");
 }
 
 TEST_F(RegisterTest, PrinterErrorInTheFirstHeaderLinesRepeatsThemOnly) {
@@ -287,7 +250,7 @@ TEST_F(RegisterTest, PrinterErrorInTheFirstHeaderLinesRepeatsThemOnly) {
   // Writes: 1 empty line (fails), 2 title, then the header starts again:
   // 3 empty line, 4 title, 5 to 7 the address lines. Write 7 fails too: a
   // line after the title is lost, not repeated.
-  log_.fail_at = {1, 7};
+  printers_.fail_at = {1, 7};
   reg_.PageHeader(printer_, trap_, common_);
   const std::vector<std::string> h = Header("     CURRENT EARNINGS REGISTER ");
   EXPECT_EQ(Printed(), (std::vector<std::string>{h[1], h[0], h[1], h[2], h[3], h[5], h[6]}));
@@ -603,7 +566,7 @@ TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
       EXPECT_EQ(e.code(), err::kInternal);
     }
   }
-  EXPECT_EQ(log_.paper, "");
+  EXPECT_EQ(Paper(), "");
   EXPECT_EQ(totals_.current.gross_pay, 0);
   EXPECT_EQ(reg_.entries_on_page(), 0);
 }
@@ -615,7 +578,7 @@ TEST_F(RegisterTest, FiveEntriesFillAPageAndTheSixthStartsANewOne) {
   // A pass without entries prints nothing, not even a form feed.
   reg_.StartPass(RegisterPass::kPrepay, 100, 0, 0);
   reg_.EndPass(printer_);
-  EXPECT_EQ(log_.paper, "");
+  EXPECT_EQ(Paper(), "");
 
   reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
   for (int i = 0; i < 6; ++i) Whole(Employee(), Entry(), Pay(), Ytd());
@@ -679,7 +642,7 @@ TEST_F(RegisterTest, NetPayListOfThreePrepaidAndFivePayrollEntries) {
   }
   ClearPaper();
   reg_.EndRegister(printer_, common_, FixedClock("12-22-1989"));
-  EXPECT_EQ(log_.paper, "\x1B\x12");  // NormalPitch, no line end
+  EXPECT_EQ(Paper(), "\x1B\x12");  // NormalPitch, no line end
   EXPECT_EQ(reg_.net_pay_records(), 11);
 
   const std::vector<std::string> recs = NetPayBytes(files_);
@@ -714,7 +677,7 @@ TEST_F(RegisterTest, NetPayRecordBeforeTheListIsOpenIsRefused) {
   } catch (const PayrollError& e) {
     EXPECT_EQ(e.code(), err::kInternal);
   }
-  EXPECT_EQ(log_.paper, "");
+  EXPECT_EQ(Paper(), "");
 }
 
 }  // namespace
