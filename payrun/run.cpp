@@ -373,6 +373,7 @@ bool PayrollRun::Confirm() {
 
   cheque_.Open();
   cheque_number_ = ZeroPad(static_cast<long long>(ReadNumber(state_.common.ChequeNumber)) - 1, 5);
+  before_first_form_ = cheque_number_;
   voucher_ = static_cast<long>(state_.counts.voucher_number);
   // From here the hand-over file always names the last form used.
   ChequeNumberUsed();
@@ -416,6 +417,8 @@ void PayrollRun::ChequeNumberUsed() {
 }
 
 void PayrollRun::PrepareCommit() {
+  const double stored = ReadNumber(files_->ReadControlRecord(4).Second);
+  stored_last_cheque_ = stored >= 0 && stored <= 99999 ? static_cast<long>(stored) : 0;
   tax_record_ = Encode(state_.tax);
   department_history_ = pages_.DepartmentHistoryAfterRun(state_, *io_);
 }
@@ -425,6 +428,13 @@ void PayrollRun::Commit() {
   CommitJournal j;
   j.employee_count = state_.counts.employee_count;
   j.voucher_number = voucher_;
+  if (cheque_number_ == before_first_form_ && ReadNumber(cheque_number_) < stored_last_cheque_) {
+    // No form was used and the number we were given lies at or below the
+    // last cheque printed: the control file keeps its number, and the menu
+    // gets it back, so that the next run goes on after it.
+    state_.common.ChequeNumber = ZeroPad(stored_last_cheque_, 5);
+    SaveChequeNumber();
+  }
   j.cheque_number = state_.common.ChequeNumber;
   j.tax_record = tax_record_;
   j.department_history = department_history_;

@@ -175,6 +175,11 @@ class PayrollRun {
   // its commit.
   std::string tax_record_;
   std::optional<std::string> department_history_;
+  // The last cheque number of the control file, and the number before the
+  // first form of this run: a run that uses no form keeps the control
+  // file's number, so that a stale ChequeNumber can never lower it.
+  long stored_last_cheque_ = 0;
+  std::string before_first_form_;
 };
 
 // The lines of the order form, without line ends; the form feed follows.

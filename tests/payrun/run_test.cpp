@@ -349,6 +349,16 @@ TEST(Run, ARunWithoutEntriesStillConfirmsAndClearsTheCounts) {
   EXPECT_EQ(Control(company, 2), "     0     0");
   EXPECT_EQ(Control(company, 4), "     5 01000");
   EXPECT_EQ(r->report.find("EARNINGS REGISTER"), std::string::npos);
+
+  // Started again with the number it handed back (the last one used, not
+  // the next): a run that uses no form never lowers the last cheque number
+  // of the control file, so the menu's next run cannot print 01000 again.
+  company.common.ChequeNumber = ReadHandOver(company.handover()).ChequeNumber;
+  ASSERT_EQ(company.common.ChequeNumber, "01000");
+  const auto again = RunPayroll(company, "yP");
+  ASSERT_EQ(again->status, kExitOk) << again->err;
+  EXPECT_EQ(Control(company, 4), "     5 01000");
+  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01000");
 }
 
 TEST(Run, YearEndReminderInNovemberAndDecemberOnly) {
