@@ -278,6 +278,16 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
     }
   }
   ValidateChequeNumbers(common.ChequeNumber, plan.counts.voucher_number, plan.counts.payroll_count);
+  // The cheques of this run must come after the last one printed: a cheque
+  // number is never printed twice.
+  const std::string stored = files.ReadControlRecord(4).Second;
+  if (plan.counts.payroll_count > 0 && ReadNumber(common.ChequeNumber) <= ReadNumber(stored)) {
+    const std::size_t digits = stored.find_first_not_of(' ');
+    const std::string last = digits == std::string::npos ? "" : stored.substr(digits);
+    throw PayrollError(err::kBadInput, "check number " + common.ChequeNumber +
+                                           " has been printed already (the last check printed is " +
+                                           last + "): start the run with the next number");
+  }
   return plan;
 }
 

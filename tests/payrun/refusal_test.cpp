@@ -62,6 +62,12 @@ TEST(Refusal, BadInputIsRefusedAndEveryFileStaysAsItWas) {
        [](Company& c) { c.common.PayDate = "01/05/1990"; }, "is not in 1989"},
       {"period-ending date in another form",
        [](Company& c) { c.common.PeriodEndingDate = "3/17/89"; }, "the period-ending date"},
+      {"cheque number printed already",
+       [](Company& c) {
+         c.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+         c.common.ChequeNumber = "01000";  // the control file's last cheque
+       },
+       "check number 01000 has been printed already (the last check printed is 1000)"},
       {"cheque number zero",
        [](Company& c) {
          c.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
