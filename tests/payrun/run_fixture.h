@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "tests/support/scratch_dir.h"
 
 #include "files/company.h"
 #include "files/encoding.h"
@@ -89,25 +90,7 @@ inline YtdRecord EarlierYtd(std::string_view gross) {
   return y;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "payrun.XXXXXX").string();
-    if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = t;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string prefix() const { return path_.string() + "/"; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = ScratchDir;
 
 inline std::string ReadAll(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

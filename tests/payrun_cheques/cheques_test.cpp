@@ -16,6 +16,7 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
@@ -137,21 +138,7 @@ LoadedEntry Entry() {
   return e;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "cheques_test.XXXXXX").string();
-    path_ = ::mkdtemp(t.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string path() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = testing::ScratchDir;
 
 // A keyboard that notes the screen cell of the blinking block each time a
 // key is asked for.
@@ -195,7 +182,7 @@ struct ChequeRun {
   // Every write attempt is counted; a failed one is an off-line printer (EIO).
   MemoryPrinterOpener printers;
   Printer printer{printers, trap, "CHEQUES.PRN", kChequePrinterWidth};
-  CompanyFiles files{dir.path(), "1234"};
+  CompanyFiles files{dir.prefix(), "1234"};
 };
 
 // ---------------------------------------------------------------- amount in words

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include "tests/support/scratch_dir.h"
 #include <vector>
 
 #include "frame/colors.h"
@@ -87,24 +88,7 @@ inline CommonBlock PagesCommon() {
 }
 
 // A scratch directory for one test, removed with everything in it.
-class PagesTempDir {
- public:
-  PagesTempDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "paypages.XXXXXX").string();
-    if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = t;
-  }
-  ~PagesTempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  PagesTempDir(const PagesTempDir&) = delete;
-  PagesTempDir& operator=(const PagesTempDir&) = delete;
-  std::string prefix() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
-};
+using PagesTempDir = ScratchDir;
 
 inline std::string ReadAll(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

@@ -18,6 +18,7 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
@@ -155,21 +156,7 @@ YtdRecord Ytd() {
   return y;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "register_test.XXXXXX").string();
-    path_ = ::mkdtemp(t.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string path() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = testing::ScratchDir;
 
 class RegisterTest : public ::testing::Test {
  protected:
@@ -177,7 +164,7 @@ class RegisterTest : public ::testing::Test {
       : keys_(std::string(20, ' ')),
         trap_(screen_, keys_, ColorsFor("MON")),
         printer_(printers_, trap_, "REGISTER.TXT", kReportPrinterWidth),
-        files_(dir_.path(), "1234") {
+        files_(dir_.prefix(), "1234") {
     printer_.Open();
     printer_.set_margin(common_.ReportMargin);
   }
