@@ -1,0 +1,132 @@
+#include "taxforms/driver.h"
+
+#include <ostream>
+#include <string_view>
+
+#include "files/company.h"
+#include "files/record_file.h"
+#include "files/tax.h"
+#include "frame/colors.h"
+#include "frame/errors.h"
+#include "taxforms/de3.h"
+#include "taxforms/form941.h"
+
+namespace payroll {
+
+namespace {
+
+constexpr std::string_view kBoxTop = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                                     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
+constexpr std::string_view kBoxBottom = "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+                                        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
+
+void ShowTitleBox(ReportIo& io, std::string_view title) {
+  io.screen.Clear();
+  UseHighlight(io.screen, io.colors);
+  ShowCentred(io.screen, 1, kBoxTop);
+  ShowCentred(io.screen, 2, std::string("\xB3") + std::string(title) + "\xB3");
+  ShowCentred(io.screen, 3, kBoxBottom);
+}
+
+// A missing tax deposit accumulator file is created with record 1 holding
+// zero amounts, blank dates and the company's account number, as the
+// payroll run creates it.
+void CreateTaxFileIfMissing(const CompanyFiles& files) {
+  if (files.Exists(CompanyFile::kTaxAccumulator)) return;
+  RecordFile tax = files.Open(CompanyFile::kTaxAccumulator);
+  tax.Write(1, Encode(files.NewTaxAccumulatorRecord()));
+  tax.Sync();
+  tax.Close();
+}
+
+// The quarter menu: the quarter chosen, or 0 to go back to the menu
+// program.
+int QuarterMenu(ReportIo& io) {
+  ShowTitleBox(io, " PRINT QUARTER END REPORTS ");
+  ShowCentred(io.screen, 25, "Enter a Number 1-4 or Press Any Other Key to Return To The Main Menu");
+  UseNormal(io.screen, io.colors);
+  ShowCentred(io.screen, 12, "1)   PRINT QUARTERLY REPORTS FOR QUARTER 1  (JAN 1 - MAR 31)");
+  ShowCentred(io.screen, 13, "2)   PRINT QUARTERLY REPORTS FOR QUARTER 2  (APR 1 - JUN 30)");
+  ShowCentred(io.screen, 14, "3)   PRINT QUARTERLY REPORTS FOR QUARTER 3  (JUL 1 - SEP 30)");
+  ShowCentred(io.screen, 15, "4)   PRINT QUARTERLY REPORTS FOR QUARTER 4  (OCT 1 - DEC 31)");
+  KeyPress key = io.keys.WaitKey();
+  if (key.text < "1" || key.text > "4") return 0;
+  return key.text[0] - '0';
+}
+
+void DrawItem(ReportIo& io, const MenuItem& item, bool selected) {
+  if (selected) {
+    UseSelection(io.screen, io.colors);
+  } else {
+    UseNormal(io.screen, io.colors);
+  }
+  io.screen.Locate(item.row, item.column);
+  io.screen.Print(item.text);
+  io.screen.Locate(item.row, item.column);
+}
+
+// The year-end menu until its last item is confirmed.
+void YearEndMenu(ReportIo& io, const YearEndReports& reports) {
+  const std::array<const Report*, 5> actions = {&reports.w2, &reports.forms_1099, &reports.w3,
+                                                &reports.de43, &reports.form_940};
+  for (;;) {
+    ShowTitleBox(io, "  PRINT YEAR END REPORTS   ");
+    for (const MenuItem& item : kYearEndItems) DrawItem(io, item, false);
+    std::size_t current = 0;
+    io.screen.ShowCursor(true);
+    DrawItem(io, kYearEndItems[current], true);
+    for (;;) {
+      KeyPress key = io.keys.WaitKey();
+      if (key.navigation == kNavOther) {
+        io.screen.Beep();
+        continue;
+      }
+      DrawItem(io, kYearEndItems[current], false);
+      if (key.navigation == kNavConfirm) break;
+      const std::size_t n = kYearEndItems.size();
+      current = key.navigation == kNavNext ? (current + 1) % n : (current + n - 1) % n;
+      DrawItem(io, kYearEndItems[current], true);
+    }
+    io.screen.ShowCursor(false);
+    DrawItem(io, kYearEndItems[current], false);
+    if (current == kYearEndItems.size() - 1) return;
+    if (const Report& report = *actions[current]; report) report(io);
+    io.printer.Close();
+  }
+}
+
+}  // namespace
+
+void QuarterEndRun(ReportIo& io, int quarter) {
+  PrintForm941(io, quarter);
+  io.printer.Close();
+  PrintDe3(io, quarter);
+  io.printer.Close();
+}
+
+int RunTaxformsProgram(const CommonBlock& block, const std::string& handover_file,
+                       TaxformsPlatform platform, const YearEndReports& reports) {
+  const Colors colors = ColorsFor(block.ColourFlag);
+  ErrorTrap trap(platform.screen, platform.keys, colors);
+  Printer printer(platform.printers, trap, block.ReportPrinterDevice, kReportPrinterWidth);
+  return RunProgram("taxforms", trap, platform.err, [&] {
+    CompanyFiles files(block);
+    ReportIo io{block, colors, platform.screen, platform.keys, trap, printer, files};
+    UseNormal(io.screen, colors);
+    io.employee_count = files.EmployeeCount();
+    CreateTaxFileIfMissing(files);
+    const double selector = block.ReportSelector;
+    if (selector == 2) {
+      YearEndMenu(io, reports);
+    } else if (selector == 3) {
+      if (reports.earnings) reports.earnings(io);
+    } else if (int quarter = QuarterMenu(io); quarter != 0) {
+      QuarterEndRun(io, quarter);
+    }
+    printer.Close();
+    if (handover_file.empty()) return kExitOk;
+    return ChainToMenu(block, handover_file, platform.starter, platform.err);
+  });
+}
+
+}  // namespace payroll

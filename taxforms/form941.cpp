@@ -1,0 +1,7 @@
+#include "taxforms/form941.h"
+
+namespace payroll {
+
+void PrintForm941(ReportIo&, int) {}
+
+}  // namespace payroll

@@ -1,0 +1,100 @@
+#include "taxforms/report_io.h"
+
+#include <array>
+
+#include "files/record_file.h"
+#include "frame/chain.h"
+#include "frame/numbers.h"
+
+namespace payroll {
+
+namespace {
+
+void RequireRecords(const RecordFile& file, long count) {
+  if (file.Records() < count) {
+    throw PayrollError(err::kBadFileData,
+                       "file " + file.name() + " holds " + std::to_string(file.Records()) +
+                           " records, fewer than the " + std::to_string(count) +
+                           " employees of the control file");
+  }
+}
+
+std::vector<EmployeeYear> ReadPairs(const RecordFile& emp, const RecordFile& ytd, long count) {
+  std::vector<EmployeeYear> out;
+  out.reserve(static_cast<std::size_t>(count));
+  for (long n = 1; n <= count; ++n) {
+    out.push_back({n, DecodeEmployee(emp.Read(n)), DecodeYtd(ytd.Read(n))});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<EmployeeYear> ReadEmployeeYears(const CompanyFiles& files, long count) {
+  RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
+  RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
+  RequireRecords(emp, count);
+  RequireRecords(ytd, count);
+  return ReadPairs(emp, ytd, count);
+}
+
+std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files) {
+  RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
+  RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
+  long count = ytd.Records();
+  if (emp.Records() < count) {
+    throw PayrollError(err::kBadFileData,
+                       "file " + emp.name() + " holds " + std::to_string(emp.Records()) +
+                           " records, fewer than the " + std::to_string(count) +
+                           " records of " + ytd.name());
+  }
+  return ReadPairs(emp, ytd, count);
+}
+
+void OpenReportPrinter(ReportIo& io) {
+  io.printer.Open();
+  io.printer.Probe();
+}
+
+void FormsAlignment(ReportIo& io, std::string_view load_request,
+                    const std::function<void(Printer&)>& test_page) {
+  static constexpr std::string_view kPrompt = "to align forms or 'P' to print...";
+  for (;;) {
+    UseHighlight(io.screen, io.colors);
+    ShowCentred(io.screen, 19, load_request);
+    ShowCentred(io.screen, 20, kPrompt);
+    UseHighlight(io.screen, io.colors, /*blinking=*/true);
+    io.screen.Print("\xDB");
+    UseNormal(io.screen, io.colors);
+    KeyPress key = io.keys.WaitKey();
+    if (key.text == "P" || key.text == "p") break;
+    test_page(io.printer);
+  }
+  const std::string blanks(78, ' ');
+  ShowCentred(io.screen, 19, blanks);
+  ShowCentred(io.screen, 20, blanks);
+}
+
+double Amount(std::string_view text) { return ReadNumber(text); }
+
+bool IsPlanDeduction(std::string_view deduction_name) {
+  return deduction_name.find("401") != std::string_view::npos;
+}
+
+std::string SsnText(std::string_view ssn) {
+  std::string s(ssn.substr(0, 9));
+  s.resize(9, ' ');
+  return s.substr(0, 3) + "-" + s.substr(3, 2) + "-" + s.substr(5, 4);
+}
+
+std::string QuarterEndText(int quarter) {
+  static constexpr std::array<std::string_view, 4> kEnds = {" 03/31/", " 06/30/", " 09/30/",
+                                                             " 12/31/"};
+  if (quarter < 1 || quarter > 4) {
+    throw PayrollError(err::kBadInput, "quarter " + std::to_string(quarter) + " is not 1 to 4");
+  }
+  return std::string(kEnds[static_cast<std::size_t>(quarter - 1)]) +
+         std::string(TaxYear.substr(TaxYear.size() - 2));
+}
+
+}  // namespace payroll

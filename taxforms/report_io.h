@@ -1,0 +1,85 @@
+// What every report of taxforms works with: the common block, the screen,
+// the keys, the error trap, the report printer and the company files; the
+// employee walk; the printer opening with its probe; the forms alignment
+// dialogue of the forms printed on pre-printed stock (DE-3B, W-2, 1099).
+//
+// taxforms only reads the company files (it creates the tax deposit
+// accumulator file when it is missing, at start). Its report lines carry
+// no margin: ReportMargin belongs to the payroll run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/company.h"
+#include "files/emp.h"
+#include "files/ytd.h"
+#include "frame/colors.h"
+#include "frame/common.h"
+#include "frame/errors.h"
+#include "frame/keys.h"
+#include "frame/printer.h"
+#include "frame/screen.h"
+
+namespace payroll {
+
+struct ReportIo {
+  const CommonBlock& common;
+  const Colors& colors;
+  Screen& screen;
+  Keyboard& keys;
+  ErrorTrap& trap;
+  Printer& printer;  // the report printer (file 8), 140 columns
+  const CompanyFiles& files;
+  long employee_count = 0;  // control record 1 as read at start
+};
+
+// The employee master record and the year-to-date record of one record
+// number.
+struct EmployeeYear {
+  long record = 0;  // from 1
+  EmployeeRecord employee;
+  YtdRecord ytd;
+};
+
+// Records 1 to count of the employee master and the year-to-date file,
+// record number for record number. Both files are read whole before a
+// report prints anything: a file holding fewer records than the count is
+// refused (PayrollError err::kBadFileData naming the file and the count).
+std::vector<EmployeeYear> ReadEmployeeYears(const CompanyFiles& files, long count);
+
+// Every record of the year-to-date file (its length in whole records; a
+// trailing part of a record is left out), each with the employee master
+// record of the same number. An employee master shorter than that is
+// refused like a short file above.
+std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files);
+
+// Opens the report printer and probes it: no report starts before the
+// printer takes output.
+void OpenReportPrinter(ReportIo& io);
+
+// The alignment dialogue of a form on pre-printed stock. The printer is
+// open. Shows the load request on row 19 and "to align forms or 'P' to
+// print..." on row 20 with a blinking block after it; every key but P or p
+// prints the test page (which ends with its form feed) and waits again. P
+// clears both rows and returns.
+void FormsAlignment(ReportIo& io, std::string_view load_request,
+                    const std::function<void(Printer&)>& test_page);
+
+// The value of a text-number field of the files (blank reads 0).
+double Amount(std::string_view text);
+
+// A deduction whose name holds "401" is a 401(k) plan: its amounts are
+// taken out of federal wages on the 941, the DE-3, the W-2 and the W-3.
+bool IsPlanDeduction(std::string_view deduction_name);
+
+// The nine digits of a social security number as 123-45-6789.
+std::string SsnText(std::string_view ssn);
+
+// The quarter's end as the forms print it: " 03/31/89" for quarter 1,
+// " 06/30/89", " 09/30/89", " 12/31/89" (the year from TaxYear).
+std::string QuarterEndText(int quarter);
+
+}  // namespace payroll

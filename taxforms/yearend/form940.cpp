@@ -1,0 +1,7 @@
+#include "taxforms/yearend/form940.h"
+
+namespace payroll {
+
+void PrintForm940(ReportIo&) {}
+
+}  // namespace payroll

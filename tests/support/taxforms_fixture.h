@@ -1,0 +1,231 @@
+// A small company for the report tests, and a report (or the whole
+// taxforms program) run over it with an in-memory screen, scripted keys and
+// the report printer captured in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/company.h"
+#include "files/emp.h"
+#include "files/encoding.h"
+#include "files/record_file.h"
+#include "files/tax.h"
+#include "files/ytd.h"
+#include "frame/chain.h"
+#include "frame/colors.h"
+#include "frame/common.h"
+#include "frame/errors.h"
+#include "frame/keys.h"
+#include "frame/printer.h"
+#include "frame/screen.h"
+#include "taxforms/driver.h"
+#include "taxforms/report_io.h"
+#include "tests/support/scratch_dir.h"
+
+namespace payroll::testing {
+
+// Right-aligns a number text in its field, as the files store numbers.
+inline void SetNumber(std::string& field, std::string_view text) {
+  if (text.size() > field.size()) throw std::logic_error("fixture text too wide");
+  field = std::string(field.size() - text.size(), ' ') + std::string(text);
+}
+inline void SetText(std::string& field, std::string_view text) { PutText(field, text); }
+
+// An employee subject to every tax, with a name, address and number.
+inline EmployeeRecord Worker(std::string_view number, std::string_view last,
+                             std::string_view ssn = "123456789") {
+  EmployeeRecord e;
+  SetNumber(e.EmployeeNumber, number);
+  SetText(e.LastName, last);
+  SetText(e.FirstName, "PAT");
+  SetText(e.MiddleInitial, "Q");
+  SetText(e.Street, "1 ELM ST");
+  SetText(e.City, "FRESNO");
+  SetText(e.State, "CA");
+  SetText(e.Zip, "93701");
+  SetText(e.Ssn, ssn);
+  SetText(e.MaritalStatus, "S");
+  SetText(e.PayFrequency, "W");
+  SetText(e.FicaFlag, "Y");
+  SetText(e.SdiFlag, "Y");
+  return e;
+}
+
+// A year-to-date record whose every text number is 0 ("0" right-aligned).
+inline YtdRecord ZeroYtd() {
+  YtdRecord y;
+  for (auto* group : {&y.GrossQ, &y.FederalTaxQ, &y.StateTaxQ, &y.SdiQ, &y.FicaQ, &y.TipsQ,
+                      &y.MealsQ, &y.FutaWagesQ, &y.SuiWagesQ, &y.WeeksQ})
+    for (std::string& f : *group) SetNumber(f, "0");
+  for (auto* f : {&y.GrossYtd, &y.FederalTaxYtd, &y.StateTaxYtd, &y.SdiYtd, &y.FicaYtd,
+                  &y.TipsYtd, &y.MealsYtd, &y.FutaWagesYtd, &y.SuiWagesYtd})
+    SetNumber(*f, "0");
+  return y;
+}
+
+class ReportCompany {
+ public:
+  ReportCompany() {
+    common.AccountNumber = "1234";
+    common.CompanyName = "ORCHARD SUPPLY CO";
+    common.FederalId = "94-1234567";
+    common.StateId = "123-4567-8";
+    common.SuiRate = 0.034;
+    common.TrainingTaxRate = 0.001;
+    common.PayCycle = "W";
+    common.CompanyAddress1 = "100 MAIN ST";
+    common.CompanyAddress2 = "FRESNO, CA 93701";
+    common.CompanyAddress3 = "USA";
+    common.CompanyPhone = "209-555-0100";
+    common.PayDate = "03/24/1989";
+    common.PeriodEndingDate = "03/17/1989";
+    common.NormalPitch = "\x12";
+    common.CompressedPitch = "\x0f";
+    common.ReportMargin = "  ";  // the payroll run's; no report of taxforms uses it
+    common.ProgramPath = dir.prefix();
+    common.DataPath = dir.prefix();
+    common.ColourFlag = "COL";
+    common.ReportPrinterDevice = "REPORT";
+    common.ChequePrinterDevice = "CHEQUE";
+    common.DeductionName1 = "MEDICAL        ";
+    common.DeductionName2 = "UNION DUES     ";
+    common.DeductionName3 = "LOAN           ";
+    common.DeductionName4 = "ADVANCE        ";
+    common.ChequeStock = "C";
+    common.ChequeNumber = "01001";
+    common.ReportSelector = 1;
+    std::ofstream(dir / "1989MENU.EXE");  // the menu program to chain back to
+  }
+
+  CompanyFiles files() const { return CompanyFiles(common); }
+  std::string handover() const { return dir.prefix() + "run.blk"; }
+
+  // Employee master and year-to-date file (zero records unless given),
+  // control record 1 with their count.
+  void SetEmployees(const std::vector<EmployeeRecord>& employees,
+                    std::vector<YtdRecord> ytd = {}) {
+    if (ytd.empty()) ytd.assign(employees.size(), ZeroYtd());
+    const CompanyFiles f = files();
+    f.Remove(CompanyFile::kEmployee);
+    f.Remove(CompanyFile::kYtd);
+    RecordFile emp = f.Open(CompanyFile::kEmployee);
+    RecordFile y = f.Open(CompanyFile::kYtd);
+    for (std::size_t i = 0; i < employees.size(); ++i) {
+      emp.Write(static_cast<long>(i + 1), Encode(employees[i]));
+      y.Write(static_cast<long>(i + 1), Encode(ytd.at(i)));
+    }
+    f.WriteControlRecord(1, static_cast<double>(employees.size()), "");
+  }
+
+  void SetTaxRecord(const TaxAccumulatorRecord& tax) const {
+    files().Open(CompanyFile::kTaxAccumulator).Write(1, Encode(tax));
+  }
+  TaxAccumulatorRecord NewTaxRecord() const { return files().NewTaxAccumulatorRecord(); }
+
+  ScratchDir dir;
+  CommonBlock common;
+};
+
+// One report of taxforms run directly, with the keys given (for the
+// alignment dialogues).
+class ReportRun {
+ public:
+  ReportRun(const ReportCompany& company, std::string_view keys = {})
+      : company_files(company.files()),
+        keyboard(keys),
+        colors(ColorsFor(company.common.ColourFlag)),
+        trap(screen, keyboard, colors),
+        printer(printers, trap, company.common.ReportPrinterDevice, kReportPrinterWidth),
+        io{company.common, colors, screen, keyboard, trap, printer, company_files,
+           company_files.EmployeeCount()} {}
+
+  // What the report printer took.
+  const std::string& Output() const { return printers.Output(io.common.ReportPrinterDevice); }
+
+  CompanyFiles company_files;
+  MemoryScreen screen;
+  ScriptedKeyboard keyboard;
+  Colors colors;
+  ErrorTrap trap;
+  MemoryPrinterOpener printers;
+  Printer printer;
+  ReportIo io;
+};
+
+// The printer output without the probe's two 0 characters at each opening.
+inline std::string WithoutProbe(std::string out) {
+  const std::string probe("\0\0", 2);
+  for (std::size_t at; (at = out.find(probe)) != std::string::npos;) out.erase(at, 2);
+  return out;
+}
+
+// Printer output as lines: split at CR LF; a form feed ends its line too
+// and stands as "\f" at the end of the line it ends (so "\f" alone is a form
+// feed after a line end). The probe's 0 characters are left out.
+inline std::vector<std::string> PrintedLines(const std::string& raw) {
+  const std::string out = WithoutProbe(raw);
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') {
+      lines.push_back(line);
+      line.clear();
+      ++i;
+    } else if (out[i] == '\f') {
+      lines.push_back(line + "\f");
+      line.clear();
+    } else {
+      line += out[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The menu program as a stand-in that records what it was asked to start.
+class RecordingStarter : public ProgramStarter {
+ public:
+  int Exec(const std::string& program, const std::vector<std::string>& args) override {
+    started.push_back(program);
+    arguments = args;
+    return 0;
+  }
+  std::vector<std::string> started;
+  std::vector<std::string> arguments;
+};
+
+// The whole program over the company, as the menu program starts it.
+struct ProgramRun {
+  MemoryScreen screen;
+  ScriptedKeyboard keyboard;
+  MemoryPrinterOpener printers;
+  RecordingStarter starter;
+  std::ostringstream err;
+  int status = -1;
+
+  const std::string& Output(const CommonBlock& common) const {
+    return printers.Output(common.ReportPrinterDevice);
+  }
+};
+
+inline std::unique_ptr<ProgramRun> RunTaxforms(ReportCompany& company, std::string_view keys,
+                                               const YearEndReports& reports) {
+  auto run = std::make_unique<ProgramRun>();
+  run->keyboard = ScriptedKeyboard(keys);
+  WriteHandOver(company.handover(), company.common);
+  run->status = RunTaxformsProgram(
+      company.common, company.handover(),
+      {run->screen, run->keyboard, run->printers, run->starter, run->err}, reports);
+  return run;
+}
+
+}  // namespace payroll::testing
