@@ -1,7 +1,62 @@
 #include "taxforms/yearend/form1099.h"
 
+#include "frame/numbers.h"
+
 namespace payroll {
 
-void Print1099Forms(ReportIo&) {}
+bool Gets1099(const EmployeeYear& e) {
+  return e.employee.ContractorFlag == "1" && Amount(e.ytd.GrossYtd) >= k1099Threshold;
+}
+
+std::vector<std::string> Form1099Lines(const EmployeeYear& e, const CommonBlock& common) {
+  const EmployeeRecord& c = e.employee;
+  std::vector<std::string> l(2, "");
+  for (const std::string* line : {&common.CompanyName, &common.CompanyAddress1,
+                                  &common.CompanyAddress2, &common.CompanyAddress3})
+    l.push_back(" " + *line);
+  l.push_back("");
+  l.push_back(" " + common.FederalId + "  " + SsnText(c.Ssn));
+  l.insert(l.end(), 3, "");
+  l.push_back(" " + TrimRight(c.FirstName) + " " + c.MiddleInitial + " " + c.LastName);
+  l.push_back("");
+  l.push_back(" " + c.Street + Picture("   ########,.##", {Amount(e.ytd.GrossYtd)}));
+  l.push_back("");
+  // The recipient's address needs its state and ZIP code as well.
+  l.push_back(" " + TrimRight(c.City) + ", " + c.State + "  " + c.Zip);
+  l.insert(l.end(), 7, "");
+  return l;
+}
+
+std::vector<std::string> Form1099TestPageLines(const CommonBlock& common) {
+  return {"",
+          "",
+          "IF THE FEDERAL ID AND SOCIAL",
+          "SECURITY NUMBER FIELDS ARE",
+          "PROPERLY ALIGNED, PRESS 'P'",
+          "TO PRINT FORMS.",
+          "",
+          "",
+          " " + common.FederalId + "  XXX-XX-XXXX"};
+}
+
+void Print1099Forms(ReportIo& io) {
+  const std::vector<EmployeeYear> records =
+      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  std::vector<std::vector<std::string>> forms;
+  for (const EmployeeYear& e : records) {
+    if (Gets1099(e)) forms.push_back(Form1099Lines(e, io.common));
+  }
+
+  OpenReportPrinter(io);
+  FormsAlignment(io, "Please load 1099 forms into printer, and press any key", [&](Printer& p) {
+    for (const std::string& line : Form1099TestPageLines(io.common)) p.PrintLine(line);
+    p.FormFeed();
+  });
+  for (const std::vector<std::string>& form : forms) {
+    for (const std::string& line : form) io.printer.PrintLine(line);
+  }
+  if (forms.size() % 3 != 0) io.printer.FormFeed();
+  io.printer.Close();
+}
 
 }  // namespace payroll

@@ -1,8 +1,166 @@
 #include "taxforms/yearend/w2.h"
 
+#include <algorithm>
+
+#include "frame/numbers.h"
+
 namespace payroll {
 
-void PrintW2Forms(ReportIo&) {}
-void PrintW3(ReportIo&) {}
+namespace {
+
+// A plan deduction's year amount: the single at its whole cents when the
+// deduction is a 401 plan, else 0.
+double PlanDeduction(float ytd, const std::string& deduction_name) {
+  return IsPlanDeduction(deduction_name) ? RoundCents(static_cast<double>(ytd)) : 0.0;
+}
+
+}  // namespace
+
+SocialSecurityAmounts W2SocialSecurity(double w, double t, double fica, bool fica_flag_yes) {
+  SocialSecurityAmounts s;
+  if (fica <= 0) return s;
+  const double n = w - t;
+  if (fica_flag_yes) s.wages = std::min(n, kSocialSecurityWageBase);
+  s.tips = t;
+  if (n >= kSocialSecurityWageBase) {
+    s.tips = 0;
+  } else if (w > kSocialSecurityWageBase) {
+    s.tips = kSocialSecurityWageBase - n;
+  }
+  return s;
+}
+
+bool GetsW2(const EmployeeYear& e) {
+  return Amount(e.ytd.GrossYtd) > 0 && e.employee.ContractorFlag != "1";
+}
+
+W2Figures FiguresOfW2(const EmployeeYear& e, const CommonBlock& common) {
+  const YtdRecord& y = e.ytd;
+  W2Figures f;
+  f.gross = Amount(y.GrossYtd);
+  f.federal_tax = Amount(y.FederalTaxYtd);
+  f.fica_tax = Amount(y.FicaYtd);
+  f.state_tax = Amount(y.StateTaxYtd);
+  f.sdi_tax = Amount(y.SdiYtd);
+  f.plan_deduction_3 = PlanDeduction(y.Deduction3Ytd, common.DeductionName3);
+  f.plan_deduction_4 = PlanDeduction(y.Deduction4Ytd, common.DeductionName4);
+  f.social_security = W2SocialSecurity(f.gross - Amount(y.MealsYtd), Amount(y.TipsYtd),
+                                       f.fica_tax, e.employee.FicaFlag == "Y");
+  return f;
+}
+
+std::vector<std::string> W2FormLines(const EmployeeRecord& employee, const W2Figures& figures,
+                                     const CommonBlock& common) {
+  const EmployeeRecord& e = employee;
+  const W2Figures& f = figures;
+  std::vector<std::string> l;
+  l.push_back("");
+  l.push_back(Blanks(32) + common.FederalId + " " + common.StateId);
+  l.push_back(common.CompanyName);
+  l.push_back(common.CompanyAddress1);
+  l.push_back(common.CompanyAddress2);
+  l.push_back(common.CompanyAddress3);
+  l.push_back("");
+  l.push_back(SsnText(e.Ssn) + Picture("       #######,.##      #######,.##    #######,.##",
+                                       {f.federal_tax, f.federal_wages(), f.fica_tax}));
+  l.push_back("");
+  l.push_back(e.FirstName + " " + e.MiddleInitial + " " + e.LastName + " " +
+              Picture("      #######,.##    #######,.##",
+                      {f.social_security.wages, f.social_security.tips}));
+  l.push_back("");
+  l.push_back(f.plan_deductions() > 0
+                  ? Picture("                                 401-K ####.##", {f.plan_deductions()})
+                  : "");
+  l.push_back(e.Street + "        CA-SDI" + Picture("###.##", {f.sdi_tax}));
+  l.push_back(TrimRight(e.City) + ", " + e.State + "  " + e.Zip);
+  l.push_back(Picture("                             #######,.## ######,.##   Calif.",
+                      {f.state_tax, f.gross}));
+  l.insert(l.end(), 7, "");
+  return l;
+}
+
+std::vector<std::string> W2TestPageLines(const CommonBlock& common) {
+  return {"",
+          Blanks(32) + common.FederalId + " " + common.StateId,
+          "IF YOUR FEDERAL ID AND STATE ID",
+          "ARE PRINTED IN BOXES 3&4,",
+          "PRESS 'P' TO PRINT FORMS."};
+}
+
+W3Totals TotalsOfW3(std::span<const EmployeeYear> employees, const CommonBlock& common) {
+  W3Totals t;
+  for (const EmployeeYear& e : employees) {
+    if (!GetsW2(e)) continue;
+    const W2Figures f = FiguresOfW2(e, common);
+    t.count += 1;
+    t.gross += f.gross;
+    t.federal_tax += f.federal_tax;
+    t.fica_tax += f.fica_tax;
+    t.social_security_wages += f.social_security.wages;
+    t.social_security_tips += f.social_security.tips;
+    t.plan_deduction_3 += f.plan_deduction_3;
+    t.plan_deduction_4 += f.plan_deduction_4;
+  }
+  return t;
+}
+
+std::vector<std::string> W3Lines(const W3Totals& totals, const CommonBlock& common) {
+  const W3Totals& t = totals;
+  std::vector<std::string> l;
+  l.push_back("");
+  l.push_back("                                  W-3 (Facsimile)");
+  l.push_back("");
+  l.push_back("                    941/941e");
+  l.push_back("                       X");
+  l.push_back("                                               # Of statements attached");
+  l.push_back(Blanks(61) + Picture("####", {static_cast<double>(t.count)}));
+  l.push_back("");
+  l.push_back("");
+  l.push_back("      Federal Tax              Wages/Tips          Fica Withheld");
+  l.push_back(Picture("    #########,.##          ##########,.##         ##########,.##",
+                      {t.federal_tax, t.federal_wages(), t.fica_tax}));
+  l.push_back("                               Fica Wages              Fica Tips");
+  l.push_back(Blanks(5) + common.StateId +
+              Picture("       ##########,.##         ##########,.##",
+                      {t.social_security_wages, t.social_security_tips}));
+  l.push_back("");
+  l.push_back(Blanks(8) + common.FederalId);
+  l.push_back("");
+  for (const std::string* line : {&common.CompanyName, &common.CompanyAddress1,
+                                  &common.CompanyAddress2, &common.CompanyAddress3})
+    l.push_back(Blanks(5) + *line);
+  return l;
+}
+
+void PrintW2Forms(ReportIo& io) {
+  const std::vector<EmployeeYear> employees =
+      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  std::vector<std::vector<std::string>> forms;
+  for (const EmployeeYear& e : employees) {
+    if (GetsW2(e)) forms.push_back(W2FormLines(e.employee, FiguresOfW2(e, io.common), io.common));
+  }
+
+  OpenReportPrinter(io);
+  FormsAlignment(io, "Please load W-2 forms into printer, and press any key", [&](Printer& p) {
+    for (const std::string& line : W2TestPageLines(io.common)) p.PrintLine(line);
+    p.FormFeed();
+  });
+  for (const std::vector<std::string>& form : forms) {
+    for (const std::string& line : form) io.printer.PrintLine(line);
+  }
+  if (forms.size() % 3 != 0) io.printer.FormFeed();
+  io.printer.Close();
+}
+
+void PrintW3(ReportIo& io) {
+  const std::vector<EmployeeYear> employees =
+      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  const W3Totals totals = TotalsOfW3(employees, io.common);
+  if (totals.count == 0) return;
+  OpenReportPrinter(io);
+  for (const std::string& line : W3Lines(totals, io.common)) io.printer.PrintLine(line);
+  io.printer.FormFeed();
+  io.printer.Close();
+}
 
 }  // namespace payroll
