@@ -21,8 +21,8 @@ std::vector<std::string> Form1099Lines(const EmployeeYear& e, const CommonBlock&
   l.push_back("");
   l.push_back(" " + c.Street + Picture("   ########,.##", {Amount(e.ytd.GrossYtd)}));
   l.push_back("");
-  // The recipient's address needs its state and ZIP code as well.
-  l.push_back(" " + TrimRight(c.City) + ", " + c.State + "  " + c.Zip);
+  // The city as stored, 20 characters; state and ZIP code are not printed.
+  l.push_back(" " + c.City);
   l.insert(l.end(), 7, "");
   return l;
 }

@@ -55,7 +55,7 @@ std::vector<std::string> EvansForm() {
       "   "
       "      600.00",
       "",
-      " FRESNO, CA  93701     ",
+      " FRESNO              ",
   };
   form.insert(form.end(), 7, "");
   return form;
