@@ -1,7 +1,226 @@
 #include "taxforms/de3.h"
 
+#include <array>
+#include <string_view>
+
+#include "frame/errors.h"
+#include "frame/numbers.h"
+
 namespace payroll {
 
-void PrintDe3(ReportIo&, int) {}
+namespace {
+
+void CheckQuarter(int quarter) {
+  if (quarter < 1 || quarter > 4) {
+    throw PayrollError(err::kBadInput, "quarter " + std::to_string(quarter) + " is not 1 to 4");
+  }
+}
+
+std::size_t Qi(int quarter) { return static_cast<std::size_t>(quarter - 1); }
+
+constexpr std::array<std::string_view, 4> kQuarterLines = {
+    "   Qtr ended  03/31/89    Due  04/01/1989      Mail by    04/30/89        89  1",
+    "   Qtr ended  06/30/89    Due  07/01/1989      Mail by    07/31/89        89  2",
+    "   Qtr ended  09/30/89    Due  10/01/1989      Mail by    10/31/89        89  3",
+    "   Qtr ended  12/31/89    Due  01/01/1990      Mail by    01/31/90        89  4",
+};
+
+constexpr std::string_view kLoadRequest = "Please load DE-3B forms into printer, and press any key";
+
+std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+void EmptyLines(Printer& printer, long n) {
+  for (long i = 0; i < n; ++i) printer.PrintLine();
+}
+
+// The state account number line with the mark in box 1, where the fifth
+// line of every DE-3B page stands.
+std::string AccountLine(const CommonBlock& common) {
+  return Spaces(12) + common.StateId + Spaces(8) + "X";
+}
+
+void PrintDe3bHeader(Printer& printer, const CommonBlock& common, const De3Figures& f, long page,
+                     long pages) {
+  if (page > 1) printer.FormFeed();
+  EmptyLines(printer, 4);
+  printer.PrintLine(AccountLine(common));
+  printer.PrintLine();
+  for (const std::string* text : {&common.CompanyName, &common.CompanyAddress1,
+                                  &common.CompanyAddress2, &common.CompanyAddress3})
+    printer.PrintLine(" " + *text);
+  EmptyLines(printer, 6);
+  std::string quarter_line = Spaces(5) + QuarterEndText(f.quarter);
+  if (page == 1) {
+    quarter_line += Picture("                    ###", {static_cast<double>(pages)}) +
+                    Picture("         ########,.##", {f.M3Total()});
+  }
+  printer.PrintLine(quarter_line);
+  EmptyLines(printer, 3);
+}
+
+}  // namespace
+
+double DiTaxableWages(const YtdRecord& y, int quarter) {
+  CheckQuarter(quarter);
+  const std::size_t q = Qi(quarter);
+  const double gross = Amount(y.GrossQ[q]);
+  double through = Amount(y.GrossYtd);
+  for (std::size_t k = q + 1; k < 4; ++k) through -= Amount(y.GrossQ[k]);
+  if (through <= kDiWageLimit) return gross;
+  const double taxable = gross - (through - kDiWageLimit);
+  return taxable < 0 ? 0 : taxable;
+}
+
+double WeeksWorked(const YtdRecord& y, int quarter) {
+  CheckQuarter(quarter);
+  const double weeks = Amount(y.WeeksQ[Qi(quarter)]);
+  return weeks > 13 ? 13 : weeks;
+}
+
+De3Figures De3FiguresOf(const CommonBlock& common, const std::vector<EmployeeYear>& employees,
+                        int quarter) {
+  CheckQuarter(quarter);
+  const std::size_t q = Qi(quarter);
+  De3Figures f;
+  f.quarter = quarter;
+  for (const EmployeeYear& ey : employees) {
+    const EmployeeRecord& e = ey.employee;
+    const YtdRecord& y = ey.ytd;
+    const double gross = Amount(y.GrossQ[q]);
+    if (gross == 0 || e.ContractorFlag == "1") continue;
+    f.total_wages += gross;
+    f.state_tax += Amount(y.StateTaxQ[q]);
+    f.ui_wages += Amount(y.SuiWagesQ[q]);
+    f.plan_deduction_3 += static_cast<double>(y.Deduction3Q[q]);
+    f.plan_deduction_4 += static_cast<double>(y.Deduction4Q[q]);
+    if (e.SdiFlag == "Y") {
+      f.di_wages += DiTaxableWages(y, quarter);
+      f.listed.push_back({e.Ssn, e.FirstName, e.LastName, WeeksWorked(y, quarter), gross});
+    } else if (e.SdiFlag == "N") {
+      f.exempt_wages += gross;
+    }
+  }
+  if (!IsPlanDeduction(common.DeductionName3)) f.plan_deduction_3 = 0;
+  if (!IsPlanDeduction(common.DeductionName4)) f.plan_deduction_4 = 0;
+  return f;
+}
+
+std::string ListingLine(const ListedEmployee& e, std::string_view picture) {
+  return SsnText(e.ssn) + Spaces(4) + e.first_name.substr(0, 1) + ". " + e.last_name +
+         Picture(picture, {e.weeks, e.wages});
+}
+
+void PrintDe3Page(Printer& printer, const CommonBlock& common, const De3Figures& f) {
+  CheckQuarter(f.quarter);
+  const double ui = f.ui_wages;
+  const double sui = common.SuiRate * ui;
+  const double training = common.TrainingTaxRate * ui;
+  const double di = kDiRate * f.di_wages;
+
+  printer.PrintLine();
+  printer.PrintLine("                       DE-3 Quarterly Contribution Return");
+  printer.PrintLine("                                  (Facsimile)");
+  EmptyLines(printer, 3);
+  printer.PrintLine("                                                                          YR QTR");
+  printer.PrintLine(kQuarterLines[Qi(f.quarter)]);
+  EmptyLines(printer, 2);
+  printer.PrintLine(Spaces(26) + common.StateId);
+  printer.PrintLine();
+  printer.PrintLine(Spaces(5) + common.CompanyName);
+  printer.PrintLine(Spaces(5) + common.CompanyAddress1 + Spaces(7) + "Employer acct #");
+  printer.PrintLine(Spaces(5) + common.CompanyAddress2 + Spaces(7) + common.StateId);
+  printer.PrintLine(Spaces(5) + common.CompanyAddress3);
+  EmptyLines(printer, 7);
+  const auto line = [&printer](std::string_view picture, std::initializer_list<double> values) {
+    printer.PrintLine(Picture(picture, values));
+    printer.PrintLine();
+  };
+  line("   B. TOTAL WAGES IN SUBJECT EMPLOYMENT                       B   ########,.##", {f.LineB()});
+  line("   C. UI TAXABLE WAGES  #######                               C   ########,.##", {kUiWageLimit, ui});
+  line("   D. DI taxable wages  #######                               D   ########,.##", {kDiWageLimit, f.di_wages});
+  line("   E. UI contributions   #.#%                                 E   ########,.##", {100 * common.SuiRate, sui});
+  line("  E1. Training tax       #.#%                                 E1  ########,.##", {100 * common.TrainingTaxRate, training});
+  line("   F. DI    #.#%        ########,.##   Less (deposits)        F3  ########,.##", {100 * kDiRate, di, di});
+  line("   G. California PIT    ########,.##   Less (deposits)        G3  ########,.##", {f.state_tax, f.state_tax});
+  printer.PrintLine(Picture("   J. Taxes due this quarter                                  J   ########,.##",
+                            {sui + training + di + f.state_tax}));
+  EmptyLines(printer, 4);
+  printer.PrintLine("                 Social Security  Employee Name            Weeks         Wages");
+  printer.PrintLine("                 Account number    First, Last             Worked        Paid");
+  printer.PrintLine();
+  // The listing area is 16 lines, empty when the DE-3B forms carry the listing.
+  if (f.ListedCount() > kDe3Rows) {
+    EmptyLines(printer, 2 * kDe3Rows);
+  } else {
+    for (const ListedEmployee& e : f.listed) {
+      printer.PrintLine(Spaces(20) + ListingLine(e, "       ##     #######,.##"));
+      printer.PrintLine();
+    }
+    EmptyLines(printer, 2 * (kDe3Rows - f.ListedCount()));
+  }
+  printer.Print(Picture("                     M3 Total of this page or of DE-3B's attached ########,.##",
+                        {f.M3Total()}));
+  printer.FormFeed();
+}
+
+void PrintDe3bTestPage(Printer& printer, const CommonBlock& common) {
+  EmptyLines(printer, 4);
+  printer.PrintLine(AccountLine(common));
+  printer.PrintLine();
+  printer.PrintLine("WHEN YOUR EMPLOYER ACCOUNT");
+  printer.PrintLine("NUMBER IS PROPERLY PRINTED");
+  printer.PrintLine("IN BOX B, AND BOX 1 IS");
+  printer.PrintLine("CHECKED, PRESS 'P' TO PRINT");
+  printer.PrintLine("DE-3B(S).");
+  printer.FormFeed();
+}
+
+void PrintDe3bPages(Printer& printer, const CommonBlock& common, const De3Figures& f) {
+  const long pages = (f.ListedCount() + kDe3bRows - 1) / kDe3bRows;
+  long page = 1;
+  long row = 1;
+  double page_total = 0;
+  for (const ListedEmployee& e : f.listed) {
+    if (row == 1) PrintDe3bHeader(printer, common, f, page, pages);
+    printer.PrintLine(" " + ListingLine(e, "       ##      #######,.##"));
+    printer.PrintLine();
+    ++row;
+    page_total += e.wages;
+    if (row == kDe3bRows + 1) {
+      printer.PrintLine(Spaces(49) + Picture("#######,.##", {page_total}));
+      printer.PrintLine(Spaces(69) + Picture("###", {static_cast<double>(page)}));
+      printer.PrintLine();
+      row = 1;
+      page_total = 0;
+      ++page;
+    }
+  }
+  // A part-filled last page: its footer stands four columns further right.
+  if (row != 1) {
+    EmptyLines(printer, 2 * (kDe3bRows + 1 - row));
+    printer.PrintLine(Spaces(53) + Picture("#######,.##", {page_total}));
+    printer.PrintLine(Spaces(73) + Picture("###", {static_cast<double>(page)}));
+  }
+  printer.FormFeed();
+}
+
+void PrintDe3(ReportIo& io, int quarter) {
+  CheckQuarter(quarter);
+  // Read whole before the printer is opened; the DE-3B forms list the same
+  // records the DE-3 counted.
+  const std::vector<EmployeeYear> employees = ReadEmployeeYears(io.files, io.employee_count);
+  const De3Figures figures = De3FiguresOf(io.common, employees, quarter);
+
+  OpenReportPrinter(io);
+  PrintDe3Page(io.printer, io.common, figures);
+  io.printer.Close();
+  if (figures.ListedCount() <= kDe3Rows) return;
+
+  OpenReportPrinter(io);
+  FormsAlignment(io, kLoadRequest,
+                 [&io](Printer& printer) { PrintDe3bTestPage(printer, io.common); });
+  PrintDe3bPages(io.printer, io.common, figures);
+  io.printer.Close();
+}
 
 }  // namespace payroll

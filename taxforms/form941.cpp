@@ -1,7 +1,238 @@
 #include "taxforms/form941.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "files/company.h"
+#include "files/record_file.h"
+#include "frame/errors.h"
+#include "frame/numbers.h"
+
 namespace payroll {
 
-void PrintForm941(ReportIo&, int) {}
+namespace {
+
+using T = TaxAccumulatorRecord;
+
+void CheckQuarter(int quarter) {
+  if (quarter < 1 || quarter > 4) {
+    throw PayrollError(err::kBadInput, "quarter " + std::to_string(quarter) + " is not 1 to 4");
+  }
+}
+
+std::size_t Qi(int quarter) { return static_cast<std::size_t>(quarter - 1); }
+
+double NotBelowZero(double x) { return x < 0 ? 0 : x; }
+
+// The first day of each eighth-monthly period, and its label on the form.
+struct Period {
+  int first_day;
+  std::string_view label;
+};
+constexpr std::array<Period, 8> kPeriods = {{
+    {1, " 1st  thru  3rd       A"},
+    {4, " 4th   -    7th       B"},
+    {8, " 8th   -   11th       C"},
+    {12, "12th   -   15th       D"},
+    {16, "16th   -   19th       E"},
+    {20, "20th   -   22nd       F"},
+    {23, "23rd   -   25th       G"},
+    {26, "26th   -   last       H"},
+}};
+
+// A difference of line 14 and the monthly liabilities smaller than this
+// is left alone. The comparison allows for the binary representation of
+// the amounts, so that a difference of exactly one cent counts.
+constexpr double kReconcileThreshold = 0.01 - 1e-9;
+// A period with less than this is not given the reconciliation amount.
+constexpr double kQualifyingPeriod = 1.00;
+
+// The month and day of a week entry's pay date "MM/DD" as numbers.
+int MonthOfPayDate(std::string_view date) { return static_cast<int>(ReadNumber(date.substr(0, 2))); }
+int DayOfPayDate(std::string_view date) {
+  return static_cast<int>(ReadNumber(date.size() >= 2 ? date.substr(date.size() - 2) : date));
+}
+
+}  // namespace
+
+SocialSecuritySplit SocialSecurityOfQuarter(const YtdRecord& y, int quarter) {
+  CheckQuarter(quarter);
+  const std::size_t q = Qi(quarter);
+  // Wages and tips through the end of the quarter.
+  double through_wages = Amount(y.GrossYtd) - Amount(y.MealsYtd);
+  double through_tips = Amount(y.TipsYtd);
+  for (std::size_t k = q + 1; k < 4; ++k) {
+    through_wages -= Amount(y.GrossQ[k]) - Amount(y.MealsQ[k]);
+    through_tips -= Amount(y.TipsQ[k]);
+  }
+  const double w = Amount(y.GrossQ[q]) - Amount(y.MealsQ[q]);
+  const double t = Amount(y.TipsQ[q]);
+  const double excess = through_wages - kSocialSecurityWageBase;
+
+  if (through_wages <= kSocialSecurityWageBase) return {w - t, t};
+  if (through_tips <= 0) return {NotBelowZero((w - t) - excess), t};
+  if (through_wages - through_tips > kSocialSecurityWageBase) return {NotBelowZero(w - excess), 0};
+  // The wages alone stay within the base: the excess comes off the tips,
+  // and what the tips cannot take comes off the wages, so that the quarter
+  // takes no more than the base leaves after the earlier quarters.
+  if (t >= excess) return {w - t, t - excess};
+  return {NotBelowZero(w - excess), 0};
+}
+
+Form941Figures Form941FiguresOf(const CommonBlock& common,
+                                const std::vector<EmployeeYear>& employees, int quarter) {
+  CheckQuarter(quarter);
+  const std::size_t q = Qi(quarter);
+  Form941Figures f;
+  f.quarter = quarter;
+  double federal_wages = 0;
+  double plan_3 = 0;
+  double plan_4 = 0;
+  for (const EmployeeYear& ey : employees) {
+    const YtdRecord& y = ey.ytd;
+    const double gross = Amount(y.GrossQ[q]);
+    if (gross == 0 || ey.employee.ContractorFlag == "1") continue;
+    ++f.count_1a;
+    federal_wages += gross - Amount(y.MealsQ[q]);
+    f.income_tax += Amount(y.FederalTaxQ[q]);
+    plan_3 += static_cast<double>(y.Deduction3Q[q]);
+    plan_4 += static_cast<double>(y.Deduction4Q[q]);
+    if (ey.employee.FicaFlag == "Y") {
+      const SocialSecuritySplit s = SocialSecurityOfQuarter(y, quarter);
+      f.ss_wages += s.wages;
+      f.ss_tips += s.tips;
+    }
+  }
+  if (!IsPlanDeduction(common.DeductionName3)) plan_3 = 0;
+  if (!IsPlanDeduction(common.DeductionName4)) plan_4 = 0;
+  f.wages = federal_wages - plan_4 - plan_3;
+  f.ss_wages_tax = kSocialSecurityRate * f.ss_wages;
+  f.ss_tips_tax = kSocialSecurityRate * f.ss_tips;
+  f.ss_tax = f.ss_wages_tax + f.ss_tips_tax;
+  f.total_taxes = f.ss_tax + f.income_tax;
+  return f;
+}
+
+int DepositPeriodOfDay(int day) {
+  int p = 8;
+  while (p >= 1 && day < kPeriods[static_cast<std::size_t>(p - 1)].first_day) --p;
+  return p;
+}
+
+DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
+                                  double total_taxes) {
+  CheckQuarter(quarter);
+  DepositSchedule s;
+  for (int w = 1; w <= 13; ++w) {
+    const std::string& date = tax.WeeklyPayDate[T::Week(w, quarter)];
+    const int month = MonthOfPayDate(date) - 3 * quarter + 3;
+    if (month < 1 || month > 3) continue;  // a blank date matches no month
+    const int period = DepositPeriodOfDay(DayOfPayDate(date));
+    if (period < 1) continue;
+    s.cells[static_cast<std::size_t>(period - 1)][static_cast<std::size_t>(month - 1)] +=
+        static_cast<double>(tax.WeeklyLiability[T::Week(w, quarter)]);
+  }
+  std::array<float, 3> monthly{};
+  for (int m = 1; m <= 3; ++m) monthly[static_cast<std::size_t>(m - 1)] = tax.FederalMonthly[T::Month(m, quarter)];
+
+  const double d = total_taxes - (static_cast<double>(monthly[0]) + static_cast<double>(monthly[1]) +
+                                  static_cast<double>(monthly[2]));
+  if (std::fabs(d) >= kReconcileThreshold) {
+    int m = 3;
+    while (m >= 1 && monthly[static_cast<std::size_t>(m - 1)] == 0) --m;
+    if (m >= 1) {
+      const std::size_t mi = static_cast<std::size_t>(m - 1);
+      // The record is not rewritten: the adjusted liability is only printed.
+      monthly[mi] = static_cast<float>(static_cast<double>(monthly[mi]) + d);
+      double column = 0;
+      for (const auto& row : s.cells) column += row[mi];
+      for (int p = 8; p >= 1; --p) {
+        double& cell = s.cells[static_cast<std::size_t>(p - 1)][mi];
+        if (cell >= kQualifyingPeriod) {
+          cell += static_cast<double>(monthly[mi]) - column;
+          break;
+        }
+      }
+    }
+  }
+  for (std::size_t m = 0; m < 3; ++m) s.monthly[m] = static_cast<double>(monthly[m]);
+  return s;
+}
+
+std::vector<std::string> Form941PageLines(const CommonBlock& common, const Form941Figures& f,
+                                          const DepositSchedule& schedule) {
+  std::vector<std::string> lines;
+  const auto empty = [&lines](int n) { lines.insert(lines.end(), static_cast<std::size_t>(n), ""); };
+  const std::string indent(18, ' ');
+
+  empty(7);
+  lines.push_back("                     FEDERAL FORM 941 (Facsimile)");
+  empty(2);
+  lines.push_back(indent + common.CompanyName);
+  lines.push_back(indent + common.CompanyAddress1.substr(0, 34) + QuarterEndText(f.quarter));
+  empty(1);
+  lines.push_back(indent + common.CompanyAddress2.substr(0, 27) + "  " + common.FederalId);
+  empty(1);
+  lines.push_back(indent + common.CompanyAddress3);
+  empty(8);
+  // The count stands only on the first quarter's page.
+  lines.push_back("  1a Number of employees in the pay period that includes March 12th" +
+                  (f.quarter == 1 ? Picture("       ###", {static_cast<double>(f.count_1a)})
+                                  : std::string()));
+  empty(2);
+  lines.push_back(Picture("  2  Total wages and tips subject to withholding                  #######,.##", {f.wages}));
+  lines.push_back(Picture("  3  Total income tax withheld from wages, tips, pensions, etc.   #######,.##", {f.income_tax}));
+  empty(1);
+  lines.push_back(Picture("  5  Adjusted total of income tax withheld                        #######,.##", {f.income_tax}));
+  lines.push_back(Picture("  6  Taxable social security wages   #######,.##                  #######,.##", {f.ss_wages, f.ss_wages_tax}));
+  lines.push_back(Picture("  7a Taxable tips reported           #######,.##                  #######,.##", {f.ss_tips, f.ss_tips_tax}));
+  empty(2);
+  lines.push_back(Picture("  8  Total social security taxes (add lines 6, 7a, and 7b)        #######,.##", {f.ss_tax}));
+  empty(1);
+  lines.push_back(Picture(" 10  Adjusted total of social security taxes                      #######,.##", {f.ss_tax}));
+  empty(3);
+  lines.push_back(Picture(" 14  Total taxes (add lines 5, 10, and 13)                        #######,.##", {f.total_taxes}));
+  empty(2);
+  lines.push_back(Picture(" 16  Net taxes                                                    #######,.##", {f.total_taxes}));
+  lines.push_back(" 17  Total deposits for quarter                                   ___________");
+  lines.push_back(" 18  Balance due (subtract line 17 from line 16).                 ___________");
+  empty(3);
+  lines.push_back("   DATE WAGES PAID    1ST MONTH OF QTR   2nd MONTH OF QTR    3rd MONTH OF QTR");
+  for (int p = 1; p <= 8; ++p) {
+    const auto& row = schedule.cells[static_cast<std::size_t>(p - 1)];
+    const char month_2 = static_cast<char>(72 + p);  // I to P
+    const char month_3 = static_cast<char>(80 + p);  // Q to X
+    const std::string picture =
+        std::string(" #######,.##      ") + month_2 + " #######,.##       " + month_3 + " #######,.##";
+    lines.push_back("   " + std::string(kPeriods[static_cast<std::size_t>(p - 1)].label) +
+                    Picture(picture, {row[0], row[1], row[2]}));
+  }
+  lines.push_back(Picture("    Liability for month 1 ########,.## Month 2#######,.## Month 3########,.##",
+                          {schedule.monthly[0], schedule.monthly[1], schedule.monthly[2]}));
+  lines.push_back(Picture("                                     Total liability for quarter ########,.##",
+                          {schedule.Total()}));
+  return lines;
+}
+
+void PrintForm941(ReportIo& io, int quarter) {
+  CheckQuarter(quarter);
+  // Everything is read before the printer is opened: a damaged or short
+  // file stops the form before paper is used.
+  const std::vector<EmployeeYear> employees = ReadEmployeeYears(io.files, io.employee_count);
+  TaxAccumulatorRecord tax;
+  {
+    RecordFile file = io.files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly);
+    tax = DecodeTaxAccumulator(file.Read(1));
+  }
+  const Form941Figures figures = Form941FiguresOf(io.common, employees, quarter);
+  const DepositSchedule schedule = DepositScheduleOf(tax, quarter, figures.total_taxes);
+  const std::vector<std::string> lines = Form941PageLines(io.common, figures, schedule);
+
+  OpenReportPrinter(io);
+  for (const std::string& line : lines) io.printer.PrintLine(line);
+  io.printer.FormFeed();
+  io.printer.Close();
+}
 
 }  // namespace payroll
