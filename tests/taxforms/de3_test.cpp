@@ -149,6 +149,26 @@ TEST_F(De3Company, PrintsTheDe3PageAlone) {
   EXPECT_EQ(PrintedLines(r.Output()), expected);
 }
 
+TEST(De3Page, EachQuarterHasItsDatesAndAnEmptyQuarterPrintsZeros) {
+  ReportCompany company;
+  company.SetEmployees({});
+  const std::vector<std::string> quarter_lines = {
+      "   Qtr ended  03/31/89    Due  04/01/1989      Mail by    04/30/89        89  1",
+      "   Qtr ended  06/30/89    Due  07/01/1989      Mail by    07/31/89        89  2",
+      "   Qtr ended  09/30/89    Due  10/01/1989      Mail by    10/31/89        89  3",
+      "   Qtr ended  12/31/89    Due  01/01/1990      Mail by    01/31/90        89  4",
+  };
+  for (int q = 1; q <= 4; ++q) {
+    ReportRun r(company);
+    PrintDe3(r.io, q);
+    const std::vector<std::string> lines = PrintedLines(r.Output());
+    ASSERT_EQ(lines.size(), 62u);
+    EXPECT_EQ(lines[7], quarter_lines[static_cast<std::size_t>(q - 1)]);
+    EXPECT_EQ(lines[37], "   J. Taxes due this quarter                                  J           0.00");
+    EXPECT_EQ(lines[61], "                     M3 Total of this page or of DE-3B's attached         0.00\f");
+  }
+}
+
 // n listed employees EMP01 ... paid 1001, 1002, ... in quarter 1.
 void SetListed(ReportCompany& company, int n) {
   std::vector<EmployeeRecord> employees;
