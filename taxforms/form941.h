@@ -20,7 +20,7 @@ namespace payroll {
 // The social security wage base of 1989.
 inline constexpr double kSocialSecurityWageBase = 48000;
 // Employee and employer share together, a single-precision rate.
-inline const double kSocialSecurityRate = static_cast<double>(0.1502f);
+inline constexpr double kSocialSecurityRate = static_cast<double>(0.1502f);
 
 // An employee's taxable social security wages and tips of one quarter.
 struct SocialSecuritySplit {
