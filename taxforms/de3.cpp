@@ -91,8 +91,8 @@ De3Figures De3FiguresOf(const CommonBlock& common, const std::vector<EmployeeYea
     f.total_wages += gross;
     f.state_tax += Amount(y.StateTaxQ[q]);
     f.ui_wages += Amount(y.SuiWagesQ[q]);
-    f.plan_deduction_3 += static_cast<double>(y.Deduction3Q[q]);
-    f.plan_deduction_4 += static_cast<double>(y.Deduction4Q[q]);
+    f.plan_deduction_3 += Amount(y.Deduction3Q[q]);
+    f.plan_deduction_4 += Amount(y.Deduction4Q[q]);
     if (e.SdiFlag == "Y") {
       f.di_wages += DiTaxableWages(y, quarter);
       f.listed.push_back({e.Ssn, e.FirstName, e.LastName, WeeksWorked(y, quarter), gross});

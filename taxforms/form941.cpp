@@ -96,8 +96,8 @@ Form941Figures Form941FiguresOf(const CommonBlock& common,
     ++f.count_1a;
     federal_wages += gross - Amount(y.MealsQ[q]);
     f.income_tax += Amount(y.FederalTaxQ[q]);
-    plan_3 += static_cast<double>(y.Deduction3Q[q]);
-    plan_4 += static_cast<double>(y.Deduction4Q[q]);
+    plan_3 += Amount(y.Deduction3Q[q]);
+    plan_4 += Amount(y.Deduction4Q[q]);
     if (ey.employee.FicaFlag == "Y") {
       const SocialSecuritySplit s = SocialSecurityOfQuarter(y, quarter);
       f.ss_wages += s.wages;

@@ -70,6 +70,10 @@ void FormsAlignment(ReportIo& io, std::string_view load_request,
 
 // The value of a text-number field of the files (blank reads 0).
 double Amount(std::string_view text);
+// An amount kept as a single (the deduction accumulators) at its whole
+// cents: 1234.56 is held as 1234.560059, which summed over many employees
+// could move a cent.
+double Amount(float single);
 
 // A deduction whose name holds "401" is a 401(k) plan: its amounts are
 // taken out of federal wages on the 941, the DE-3, the W-2 and the W-3.

@@ -11,7 +11,7 @@ namespace {
 // A plan deduction's year amount: the single at its whole cents when the
 // deduction is a 401 plan, else 0.
 double PlanDeduction(float ytd, const std::string& deduction_name) {
-  return IsPlanDeduction(deduction_name) ? RoundCents(static_cast<double>(ytd)) : 0.0;
+  return IsPlanDeduction(deduction_name) ? Amount(ytd) : 0.0;
 }
 
 }  // namespace
