@@ -1,7 +1,110 @@
 #include "taxforms/yearend/form940.h"
 
+#include "frame/chain.h"
+#include "frame/numbers.h"
+
 namespace payroll {
 
-void PrintForm940(ReportIo&) {}
+namespace {
+
+std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+void Empty(std::vector<std::string>& lines, int n) {
+  for (int i = 0; i < n; ++i) lines.emplace_back();
+}
+
+}  // namespace
+
+bool On940(const EmployeeYear& e) {
+  return e.employee.FicaFlag == "Y" && e.employee.ContractorFlag != "1";
+}
+
+Form940Totals TotalsOf940(std::span<const EmployeeYear> employees) {
+  Form940Totals t;
+  for (const EmployeeYear& e : employees) {
+    if (!On940(e)) continue;
+    const YtdRecord& y = e.ytd;
+    const double gross = Amount(y.GrossYtd);
+    const double meals = Amount(y.MealsYtd);
+    t.total_payments += gross;
+    t.meals += meals;
+    t.sui_wages += Amount(y.SuiWagesYtd);
+    t.futa_wages += Amount(y.FutaWagesYtd);
+    for (std::size_t k = 0; k < 4; ++k) t.futa_wages_q[k] += Amount(y.FutaWagesQ[k]);
+    // Meals are exempt already: only the wages beyond them count towards
+    // the limit, or the same meals would be taken out twice.
+    const double above = gross - meals - kForm940WageLimit;
+    if (above > 0) t.payments_above_limit += above;
+  }
+  return t;
+}
+
+std::vector<std::string> Form940Lines(const Form940Totals& t, const CommonBlock& common) {
+  const std::string year(TaxYear);
+  std::vector<std::string> lines;
+  Empty(lines, 1);
+  lines.emplace_back("                                FORM 940");
+  lines.emplace_back("                               (Facsimile)");
+  Empty(lines, 2);
+  lines.push_back(Spaces(10) + common.CompanyName + Spaces(20) + year);
+  Empty(lines, 1);
+  lines.push_back(Spaces(10) + common.CompanyAddress1);
+  Empty(lines, 1);
+  lines.push_back(Spaces(10) + common.CompanyAddress2);
+  lines.push_back(Spaces(10) + common.CompanyAddress3 + Spaces(20) + common.FederalId);
+  Empty(lines, 1);
+  lines.emplace_back("  A.  Did you pay all contributions by the due date of form 940?  YES");
+  lines.push_back("      Enter the amount you paid to state unemployment funds " +
+                  Picture("########,.##", {(common.TrainingTaxRate + common.SuiRate) * t.sui_wages}));
+  lines.emplace_back("  B.  Are you required to pay contributions to only one state     YES");
+  lines.emplace_back("                      Enter the state name              California");
+  lines.push_back("                      Enter your state reporting number " + common.StateId);
+  lines.emplace_back("  Part  I");
+  lines.push_back("  1.  Total payments during year for services of employees  " +
+                  Picture("########,.##", {t.total_payments}));
+  Empty(lines, 2);
+  if (t.meals > 0) {
+    lines.push_back("  2.  Exempt payments - Meals                    " +
+                    Picture("#######,.##", {t.meals}));
+  } else {
+    Empty(lines, 1);
+  }
+  Empty(lines, 3);
+  lines.push_back("  3.  Payments for services in excess of $7,000  " +
+                  Picture("#######,.##", {t.payments_above_limit}));
+  lines.push_back("  4.  Total exempt payments                                 " +
+                  Picture("#######,.##", {t.ExemptPayments()}));
+  lines.push_back("  5.  Total taxable wages                                   " +
+                  Picture("#######,.##", {t.TaxableWages()}));
+  Empty(lines, 4);
+  lines.emplace_back("  PART II");
+  Empty(lines, 1);
+  const double tax = t.TaxableWages() * kForm940Rate;
+  lines.push_back("  1.  Futa tax multiply the wages in part 1, line 5 by .008 " +
+                  Picture("#######,.##", {tax}));
+  Empty(lines, 1);
+  lines.push_back("  3.  Total Futa Tax                                        " +
+                  Picture("#######,.##", {tax}));
+  lines.emplace_back("  4.  Minus:  Total futa deposited for the year             ___________");
+  lines.emplace_back("  5.  Balance Due (subtract line 4 from line 3)             ___________");
+  Empty(lines, 12);
+  lines.emplace_back("  PART IV");
+  lines.emplace_back("  Quarter      First       Second        Third       Fourth        Total");
+  const std::array<double, 4>& q = t.futa_wages_q;
+  lines.push_back(Picture("         #######,.##  #######,.##  #######,.##  #######,.##  #######,.##",
+                          {kForm940Rate * q[0], kForm940Rate * q[1], kForm940Rate * q[2],
+                           kForm940Rate * q[3], kForm940Rate * t.futa_wages}));
+  return lines;
+}
+
+void PrintForm940(ReportIo& io) {
+  const std::vector<EmployeeYear> employees =
+      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  const Form940Totals totals = TotalsOf940(employees);
+  OpenReportPrinter(io);
+  for (const std::string& line : Form940Lines(totals, io.common)) io.printer.PrintLine(line);
+  io.printer.FormFeed();
+  io.printer.Close();
+}
 
 }  // namespace payroll
