@@ -2,6 +2,7 @@
 // FUTA wages kept, and the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,23 @@ TEST_F(Form940Test, PrintsWithNobodyOnItAndTheSameEachRun) {
   ASSERT_EQ(lines.size(), 55u);
   EXPECT_EQ(lines[18], "  1.  Total payments during year for services of employees          0.00");
   EXPECT_EQ(lines[53], "                0.00         0.00         0.00         0.00         0.00");
+}
+
+// Item 5 of the year-end menu twice, then back to the main menu: two equal
+// returns, the same Part IV both times.
+TEST_F(Form940Test, TwiceFromTheYearEndMenu) {
+  company.common.ReportSelector = 2;
+  YearEndReports reports;
+  reports.form_940 = PrintForm940;
+  std::string item_5;
+  for (int i = 0; i < 4; ++i) item_5 += keys::kDown;
+  item_5 += keys::kEnter;
+  auto run = RunTaxforms(company, item_5 + item_5 + keys::kUp + keys::kEnter, reports);
+  EXPECT_EQ(run->status, kExitOk);
+  const std::vector<std::string> lines = PrintedLines(run->Output(company.common));
+  ASSERT_EQ(lines.size(), 110u);
+  EXPECT_TRUE(std::equal(lines.begin(), lines.begin() + 55, lines.begin() + 55));
+  EXPECT_EQ(lines[108], "               32.00        24.00         0.00         0.00        56.00");
 }
 
 }  // namespace
