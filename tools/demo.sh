@@ -17,9 +17,22 @@ echo
 # cheques without an alignment test. payrun chains back to the menu stand-in,
 # which finds no more input and quits.
 printf 'yP' | build/payrun demo/HANDOVER.TXT >demo/SCREEN.LOG
+# The quarter's forms and the earnings report, each on a printer file of its
+# own, named in a copy of the hand-over file.
+forms() {  # menu choice, printer file name, keys
+  sed -e "s|^ReportPrinterDevice=.*|ReportPrinterDevice=\"$(pwd)/demo/$2.PRN\"|" \
+    demo/HANDOVER.TXT >"demo/$2.TXT"
+  printf '%s' "$3" | build/paymenu "demo/$2.TXT" --once "$1" >>demo/SCREEN.LOG
+}
+# "2" picks the second quarter (the demo pays on 06/30/1989); "P" prints the
+# DE-3B forms without an alignment test.
+forms quarter FORMS 2P
+forms earnings EARNINGS ''
 echo
 echo "Done. Look at:"
 echo "  demo/REPORT.PRN   earnings register, departmental register, totals, deposits, ledger"
 echo "  demo/CHEQUES.PRN  stubs and cheques"
 echo "  demo/000001.GL    general-ledger posting file"
+echo "  demo/FORMS.PRN    the second quarter's 941 with its deposit schedule, DE-3 and DE-3B forms"
+echo "  demo/EARNINGS.PRN the quarter and year-to-date earnings report"
 echo "  build/paydata show demo/1234.CHK   the cheque history, one JSON line a cheque"
