@@ -27,7 +27,6 @@ constexpr std::array<std::string_view, 4> kQuarterLines = {
 
 constexpr std::string_view kLoadRequest = "Please load DE-3B forms into printer, and press any key";
 
-std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 void EmptyLines(Printer& printer, long n) {
   for (long i = 0; i < n; ++i) printer.PrintLine();
@@ -36,7 +35,7 @@ void EmptyLines(Printer& printer, long n) {
 // The state account number line with the mark in box 1, where the fifth
 // line of every DE-3B page stands.
 std::string AccountLine(const CommonBlock& common) {
-  return Spaces(12) + common.StateId + Spaces(8) + "X";
+  return Blanks(12) + common.StateId + Blanks(8) + "X";
 }
 
 void PrintDe3bHeader(Printer& printer, const CommonBlock& common, const De3Figures& f, long page,
@@ -49,7 +48,7 @@ void PrintDe3bHeader(Printer& printer, const CommonBlock& common, const De3Figur
                                   &common.CompanyAddress2, &common.CompanyAddress3})
     printer.PrintLine(" " + *text);
   EmptyLines(printer, 6);
-  std::string quarter_line = Spaces(5) + QuarterEndText(f.quarter);
+  std::string quarter_line = Blanks(5) + QuarterEndText(f.quarter);
   if (page == 1) {
     quarter_line += Picture("                    ###", {static_cast<double>(pages)}) +
                     Picture("         ########,.##", {f.M3Total()});
@@ -106,7 +105,7 @@ De3Figures De3FiguresOf(const CommonBlock& common, const std::vector<EmployeeYea
 }
 
 std::string ListingLine(const ListedEmployee& e, std::string_view picture) {
-  return SsnText(e.ssn) + Spaces(4) + e.first_name.substr(0, 1) + ". " + e.last_name +
+  return SsnText(e.ssn) + Blanks(4) + e.first_name.substr(0, 1) + ". " + e.last_name +
          Picture(picture, {e.weeks, e.wages});
 }
 
@@ -124,12 +123,12 @@ void PrintDe3Page(Printer& printer, const CommonBlock& common, const De3Figures&
   printer.PrintLine("                                                                          YR QTR");
   printer.PrintLine(kQuarterLines[Qi(f.quarter)]);
   EmptyLines(printer, 2);
-  printer.PrintLine(Spaces(26) + common.StateId);
+  printer.PrintLine(Blanks(26) + common.StateId);
   printer.PrintLine();
-  printer.PrintLine(Spaces(5) + common.CompanyName);
-  printer.PrintLine(Spaces(5) + common.CompanyAddress1 + Spaces(7) + "Employer acct #");
-  printer.PrintLine(Spaces(5) + common.CompanyAddress2 + Spaces(7) + common.StateId);
-  printer.PrintLine(Spaces(5) + common.CompanyAddress3);
+  printer.PrintLine(Blanks(5) + common.CompanyName);
+  printer.PrintLine(Blanks(5) + common.CompanyAddress1 + Blanks(7) + "Employer acct #");
+  printer.PrintLine(Blanks(5) + common.CompanyAddress2 + Blanks(7) + common.StateId);
+  printer.PrintLine(Blanks(5) + common.CompanyAddress3);
   EmptyLines(printer, 7);
   const auto line = [&printer](std::string_view picture, std::initializer_list<double> values) {
     printer.PrintLine(Picture(picture, values));
@@ -153,7 +152,7 @@ void PrintDe3Page(Printer& printer, const CommonBlock& common, const De3Figures&
     EmptyLines(printer, 2 * kDe3Rows);
   } else {
     for (const ListedEmployee& e : f.listed) {
-      printer.PrintLine(Spaces(20) + ListingLine(e, "       ##     #######,.##"));
+      printer.PrintLine(Blanks(20) + ListingLine(e, "       ##     #######,.##"));
       printer.PrintLine();
     }
     EmptyLines(printer, 2 * (kDe3Rows - f.ListedCount()));
@@ -187,8 +186,8 @@ void PrintDe3bPages(Printer& printer, const CommonBlock& common, const De3Figure
     ++row;
     page_total += e.wages;
     if (row == kDe3bRows + 1) {
-      printer.PrintLine(Spaces(49) + Picture("#######,.##", {page_total}));
-      printer.PrintLine(Spaces(69) + Picture("###", {static_cast<double>(page)}));
+      printer.PrintLine(Blanks(49) + Picture("#######,.##", {page_total}));
+      printer.PrintLine(Blanks(69) + Picture("###", {static_cast<double>(page)}));
       printer.PrintLine();
       row = 1;
       page_total = 0;
@@ -198,8 +197,8 @@ void PrintDe3bPages(Printer& printer, const CommonBlock& common, const De3Figure
   // A part-filled last page: its footer stands four columns further right.
   if (row != 1) {
     EmptyLines(printer, 2 * (kDe3bRows + 1 - row));
-    printer.PrintLine(Spaces(53) + Picture("#######,.##", {page_total}));
-    printer.PrintLine(Spaces(73) + Picture("###", {static_cast<double>(page)}));
+    printer.PrintLine(Blanks(53) + Picture("#######,.##", {page_total}));
+    printer.PrintLine(Blanks(73) + Picture("###", {static_cast<double>(page)}));
   }
   printer.FormFeed();
 }

@@ -229,10 +229,7 @@ void PrintForm941(ReportIo& io, int quarter) {
   const DepositSchedule schedule = DepositScheduleOf(tax, quarter, figures.total_taxes);
   const std::vector<std::string> lines = Form941PageLines(io.common, figures, schedule);
 
-  OpenReportPrinter(io);
-  for (const std::string& line : lines) io.printer.PrintLine(line);
-  io.printer.FormFeed();
-  io.printer.Close();
+  PrintPlainPage(io, lines);
 }
 
 }  // namespace payroll

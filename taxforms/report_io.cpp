@@ -75,6 +75,36 @@ void FormsAlignment(ReportIo& io, std::string_view load_request,
   ShowCentred(io.screen, 20, blanks);
 }
 
+void AddEmptyLines(std::vector<std::string>& lines, int n) {
+  lines.insert(lines.end(), static_cast<std::size_t>(n), std::string());
+}
+
+void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) printer.PrintLine(line);
+}
+
+void PrintPage(Printer& printer, const std::vector<std::string>& lines) {
+  PrintLines(printer, lines);
+  printer.FormFeed();
+}
+
+void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines) {
+  OpenReportPrinter(io);
+  PrintPage(io.printer, lines);
+  io.printer.Close();
+}
+
+void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
+                       const std::vector<std::string>& test_page,
+                       const std::vector<std::vector<std::string>>& forms) {
+  static constexpr std::size_t kFormsPerPage = 3;
+  OpenReportPrinter(io);
+  FormsAlignment(io, load_request, [&](Printer& p) { PrintPage(p, test_page); });
+  for (const std::vector<std::string>& form : forms) PrintLines(io.printer, form);
+  if (forms.size() % kFormsPerPage != 0) io.printer.FormFeed();
+  io.printer.Close();
+}
+
 double Amount(std::string_view text) { return ReadNumber(text); }
 double Amount(float single) { return RoundCents(static_cast<double>(single)); }
 

@@ -68,6 +68,23 @@ void OpenReportPrinter(ReportIo& io);
 void FormsAlignment(ReportIo& io, std::string_view load_request,
                     const std::function<void(Printer&)>& test_page);
 
+// Pages are built as lines without their line ends.
+void AddEmptyLines(std::vector<std::string>& lines, int n);
+// Every line with its line end.
+void PrintLines(Printer& printer, const std::vector<std::string>& lines);
+// The lines, then the form feed that ends the page.
+void PrintPage(Printer& printer, const std::vector<std::string>& lines);
+// A report of one page on plain paper: the printer opened and probed, the
+// page, the printer closed.
+void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines);
+// Forms on continuous stock, three to the printer page: the printer opened
+// and probed, the alignment dialogue with its test page, every form, a form
+// feed when the last printer page is only partly used, the printer closed.
+// With no form to print the dialogue still runs and nothing follows it.
+void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
+                       const std::vector<std::string>& test_page,
+                       const std::vector<std::vector<std::string>>& forms);
+
 // The value of a text-number field of the files (blank reads 0).
 double Amount(std::string_view text);
 // An amount kept as a single (the deduction accumulators) at its whole

@@ -6,16 +6,6 @@
 
 namespace payroll {
 
-namespace {
-
-std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-void Empty(std::vector<std::string>& lines, int n) {
-  for (int i = 0; i < n; ++i) lines.emplace_back();
-}
-
-}  // namespace
-
 De43Totals TotalsOfDe43(std::span<const EmployeeYear> employees) {
   De43Totals t;
   for (const EmployeeYear& e : employees) {
@@ -32,22 +22,22 @@ De43Totals TotalsOfDe43(std::span<const EmployeeYear> employees) {
 
 std::vector<std::string> De43Lines(const De43Totals& t, const CommonBlock& common) {
   std::vector<std::string> lines;
-  Empty(lines, 1);
+  AddEmptyLines(lines, 1);
   lines.emplace_back("                                 FORM DE-43");
   lines.emplace_back("                                 (Facsimile)");
-  Empty(lines, 4);
+  AddEmptyLines(lines, 4);
   lines.push_back("                                                    YEAR " + std::string(TaxYear));
-  Empty(lines, 3);
-  lines.push_back(Spaces(5) + common.CompanyName + "       State employer # " + common.StateId);
-  lines.push_back(Spaces(5) + common.CompanyAddress1);
-  lines.push_back(Spaces(5) + common.CompanyAddress2);
-  lines.push_back(Spaces(5) + common.CompanyAddress3);
-  Empty(lines, 1);
+  AddEmptyLines(lines, 3);
+  lines.push_back(Blanks(5) + common.CompanyName + "       State employer # " + common.StateId);
+  lines.push_back(Blanks(5) + common.CompanyAddress1);
+  lines.push_back(Blanks(5) + common.CompanyAddress2);
+  lines.push_back(Blanks(5) + common.CompanyAddress3);
+  AddEmptyLines(lines, 1);
   lines.push_back("                                               Federal id # " + common.FederalId);
-  Empty(lines, 7);
+  AddEmptyLines(lines, 7);
   lines.push_back(Picture("   1. Total income tax withheld as reported on forms W-2  #########,.##",
                           {t.w2_state_tax}));
-  Empty(lines, 5);
+  AddEmptyLines(lines, 5);
   lines.emplace_back("   2. California personal income tax, as reported on your Quarterly returns");
   const std::array<double, 4>& q = t.quarter_state_tax;
   lines.push_back(Picture("            MAR 31 (A)  ########,.##", {q[0]}));
@@ -56,12 +46,12 @@ std::vector<std::string> De43Lines(const De43Totals& t, const CommonBlock& commo
   lines.push_back(Picture("            DEC 31 (D)  ########,.##", {q[3]}));
   lines.push_back(Picture("                                             TOTAL (E)    #########,.##",
                           {t.TotalE()}));
-  Empty(lines, 3);
+  AddEmptyLines(lines, 3);
   lines.emplace_back("   3. Subtract line 2e from line 1                        _____________");
-  Empty(lines, 4);
+  AddEmptyLines(lines, 4);
   const double forms = static_cast<double>(t.w2_count);
   lines.push_back(Picture("   5. Number of W-2 forms enclosed         ####", {forms}));
-  Empty(lines, 1);
+  AddEmptyLines(lines, 1);
   lines.push_back(Picture("      Number of W-2 forms on magnetic tape ####", {0}));
   lines.push_back(Picture("                                                       Total W-2's ####",
                           {forms}));
@@ -73,10 +63,7 @@ void PrintDe43(ReportIo& io) {
       ReadEmployeeYears(io.files, io.files.EmployeeCount());
   const De43Totals totals = TotalsOfDe43(employees);
   if (totals.reported == 0) return;
-  OpenReportPrinter(io);
-  for (const std::string& line : De43Lines(totals, io.common)) io.printer.PrintLine(line);
-  io.printer.FormFeed();
-  io.printer.Close();
+  PrintPlainPage(io, De43Lines(totals, io.common));
 }
 
 }  // namespace payroll

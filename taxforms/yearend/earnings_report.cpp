@@ -7,8 +7,6 @@ namespace payroll {
 
 namespace {
 
-std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 constexpr std::string_view kRowPicture =
     "  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##";
 
@@ -32,8 +30,8 @@ EarningsFigures EarningsOf(const YtdRecord& y) {
 }
 
 std::vector<std::string> EarningsHeaderLines(const CommonBlock& common) {
-  return {Spaces(45) + common.CompanyName, Spaces(45) + common.CompanyAddress1,
-          Spaces(45) + "QUARTER & YTD EARNINGS REPORT", "", ""};
+  return {Blanks(45) + common.CompanyName, Blanks(45) + common.CompanyAddress1,
+          Blanks(45) + "QUARTER & YTD EARNINGS REPORT", "", ""};
 }
 
 std::vector<std::string> EarningsBlockLines(const EmployeeRecord& e, const EarningsFigures& f) {
@@ -73,12 +71,8 @@ void PrintEarningsReport(ReportIo& io) {
   io.printer.Print(io.common.CompressedPitch);
   int row = 0;
   for (const EmployeeYear& r : records) {
-    if (row == 0) {
-      for (const std::string& line : EarningsHeaderLines(io.common)) io.printer.PrintLine(line);
-    }
-    for (const std::string& line : EarningsBlockLines(r.employee, EarningsOf(r.ytd))) {
-      io.printer.PrintLine(line);
-    }
+    if (row == 0) PrintLines(io.printer, EarningsHeaderLines(io.common));
+    PrintLines(io.printer, EarningsBlockLines(r.employee, EarningsOf(r.ytd)));
     if (++row == kEarningsBlocksPerPage) {
       row = 0;
       io.printer.FormFeed();

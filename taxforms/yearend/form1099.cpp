@@ -47,16 +47,8 @@ void Print1099Forms(ReportIo& io) {
     if (Gets1099(e)) forms.push_back(Form1099Lines(e, io.common));
   }
 
-  OpenReportPrinter(io);
-  FormsAlignment(io, "Please load 1099 forms into printer, and press any key", [&](Printer& p) {
-    for (const std::string& line : Form1099TestPageLines(io.common)) p.PrintLine(line);
-    p.FormFeed();
-  });
-  for (const std::vector<std::string>& form : forms) {
-    for (const std::string& line : form) io.printer.PrintLine(line);
-  }
-  if (forms.size() % 3 != 0) io.printer.FormFeed();
-  io.printer.Close();
+  PrintFormsOnStock(io, "Please load 1099 forms into printer, and press any key",
+                    Form1099TestPageLines(io.common), forms);
 }
 
 }  // namespace payroll

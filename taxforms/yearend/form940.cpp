@@ -5,16 +5,6 @@
 
 namespace payroll {
 
-namespace {
-
-std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-void Empty(std::vector<std::string>& lines, int n) {
-  for (int i = 0; i < n; ++i) lines.emplace_back();
-}
-
-}  // namespace
-
 bool On940(const EmployeeYear& e) {
   return e.employee.FicaFlag == "Y" && e.employee.ContractorFlag != "1";
 }
@@ -42,17 +32,17 @@ Form940Totals TotalsOf940(std::span<const EmployeeYear> employees) {
 std::vector<std::string> Form940Lines(const Form940Totals& t, const CommonBlock& common) {
   const std::string year(TaxYear);
   std::vector<std::string> lines;
-  Empty(lines, 1);
+  AddEmptyLines(lines, 1);
   lines.emplace_back("                                FORM 940");
   lines.emplace_back("                               (Facsimile)");
-  Empty(lines, 2);
-  lines.push_back(Spaces(10) + common.CompanyName + Spaces(20) + year);
-  Empty(lines, 1);
-  lines.push_back(Spaces(10) + common.CompanyAddress1);
-  Empty(lines, 1);
-  lines.push_back(Spaces(10) + common.CompanyAddress2);
-  lines.push_back(Spaces(10) + common.CompanyAddress3 + Spaces(20) + common.FederalId);
-  Empty(lines, 1);
+  AddEmptyLines(lines, 2);
+  lines.push_back(Blanks(10) + common.CompanyName + Blanks(20) + year);
+  AddEmptyLines(lines, 1);
+  lines.push_back(Blanks(10) + common.CompanyAddress1);
+  AddEmptyLines(lines, 1);
+  lines.push_back(Blanks(10) + common.CompanyAddress2);
+  lines.push_back(Blanks(10) + common.CompanyAddress3 + Blanks(20) + common.FederalId);
+  AddEmptyLines(lines, 1);
   lines.emplace_back("  A.  Did you pay all contributions by the due date of form 940?  YES");
   lines.push_back("      Enter the amount you paid to state unemployment funds " +
                   Picture("########,.##", {(common.TrainingTaxRate + common.SuiRate) * t.sui_wages}));
@@ -62,32 +52,32 @@ std::vector<std::string> Form940Lines(const Form940Totals& t, const CommonBlock&
   lines.emplace_back("  Part  I");
   lines.push_back("  1.  Total payments during year for services of employees  " +
                   Picture("########,.##", {t.total_payments}));
-  Empty(lines, 2);
+  AddEmptyLines(lines, 2);
   if (t.meals > 0) {
     lines.push_back("  2.  Exempt payments - Meals                    " +
                     Picture("#######,.##", {t.meals}));
   } else {
-    Empty(lines, 1);
+    AddEmptyLines(lines, 1);
   }
-  Empty(lines, 3);
+  AddEmptyLines(lines, 3);
   lines.push_back("  3.  Payments for services in excess of $7,000  " +
                   Picture("#######,.##", {t.payments_above_limit}));
   lines.push_back("  4.  Total exempt payments                                 " +
                   Picture("#######,.##", {t.ExemptPayments()}));
   lines.push_back("  5.  Total taxable wages                                   " +
                   Picture("#######,.##", {t.TaxableWages()}));
-  Empty(lines, 4);
+  AddEmptyLines(lines, 4);
   lines.emplace_back("  PART II");
-  Empty(lines, 1);
+  AddEmptyLines(lines, 1);
   const double tax = t.TaxableWages() * kForm940Rate;
   lines.push_back("  1.  Futa tax multiply the wages in part 1, line 5 by .008 " +
                   Picture("#######,.##", {tax}));
-  Empty(lines, 1);
+  AddEmptyLines(lines, 1);
   lines.push_back("  3.  Total Futa Tax                                        " +
                   Picture("#######,.##", {tax}));
   lines.emplace_back("  4.  Minus:  Total futa deposited for the year             ___________");
   lines.emplace_back("  5.  Balance Due (subtract line 4 from line 3)             ___________");
-  Empty(lines, 12);
+  AddEmptyLines(lines, 12);
   lines.emplace_back("  PART IV");
   lines.emplace_back("  Quarter      First       Second        Third       Fourth        Total");
   const std::array<double, 4>& q = t.futa_wages_q;
@@ -101,10 +91,7 @@ void PrintForm940(ReportIo& io) {
   const std::vector<EmployeeYear> employees =
       ReadEmployeeYears(io.files, io.files.EmployeeCount());
   const Form940Totals totals = TotalsOf940(employees);
-  OpenReportPrinter(io);
-  for (const std::string& line : Form940Lines(totals, io.common)) io.printer.PrintLine(line);
-  io.printer.FormFeed();
-  io.printer.Close();
+  PrintPlainPage(io, Form940Lines(totals, io.common));
 }
 
 }  // namespace payroll

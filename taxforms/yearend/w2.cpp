@@ -140,16 +140,8 @@ void PrintW2Forms(ReportIo& io) {
     if (GetsW2(e)) forms.push_back(W2FormLines(e.employee, FiguresOfW2(e, io.common), io.common));
   }
 
-  OpenReportPrinter(io);
-  FormsAlignment(io, "Please load W-2 forms into printer, and press any key", [&](Printer& p) {
-    for (const std::string& line : W2TestPageLines(io.common)) p.PrintLine(line);
-    p.FormFeed();
-  });
-  for (const std::vector<std::string>& form : forms) {
-    for (const std::string& line : form) io.printer.PrintLine(line);
-  }
-  if (forms.size() % 3 != 0) io.printer.FormFeed();
-  io.printer.Close();
+  PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key",
+                    W2TestPageLines(io.common), forms);
 }
 
 void PrintW3(ReportIo& io) {
@@ -157,10 +149,7 @@ void PrintW3(ReportIo& io) {
       ReadEmployeeYears(io.files, io.files.EmployeeCount());
   const W3Totals totals = TotalsOfW3(employees, io.common);
   if (totals.count == 0) return;
-  OpenReportPrinter(io);
-  for (const std::string& line : W3Lines(totals, io.common)) io.printer.PrintLine(line);
-  io.printer.FormFeed();
-  io.printer.Close();
+  PrintPlainPage(io, W3Lines(totals, io.common));
 }
 
 }  // namespace payroll
