@@ -10,14 +10,6 @@ namespace payroll {
 
 namespace {
 
-void CheckQuarter(int quarter) {
-  if (quarter < 1 || quarter > 4) {
-    throw PayrollError(err::kBadInput, "quarter " + std::to_string(quarter) + " is not 1 to 4");
-  }
-}
-
-std::size_t Qi(int quarter) { return static_cast<std::size_t>(quarter - 1); }
-
 constexpr std::array<std::string_view, 4> kQuarterLines = {
     "   Qtr ended  03/31/89    Due  04/01/1989      Mail by    04/30/89        89  1",
     "   Qtr ended  06/30/89    Due  07/01/1989      Mail by    07/31/89        89  2",

@@ -15,14 +15,6 @@ namespace {
 
 using T = TaxAccumulatorRecord;
 
-void CheckQuarter(int quarter) {
-  if (quarter < 1 || quarter > 4) {
-    throw PayrollError(err::kBadInput, "quarter " + std::to_string(quarter) + " is not 1 to 4");
-  }
-}
-
-std::size_t Qi(int quarter) { return static_cast<std::size_t>(quarter - 1); }
-
 double NotBelowZero(double x) { return x < 0 ? 0 : x; }
 
 // The first day of each eighth-monthly period, and its label on the form.

@@ -118,13 +118,21 @@ std::string SsnText(std::string_view ssn) {
   return s.substr(0, 3) + "-" + s.substr(3, 2) + "-" + s.substr(5, 4);
 }
 
-std::string QuarterEndText(int quarter) {
-  static constexpr std::array<std::string_view, 4> kEnds = {" 03/31/", " 06/30/", " 09/30/",
-                                                             " 12/31/"};
+void CheckQuarter(int quarter) {
   if (quarter < 1 || quarter > 4) {
     throw PayrollError(err::kBadInput, "quarter " + std::to_string(quarter) + " is not 1 to 4");
   }
-  return std::string(kEnds[static_cast<std::size_t>(quarter - 1)]) +
+}
+
+std::size_t Qi(int quarter) {
+  CheckQuarter(quarter);
+  return static_cast<std::size_t>(quarter - 1);
+}
+
+std::string QuarterEndText(int quarter) {
+  static constexpr std::array<std::string_view, 4> kEnds = {" 03/31/", " 06/30/", " 09/30/",
+                                                             " 12/31/"};
+  return std::string(kEnds[Qi(quarter)]) +
          std::string(TaxYear.substr(TaxYear.size() - 2));
 }
 
