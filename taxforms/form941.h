@@ -17,8 +17,6 @@
 
 namespace payroll {
 
-// The social security wage base of 1989.
-inline constexpr double kSocialSecurityWageBase = 48000;
 // Employee and employer share together, a single-precision rate.
 inline constexpr double kSocialSecurityRate = static_cast<double>(0.1502f);
 

@@ -25,6 +25,9 @@
 
 namespace payroll {
 
+// The social security wage base of 1989 (the 941, the W-2 and the W-3).
+inline constexpr double kSocialSecurityWageBase = 48000;
+
 struct ReportIo {
   const CommonBlock& common;
   const Colors& colors;

@@ -31,8 +31,6 @@
 
 namespace payroll {
 
-inline constexpr double kSocialSecurityWageBase = 48000;
-
 struct SocialSecurityAmounts {
   double wages = 0;
   double tips = 0;
