@@ -121,6 +121,47 @@ TEST_F(TaxformsTest, YearEndMenuDrawsTheBarAndBeepsAtOtherKeys) {
   EXPECT_TRUE(run->printers.output().empty());
 }
 
+// The menus' colours on both kinds of display, and the bar with the cursor at
+// its start while the menu waits for a key (the keys run out there).
+TEST_F(TaxformsTest, MenusInTheirColoursAndTheBarWithTheCursorAtItsStart) {
+  struct Case {
+    const char* flag;
+    int normal_fg, selection_bg;
+  };
+  for (const Case& c : {Case{"COL", 11, 11}, Case{"MONO", 7, 7}}) {
+    SCOPED_TRACE(c.flag);
+    company.common.ColourFlag = c.flag;
+
+    company.common.ReportSelector = 1;
+    auto quarter = RunTaxforms(company, "x", reports.Table());
+    const MemoryScreen& q = quarter->screen;
+    EXPECT_EQ(q.Cell(1, 26).fg, 14);   // the box
+    EXPECT_EQ(q.Cell(2, 28).fg, 14);
+    EXPECT_EQ(q.Cell(25, 7).fg, 14);   // the prompt
+    EXPECT_EQ(q.Cell(12, 11).fg, c.normal_fg);
+    EXPECT_EQ(q.Cell(15, 11).bg, 0);
+
+    company.common.ReportSelector = 2;
+    auto year_end = RunTaxforms(company, keys::kDown, reports.Table());
+    EXPECT_EQ(year_end->status, kExitEndOfInput);
+    const MemoryScreen& y = year_end->screen;
+    EXPECT_EQ(y.Cell(2, 28).fg, 14);
+    for (int column : {26, 40, 55}) {  // item 2, " Print 1099's (On 1099 forms) "
+      EXPECT_EQ(y.Cell(12, column).fg, 0) << column;
+      EXPECT_EQ(y.Cell(12, column).bg, c.selection_bg) << column;
+    }
+    EXPECT_EQ(y.Cell(12, 56).bg, 0);  // just past the bar
+    for (int row : {11, 13, 14, 15}) {
+      EXPECT_EQ(y.Cell(row, 27).fg, c.normal_fg) << row;
+      EXPECT_EQ(y.Cell(row, 27).bg, 0) << row;
+    }
+    EXPECT_EQ(y.Cell(23, 30).fg, c.normal_fg);
+    EXPECT_TRUE(y.cursor_visible());
+    EXPECT_EQ(y.row(), 12);
+    EXPECT_EQ(y.column(), 26);
+  }
+}
+
 TEST_F(TaxformsTest, SelectorThreeRunsTheEarningsReportAndChainsBack) {
   company.common.ReportSelector = 3;
   auto run = RunTaxforms(company, "", reports.Table());
