@@ -118,6 +118,7 @@ TEST_F(TaxformsTest, YearEndMenuDrawsTheBarAndBeepsAtOtherKeys) {
   // After the confirmation every item is in the normal colours.
   EXPECT_EQ(run->screen.Cell(23, 30).bg, 0);
   EXPECT_EQ(run->screen.Cell(23, 30).fg, 11);
+  EXPECT_FALSE(run->screen.cursor_visible());  // hidden on the confirmation
   EXPECT_TRUE(run->printers.output().empty());
 }
 
