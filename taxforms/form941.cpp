@@ -155,41 +155,40 @@ DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
 std::vector<std::string> Form941PageLines(const CommonBlock& common, const Form941Figures& f,
                                           const DepositSchedule& schedule) {
   std::vector<std::string> lines;
-  const auto empty = [&lines](int n) { lines.insert(lines.end(), static_cast<std::size_t>(n), ""); };
   const std::string indent(18, ' ');
 
-  empty(7);
+  AddEmptyLines(lines, 7);
   lines.push_back("                     FEDERAL FORM 941 (Facsimile)");
-  empty(2);
+  AddEmptyLines(lines, 2);
   lines.push_back(indent + common.CompanyName);
   lines.push_back(indent + common.CompanyAddress1.substr(0, 34) + QuarterEndText(f.quarter));
-  empty(1);
+  AddEmptyLines(lines, 1);
   lines.push_back(indent + common.CompanyAddress2.substr(0, 27) + "  " + common.FederalId);
-  empty(1);
+  AddEmptyLines(lines, 1);
   lines.push_back(indent + common.CompanyAddress3);
-  empty(8);
+  AddEmptyLines(lines, 8);
   // The count stands only on the first quarter's page.
   lines.push_back("  1a Number of employees in the pay period that includes March 12th" +
                   (f.quarter == 1 ? Picture("       ###", {static_cast<double>(f.count_1a)})
                                   : std::string()));
-  empty(2);
+  AddEmptyLines(lines, 2);
   lines.push_back(Picture("  2  Total wages and tips subject to withholding                  #######,.##", {f.wages}));
   lines.push_back(Picture("  3  Total income tax withheld from wages, tips, pensions, etc.   #######,.##", {f.income_tax}));
-  empty(1);
+  AddEmptyLines(lines, 1);
   lines.push_back(Picture("  5  Adjusted total of income tax withheld                        #######,.##", {f.income_tax}));
   lines.push_back(Picture("  6  Taxable social security wages   #######,.##                  #######,.##", {f.ss_wages, f.ss_wages_tax}));
   lines.push_back(Picture("  7a Taxable tips reported           #######,.##                  #######,.##", {f.ss_tips, f.ss_tips_tax}));
-  empty(2);
+  AddEmptyLines(lines, 2);
   lines.push_back(Picture("  8  Total social security taxes (add lines 6, 7a, and 7b)        #######,.##", {f.ss_tax}));
-  empty(1);
+  AddEmptyLines(lines, 1);
   lines.push_back(Picture(" 10  Adjusted total of social security taxes                      #######,.##", {f.ss_tax}));
-  empty(3);
+  AddEmptyLines(lines, 3);
   lines.push_back(Picture(" 14  Total taxes (add lines 5, 10, and 13)                        #######,.##", {f.total_taxes}));
-  empty(2);
+  AddEmptyLines(lines, 2);
   lines.push_back(Picture(" 16  Net taxes                                                    #######,.##", {f.total_taxes}));
   lines.push_back(" 17  Total deposits for quarter                                   ___________");
   lines.push_back(" 18  Balance due (subtract line 17 from line 16).                 ___________");
-  empty(3);
+  AddEmptyLines(lines, 3);
   lines.push_back("   DATE WAGES PAID    1ST MONTH OF QTR   2nd MONTH OF QTR    3rd MONTH OF QTR");
   for (int p = 1; p <= 8; ++p) {
     const auto& row = schedule.cells[static_cast<std::size_t>(p - 1)];

@@ -16,14 +16,14 @@ std::vector<std::string> Form1099Lines(const EmployeeYear& e, const CommonBlock&
     l.push_back(" " + *line);
   l.push_back("");
   l.push_back(" " + common.FederalId + "  " + SsnText(c.Ssn));
-  l.insert(l.end(), 3, "");
+  AddEmptyLines(l, 3);
   l.push_back(" " + TrimRight(c.FirstName) + " " + c.MiddleInitial + " " + c.LastName);
   l.push_back("");
   l.push_back(" " + c.Street + Picture("   ########,.##", {Amount(e.ytd.GrossYtd)}));
   l.push_back("");
   // The city as stored, 20 characters; state and ZIP code are not printed.
   l.push_back(" " + c.City);
-  l.insert(l.end(), 7, "");
+  AddEmptyLines(l, 7);
   return l;
 }
 

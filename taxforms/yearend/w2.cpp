@@ -75,7 +75,7 @@ std::vector<std::string> W2FormLines(const EmployeeRecord& employee, const W2Fig
   l.push_back(TrimRight(e.City) + ", " + e.State + "  " + e.Zip);
   l.push_back(Picture("                             #######,.## ######,.##   Calif.",
                       {f.state_tax, f.gross}));
-  l.insert(l.end(), 7, "");
+  AddEmptyLines(l, 7);
   return l;
 }
 
