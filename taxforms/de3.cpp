@@ -19,7 +19,6 @@ constexpr std::array<std::string_view, 4> kQuarterLines = {
 
 constexpr std::string_view kLoadRequest = "Please load DE-3B forms into printer, and press any key";
 
-
 void EmptyLines(Printer& printer, long n) {
   for (long i = 0; i < n; ++i) printer.PrintLine();
 }
