@@ -12,18 +12,12 @@
 #include "files/ytd.h"
 #include "frame/common.h"
 #include "payrun/pay/pr_check.h"
+#include "tests/support/record_fields.h"
 
 namespace payroll::testing {
 
 // Right-aligned text in a field of its own width (a text number as stored).
-inline void Num(std::string& field, std::string_view text) {
-  if (text.size() > field.size()) throw std::logic_error("fixture text too wide");
-  field = std::string(field.size() - text.size(), ' ') + std::string(text);
-}
-
 // Left-aligned text in a field of its own width.
-inline void Txt(std::string& field, std::string_view text) { PutText(field, text); }
-
 inline EmployeeRecord HourlyEmployee() {
   EmployeeRecord e;
   Num(e.EmployeeNumber, "1001");

@@ -31,14 +31,9 @@
 #include "frame/screen.h"
 #include "payrun/later_pages.h"
 #include "payrun/run.h"
+#include "tests/support/record_fields.h"
 
 namespace payroll::testing {
-
-inline void Num(std::string& field, std::string_view text) {
-  if (text.size() > field.size()) throw std::logic_error("fixture text too wide");
-  field = std::string(field.size() - text.size(), ' ') + std::string(text);
-}
-inline void Txt(std::string& field, std::string_view text) { PutText(field, text); }
 
 inline EmployeeRecord Hourly(std::string_view number, std::string_view last, std::string_view rate,
                              std::string_view department = "01") {

@@ -29,34 +29,28 @@
 #include "frame/screen.h"
 #include "taxforms/driver.h"
 #include "taxforms/report_io.h"
+#include "tests/support/record_fields.h"
 #include "tests/support/scratch_dir.h"
 
 namespace payroll::testing {
-
-// Right-aligns a number text in its field, as the files store numbers.
-inline void SetNumber(std::string& field, std::string_view text) {
-  if (text.size() > field.size()) throw std::logic_error("fixture text too wide");
-  field = std::string(field.size() - text.size(), ' ') + std::string(text);
-}
-inline void SetText(std::string& field, std::string_view text) { PutText(field, text); }
 
 // An employee subject to every tax, with a name, address and number.
 inline EmployeeRecord Worker(std::string_view number, std::string_view last,
                              std::string_view ssn = "123456789") {
   EmployeeRecord e;
-  SetNumber(e.EmployeeNumber, number);
-  SetText(e.LastName, last);
-  SetText(e.FirstName, "PAT");
-  SetText(e.MiddleInitial, "Q");
-  SetText(e.Street, "1 ELM ST");
-  SetText(e.City, "FRESNO");
-  SetText(e.State, "CA");
-  SetText(e.Zip, "93701");
-  SetText(e.Ssn, ssn);
-  SetText(e.MaritalStatus, "S");
-  SetText(e.PayFrequency, "W");
-  SetText(e.FicaFlag, "Y");
-  SetText(e.SdiFlag, "Y");
+  Num(e.EmployeeNumber, number);
+  Txt(e.LastName, last);
+  Txt(e.FirstName, "PAT");
+  Txt(e.MiddleInitial, "Q");
+  Txt(e.Street, "1 ELM ST");
+  Txt(e.City, "FRESNO");
+  Txt(e.State, "CA");
+  Txt(e.Zip, "93701");
+  Txt(e.Ssn, ssn);
+  Txt(e.MaritalStatus, "S");
+  Txt(e.PayFrequency, "W");
+  Txt(e.FicaFlag, "Y");
+  Txt(e.SdiFlag, "Y");
   return e;
 }
 
@@ -65,10 +59,10 @@ inline YtdRecord ZeroYtd() {
   YtdRecord y;
   for (auto* group : {&y.GrossQ, &y.FederalTaxQ, &y.StateTaxQ, &y.SdiQ, &y.FicaQ, &y.TipsQ,
                       &y.MealsQ, &y.FutaWagesQ, &y.SuiWagesQ, &y.WeeksQ})
-    for (std::string& f : *group) SetNumber(f, "0");
+    for (std::string& f : *group) Num(f, "0");
   for (auto* f : {&y.GrossYtd, &y.FederalTaxYtd, &y.StateTaxYtd, &y.SdiYtd, &y.FicaYtd,
                   &y.TipsYtd, &y.MealsYtd, &y.FutaWagesYtd, &y.SuiWagesYtd})
-    SetNumber(*f, "0");
+    Num(*f, "0");
   return y;
 }
 

@@ -20,14 +20,14 @@ YtdRecord StateYear(const Four& gross, double state_tax = 0, double sui_wages = 
   YtdRecord y = ZeroYtd();
   double g = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    SetNumber(y.GrossQ[k], AmountText(gross[k]));
+    Num(y.GrossQ[k], AmountText(gross[k]));
     g += gross[k];
   }
-  SetNumber(y.GrossYtd, AmountText(g));
+  Num(y.GrossYtd, AmountText(g));
   const std::size_t q = static_cast<std::size_t>(quarter - 1);
-  SetNumber(y.StateTaxQ[q], AmountText(state_tax));
-  SetNumber(y.SuiWagesQ[q], AmountText(sui_wages));
-  SetText(y.WeeksQ[q], weeks);
+  Num(y.StateTaxQ[q], AmountText(state_tax));
+  Num(y.SuiWagesQ[q], AmountText(sui_wages));
+  Txt(y.WeeksQ[q], weeks);
   return y;
 }
 
@@ -65,13 +65,13 @@ class De3Company : public ::testing::Test {
     company.common.DeductionName4 = "401K PLAN      ";
     EmployeeRecord adams = Worker("1", "ADAMS", "123456789");
     EmployeeRecord baker = Worker("2", "BAKER", "987654321");
-    SetText(baker.FirstName, "LEE");
+    Txt(baker.FirstName, "LEE");
     EmployeeRecord chan = Worker("3", "CHAN", "111223333");
-    SetText(chan.SdiFlag, "N");
+    Txt(chan.SdiFlag, "N");
     EmployeeRecord diaz = Worker("4", "DIAZ", "444556666");
-    SetText(diaz.ContractorFlag, "1");
+    Txt(diaz.ContractorFlag, "1");
     EmployeeRecord evans = Worker("5", "EVANS", "777889999");
-    SetText(evans.SdiFlag, " ");
+    Txt(evans.SdiFlag, " ");
     std::vector<YtdRecord> ytd = {
         StateYear({9000, 8000, 8000}, 300, 0, "15", 3),
         StateYear({0, 0, 3000, 2000}, 90, 3000, "07", 3),

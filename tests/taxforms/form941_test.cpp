@@ -23,19 +23,19 @@ YtdRecord YearOf(const Four& gross, const Four& tips = {}, const Four& meals = {
   YtdRecord y = ZeroYtd();
   double g = 0, t = 0, m = 0, f = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    SetNumber(y.GrossQ[k], AmountText(gross[k]));
-    SetNumber(y.TipsQ[k], AmountText(tips[k]));
-    SetNumber(y.MealsQ[k], AmountText(meals[k]));
-    SetNumber(y.FederalTaxQ[k], AmountText(federal_tax[k]));
+    Num(y.GrossQ[k], AmountText(gross[k]));
+    Num(y.TipsQ[k], AmountText(tips[k]));
+    Num(y.MealsQ[k], AmountText(meals[k]));
+    Num(y.FederalTaxQ[k], AmountText(federal_tax[k]));
     g += gross[k];
     t += tips[k];
     m += meals[k];
     f += federal_tax[k];
   }
-  SetNumber(y.GrossYtd, AmountText(g));
-  SetNumber(y.TipsYtd, AmountText(t));
-  SetNumber(y.MealsYtd, AmountText(m));
-  SetNumber(y.FederalTaxYtd, AmountText(f));
+  Num(y.GrossYtd, AmountText(g));
+  Num(y.TipsYtd, AmountText(t));
+  Num(y.MealsYtd, AmountText(m));
+  Num(y.FederalTaxYtd, AmountText(f));
   return y;
 }
 
@@ -73,9 +73,9 @@ TEST(Form941Figures, ReportedEmployeesAndPlanDeductions) {
   ReportCompany company;
   EmployeeRecord subject = Worker("1", "ADAMS");
   EmployeeRecord no_fica = Worker("2", "BAKER");
-  SetText(no_fica.FicaFlag, "N");
+  Txt(no_fica.FicaFlag, "N");
   EmployeeRecord contractor = Worker("3", "COLE");
-  SetText(contractor.ContractorFlag, "1");
+  Txt(contractor.ContractorFlag, "1");
   EmployeeRecord later = Worker("4", "DAVIS");  // paid in quarter 2 only
 
   std::vector<EmployeeYear> employees = {
@@ -228,7 +228,7 @@ class Form941Page : public ::testing::Test {
     company.common.CompanyAddress2 = "SAN LUIS OBISPO, CA 93401-1234";
     company.common.DeductionName3 = "401K PLAN      ";
     EmployeeRecord contractor = Worker("3", "COLE");
-    SetText(contractor.ContractorFlag, "1");
+    Txt(contractor.ContractorFlag, "1");
     std::vector<YtdRecord> ytd = {YearOf({12000}, {}, {}, {1500}),
                                   YearOf({5000}, {400}, {100}, {600}),
                                   YearOf({2000}, {}, {}, {300})};

@@ -22,11 +22,11 @@ TEST(TaxformsMargin, NoFormOrReportPrintsTheReportMargin) {
   for (int i = 1; i <= 10; ++i) {  // more than a DE-3 holds: DE-3B forms too
     employees.push_back(Worker(std::to_string(i), "WORKER"));
     YtdRecord y = ZeroYtd();
-    SetNumber(y.GrossQ[0], "1000");
-    SetNumber(y.GrossYtd, "1000");
+    Num(y.GrossQ[0], "1000");
+    Num(y.GrossYtd, "1000");
     ytd.push_back(y);
   }
-  SetText(employees[9].ContractorFlag, "1");
+  Txt(employees[9].ContractorFlag, "1");
   company.SetEmployees(employees, ytd);
   const YearEndReports reports{PrintW2Forms, Print1099Forms, PrintW3,
                                PrintDe43,    PrintForm940,   PrintEarningsReport};

@@ -25,8 +25,8 @@ TEST(TaxformsProgram, MenuStartsTheQuarterFormsAndTheyChainBack) {
     if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
   ReportCompany company;
   YtdRecord y = ZeroYtd();
-  SetNumber(y.GrossQ[0], "1000");
-  SetNumber(y.GrossYtd, "1000");
+  Num(y.GrossQ[0], "1000");
+  Num(y.GrossYtd, "1000");
   company.SetEmployees({Worker("1", "ADAMS")}, {y});
   company.common.ProgramPath = bin;
   company.common.ReportSelector = 3;

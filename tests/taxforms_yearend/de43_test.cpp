@@ -21,10 +21,10 @@ struct StateTaxYear {
 
 EmployeeYear RecordOf(const StateTaxYear& a) {
   EmployeeYear e{1, Worker("1", "ADAMS"), ZeroYtd()};
-  SetText(e.employee.ContractorFlag, a.contractor);
-  SetNumber(e.ytd.GrossYtd, a.gross);
-  for (std::size_t k = 0; k < 4; ++k) SetNumber(e.ytd.StateTaxQ[k], a.quarters[k]);
-  SetNumber(e.ytd.StateTaxYtd, a.year);
+  Txt(e.employee.ContractorFlag, a.contractor);
+  Num(e.ytd.GrossYtd, a.gross);
+  for (std::size_t k = 0; k < 4; ++k) Num(e.ytd.StateTaxQ[k], a.quarters[k]);
+  Num(e.ytd.StateTaxYtd, a.year);
   return e;
 }
 

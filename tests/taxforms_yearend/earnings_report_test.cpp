@@ -27,20 +27,20 @@ long CountOf(const std::vector<std::string>& lines, std::string_view text) {
 
 TEST(EarningsBlock, NameTerminationAndTheFiveRows) {
   EmployeeRecord e = Worker("12", "ADAMS");
-  SetText(e.TerminationDate, "03151989");
+  Txt(e.TerminationDate, "03151989");
   YtdRecord y = ZeroYtd();
-  SetNumber(y.GrossQ[0], "1234.5");
-  SetNumber(y.FederalTaxQ[0], "100");
-  SetNumber(y.FicaQ[0], "92.71");
-  SetNumber(y.StateTaxQ[0], "20.5");
-  SetNumber(y.SdiQ[0], "11.1");
-  SetNumber(y.TipsQ[0], "3");
-  SetNumber(y.MealsQ[0], "4.25");
-  SetNumber(y.FutaWagesQ[0], "1230.25");
-  SetNumber(y.SuiWagesQ[0], "1234.5");
-  SetNumber(y.GrossQ[3], "-50");
-  SetNumber(y.GrossYtd, "100000");  // too wide for its field
-  SetNumber(y.SuiWagesYtd, "7000");
+  Num(y.GrossQ[0], "1234.5");
+  Num(y.FederalTaxQ[0], "100");
+  Num(y.FicaQ[0], "92.71");
+  Num(y.StateTaxQ[0], "20.5");
+  Num(y.SdiQ[0], "11.1");
+  Num(y.TipsQ[0], "3");
+  Num(y.MealsQ[0], "4.25");
+  Num(y.FutaWagesQ[0], "1230.25");
+  Num(y.SuiWagesQ[0], "1234.5");
+  Num(y.GrossQ[3], "-50");
+  Num(y.GrossYtd, "100000");  // too wide for its field
+  Num(y.SuiWagesYtd, "7000");
 
   const std::vector<std::string> expected = {
       "         EMPLOYEE NUMBER:   12  PAT Q ADAMS          ",
@@ -119,7 +119,7 @@ TEST(EarningsReport, SeventhBlockStartsAPageThatEndsAfterNormalPitch) {
 TEST(EarningsReport, EveryYtdRecordIsPrintedWhateverTheEmployeeCount) {
   ReportCompany company;
   std::vector<EmployeeRecord> employees = Workers(3);
-  SetText(employees[1].ContractorFlag, "1");
+  Txt(employees[1].ContractorFlag, "1");
   company.SetEmployees(employees);
   company.files().WriteControlRecord(1, 1, "");
   ReportRun run(company);

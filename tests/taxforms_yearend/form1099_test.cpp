@@ -12,13 +12,13 @@ namespace {
 
 EmployeeRecord Contractor(std::string_view number, std::string_view last, std::string_view ssn) {
   EmployeeRecord e = Worker(number, last, ssn);
-  SetText(e.ContractorFlag, "1");
+  Txt(e.ContractorFlag, "1");
   return e;
 }
 
 YtdRecord Gross(std::string_view gross) {
   YtdRecord y = ZeroYtd();
-  SetNumber(y.GrossYtd, gross);
+  Num(y.GrossYtd, gross);
   return y;
 }
 
@@ -75,7 +75,7 @@ TEST(Form1099FiguresTest, ContractorsPaidAtLeast600) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag + std::string(" ") + c.gross);
     EmployeeRecord e = Worker("1", "EVANS");
-    SetText(e.ContractorFlag, c.flag);
+    Txt(e.ContractorFlag, c.flag);
     EXPECT_EQ(Gets1099({1, e, Gross(c.gross)}), c.form);
   }
 }

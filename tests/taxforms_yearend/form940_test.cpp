@@ -24,13 +24,13 @@ struct FutaYear {
 
 EmployeeYear RecordOf(const FutaYear& a, const char* last = "ADAMS") {
   EmployeeYear e{1, Worker("1", last), ZeroYtd()};
-  SetText(e.employee.FicaFlag, a.fica_flag);
-  SetText(e.employee.ContractorFlag, a.contractor);
-  SetNumber(e.ytd.GrossYtd, a.gross);
-  SetNumber(e.ytd.MealsYtd, a.meals);
-  for (std::size_t k = 0; k < 4; ++k) SetNumber(e.ytd.FutaWagesQ[k], a.futa[k]);
-  SetNumber(e.ytd.FutaWagesYtd, a.futa_year);
-  SetNumber(e.ytd.SuiWagesYtd, a.sui_year);
+  Txt(e.employee.FicaFlag, a.fica_flag);
+  Txt(e.employee.ContractorFlag, a.contractor);
+  Num(e.ytd.GrossYtd, a.gross);
+  Num(e.ytd.MealsYtd, a.meals);
+  for (std::size_t k = 0; k < 4; ++k) Num(e.ytd.FutaWagesQ[k], a.futa[k]);
+  Num(e.ytd.FutaWagesYtd, a.futa_year);
+  Num(e.ytd.SuiWagesYtd, a.sui_year);
   return e;
 }
 

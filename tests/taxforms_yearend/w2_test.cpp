@@ -27,21 +27,21 @@ struct Year {
 
 YtdRecord YearOf(const Year& a) {
   YtdRecord y = ZeroYtd();
-  SetNumber(y.GrossYtd, a.gross);
-  SetNumber(y.FederalTaxYtd, a.federal);
-  SetNumber(y.FicaYtd, a.fica);
-  SetNumber(y.StateTaxYtd, a.state);
-  SetNumber(y.SdiYtd, a.sdi);
-  SetNumber(y.TipsYtd, a.tips);
-  SetNumber(y.MealsYtd, a.meals);
+  Num(y.GrossYtd, a.gross);
+  Num(y.FederalTaxYtd, a.federal);
+  Num(y.FicaYtd, a.fica);
+  Num(y.StateTaxYtd, a.state);
+  Num(y.SdiYtd, a.sdi);
+  Num(y.TipsYtd, a.tips);
+  Num(y.MealsYtd, a.meals);
   y.Deduction3Ytd = a.deduction3;
   y.Deduction4Ytd = a.deduction4;
   return y;
 }
 
 EmployeeRecord WithFlags(EmployeeRecord e, const char* contractor, const char* fica) {
-  SetText(e.ContractorFlag, contractor);
-  SetText(e.FicaFlag, fica);
+  Txt(e.ContractorFlag, contractor);
+  Txt(e.FicaFlag, fica);
   return e;
 }
 
