@@ -17,9 +17,13 @@
 #include "frame/printer.h"
 #include "frame/screen.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/record_fields.h"
 
 namespace payroll {
 namespace {
+
+using testing::Num;
+using testing::Txt;
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
 
@@ -48,11 +52,6 @@ std::string NumberOnStub(const std::string& line) {
   return at == std::string::npos ? "(none)" : line.substr(at + label.size());
 }
 
-void Put(std::string& field, std::string_view text) { PutText(field, text); }
-void PutRight(std::string& field, std::string_view text) {
-  field = B(field.size() - text.size()) + std::string(text);
-}
-
 CommonBlock Company() {
   CommonBlock c;
   c.AccountNumber = "1234";
@@ -73,31 +72,31 @@ CommonBlock Company() {
 
 EmployeeRecord Employee() {
   EmployeeRecord e;
-  PutRight(e.EmployeeNumber, "1001");
-  Put(e.Department, "01");
-  Put(e.LastName, "HOLLOWAY");
-  Put(e.FirstName, "MARGARET");
-  Put(e.MiddleInitial, "A");
-  Put(e.Street, "12 ELM ST");
-  Put(e.City, "FRESNO");
-  Put(e.State, "CA");
-  Put(e.Zip, "93701");
-  Put(e.Ssn, "123456789");
-  Put(e.MaritalStatus, "S");
-  PutRight(e.Exemptions, "2");
-  Put(e.ChequeCode, "GEN");
+  Num(e.EmployeeNumber, "1001");
+  Txt(e.Department, "01");
+  Txt(e.LastName, "HOLLOWAY");
+  Txt(e.FirstName, "MARGARET");
+  Txt(e.MiddleInitial, "A");
+  Txt(e.Street, "12 ELM ST");
+  Txt(e.City, "FRESNO");
+  Txt(e.State, "CA");
+  Txt(e.Zip, "93701");
+  Txt(e.Ssn, "123456789");
+  Txt(e.MaritalStatus, "S");
+  Num(e.Exemptions, "2");
+  Txt(e.ChequeCode, "GEN");
   return e;
 }
 
 YtdRecord Ytd() {
   YtdRecord y;
-  PutRight(y.GrossYtd, "6450");
-  PutRight(y.FederalTaxYtd, "600");
-  PutRight(y.FicaYtd, "484.4");
-  PutRight(y.StateTaxYtd, "125");
-  PutRight(y.SdiYtd, "58.1");
-  PutRight(y.TipsYtd, "200");
-  PutRight(y.MealsYtd, "100");
+  Num(y.GrossYtd, "6450");
+  Num(y.FederalTaxYtd, "600");
+  Num(y.FicaYtd, "484.4");
+  Num(y.StateTaxYtd, "125");
+  Num(y.SdiYtd, "58.1");
+  Num(y.TipsYtd, "200");
+  Num(y.MealsYtd, "100");
   return y;
 }
 

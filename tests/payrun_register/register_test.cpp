@@ -19,9 +19,13 @@
 #include "frame/printer.h"
 #include "frame/screen.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/record_fields.h"
 
 namespace payroll {
 namespace {
+
+using testing::Num;
+using testing::Txt;
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
 
@@ -52,11 +56,6 @@ std::vector<std::string> Lines(const std::string& paper) {
   return lines;
 }
 
-void Put(std::string& field, std::string_view text) { PutText(field, text); }
-void PutRight(std::string& field, std::string_view text) {
-  field = B(field.size() - text.size()) + std::string(text);
-}
-
 CommonBlock Company() {
   CommonBlock c;
   c.AccountNumber = "1234";
@@ -74,21 +73,21 @@ CommonBlock Company() {
 
 EmployeeRecord Employee() {
   EmployeeRecord e;
-  PutRight(e.EmployeeNumber, "1001");
-  Put(e.Department, "10");
-  Put(e.FirstName, "ANN");
-  Put(e.MiddleInitial, "B");
-  Put(e.LastName, "LEE");
-  Put(e.Street, "12 OAK ST");
-  Put(e.City, "FRESNO");
-  Put(e.State, "CA");
-  Put(e.Zip, "93701");
-  Put(e.Ssn, "123456789");
-  Put(e.MaritalStatus, "S");
-  PutRight(e.Exemptions, "3");
-  PutRight(e.PayRate1, "10.00");
-  Put(e.RateType1, "H");
-  Put(e.RateType2, "H");
+  Num(e.EmployeeNumber, "1001");
+  Txt(e.Department, "10");
+  Txt(e.FirstName, "ANN");
+  Txt(e.MiddleInitial, "B");
+  Txt(e.LastName, "LEE");
+  Txt(e.Street, "12 OAK ST");
+  Txt(e.City, "FRESNO");
+  Txt(e.State, "CA");
+  Txt(e.Zip, "93701");
+  Txt(e.Ssn, "123456789");
+  Txt(e.MaritalStatus, "S");
+  Num(e.Exemptions, "3");
+  Num(e.PayRate1, "10.00");
+  Txt(e.RateType1, "H");
+  Txt(e.RateType2, "H");
   return e;
 }
 
@@ -119,11 +118,11 @@ PayResult Pay() {
 
 PayInputRecord RawEntry() {
   PayInputRecord r;
-  PutRight(r.EmployeeNumber, "1001");
-  PutRight(r[RegularHours1], "40");
-  PutRight(r[OvertimeHours1], "5.5");
-  PutRight(r[DoubleTimeHours2], "2");
-  PutRight(r[RateThisPay1], "12.50");
+  Num(r.EmployeeNumber, "1001");
+  Num(r[RegularHours1], "40");
+  Num(r[OvertimeHours1], "5.5");
+  Num(r[DoubleTimeHours2], "2");
+  Num(r[RateThisPay1], "12.50");
   return r;
 }
 
@@ -139,20 +138,20 @@ LoadedEntry VoidEntry() {
 // Quarter 2 has 5,150.00 gross so far, this pay included.
 YtdRecord Ytd() {
   YtdRecord y;
-  PutRight(y.GrossQ[1], "5150");
-  PutRight(y.FederalTaxQ[1], "502.5");
-  PutRight(y.FicaQ[1], "386.7");
-  PutRight(y.StateTaxQ[1], "105");
-  PutRight(y.SdiQ[1], "46.4");
-  PutRight(y.GrossYtd, "12875");
-  PutRight(y.FederalTaxYtd, "1256.25");
-  PutRight(y.FicaYtd, "966.75");
-  PutRight(y.StateTaxYtd, "262.5");
-  PutRight(y.SdiYtd, "116");
-  for (auto& f : y.TipsQ) PutRight(f, "0");
-  for (auto& f : y.MealsQ) PutRight(f, "0");
-  PutRight(y.TipsYtd, "0");
-  PutRight(y.MealsYtd, "0");
+  Num(y.GrossQ[1], "5150");
+  Num(y.FederalTaxQ[1], "502.5");
+  Num(y.FicaQ[1], "386.7");
+  Num(y.StateTaxQ[1], "105");
+  Num(y.SdiQ[1], "46.4");
+  Num(y.GrossYtd, "12875");
+  Num(y.FederalTaxYtd, "1256.25");
+  Num(y.FicaYtd, "966.75");
+  Num(y.StateTaxYtd, "262.5");
+  Num(y.SdiYtd, "116");
+  for (auto& f : y.TipsQ) Num(f, "0");
+  for (auto& f : y.MealsQ) Num(f, "0");
+  Num(y.TipsYtd, "0");
+  Num(y.MealsYtd, "0");
   return y;
 }
 
@@ -268,16 +267,16 @@ TEST_F(RegisterTest, EntryLinesOneToFiveWithShortAndFullLengthNames) {
   // First name 10, last name 15, street 25 and city 20 characters: the name
   // part is 28 characters without padding, the address part 63.
   EmployeeRecord e = Employee();
-  Put(e.FirstName, "MARGARETTA");
-  Put(e.MiddleInitial, "Q");
-  Put(e.LastName, "VANDERHOEVENSEN");
-  Put(e.Street, "12345 NORTH FERNANDO BLVD");
-  Put(e.City, "WEST SACRAMENTO EAST");
-  Put(e.Zip, "95691-1234");
-  Put(e.MaritalStatus, "M");
+  Txt(e.FirstName, "MARGARETTA");
+  Txt(e.MiddleInitial, "Q");
+  Txt(e.LastName, "VANDERHOEVENSEN");
+  Txt(e.Street, "12345 NORTH FERNANDO BLVD");
+  Txt(e.City, "WEST SACRAMENTO EAST");
+  Txt(e.Zip, "95691-1234");
+  Txt(e.MaritalStatus, "M");
   e.Exemptions = "  ";
-  Put(e.RateType1, "S");
-  Put(e.RateType2, "U");
+  Txt(e.RateType1, "S");
+  Txt(e.RateType2, "U");
   PayResult pay = Pay();
   pay.pay_frequency = Frequency::SemiMonthly;
   pay.pay_rate_1 = 1733.2;
@@ -376,19 +375,19 @@ TEST_F(RegisterTest, LinesSixToElevenWithBlankColumns) {
 
 TEST_F(RegisterTest, LinesSixToEightWithBonusTipsAndMeals) {
   PayInputRecord raw = RawEntry();
-  PutRight(raw[BonusBase], "2000");
-  PutRight(raw[BonusPercent], "5");
-  PutRight(raw[Tips], "100");
-  PutRight(raw[Meals], "25.5");
+  Num(raw[BonusBase], "2000");
+  Num(raw[BonusPercent], "5");
+  Num(raw[Tips], "100");
+  Num(raw[Meals], "25.5");
   PayResult pay = Pay();
   pay.bonus_pay = 100;
   pay.tips = 100;
   pay.meals = 25.5;
   YtdRecord ytd = Ytd();
-  PutRight(ytd.TipsQ[1], "300");
-  PutRight(ytd.MealsQ[1], "75");
-  PutRight(ytd.TipsYtd, "1200");
-  PutRight(ytd.MealsYtd, "310.5");
+  Num(ytd.TipsQ[1], "300");
+  Num(ytd.MealsQ[1], "75");
+  Num(ytd.TipsYtd, "1200");
+  Num(ytd.MealsYtd, "310.5");
 
   reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
   reg_.PrintLines6To11(printer_, Employee(), LoadEntry(raw), pay, ytd, 2, totals_);
@@ -511,7 +510,7 @@ TEST_F(RegisterTest, VoidPrintsNegativeAmountsAndLowersTheTotals) {
   // reversed; the register prints and adds them as they come.
   PayInputRecord raw = RawEntry();
   raw.VoidFlag = "1";
-  PutRight(raw[Tips], "20");
+  Num(raw[Tips], "20");
   PayResult pay = Pay();
   pay.regular_pay = -400;
   pay.overtime_pay = -75;
@@ -620,7 +619,7 @@ TEST_F(RegisterTest, NetPayListOfThreePrepaidAndFivePayrollEntries) {
     reg_.StartPass(passes[p], 200, 3, 0);
     for (int i = 0; i < counts[p]; ++i, ++number) {
       EmployeeRecord e = Employee();
-      PutRight(e.EmployeeNumber, std::to_string(number));
+      Num(e.EmployeeNumber, std::to_string(number));
       PayResult pay = Pay();
       pay.net_pay = 100.25 * (number - 1000);
       Whole(e, Entry(), pay, Ytd());
