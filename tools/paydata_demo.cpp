@@ -259,7 +259,7 @@ std::vector<PayInputRecord> EntriesFor(const EmployeeRecord& e, const PayPlan& p
     for (int day = 1; day <= days; ++day) {
       PayInputRecord r = Entry(e);
       Put(r, RegularHours1, plan.regular_hours);
-      PutWholeNumber(r[SortNumber], day);
+      PutNumber(r[SortNumber], day);
       out.push_back(r);
     }
     return out;
@@ -523,11 +523,11 @@ std::vector<PayInputRecord> ThisRunPayroll(const Company& co) {
   // Two days of the day labourer, entered out of order: SortNumber puts
   // them right.
   r = hours(115, 8);
-  PutWholeNumber(r[SortNumber], 2);
+  PutNumber(r[SortNumber], 2);
   Put(r, OvertimeHours1, 1.5);
   out.push_back(r);
   r = hours(115, 8);
-  PutWholeNumber(r[SortNumber], 1);
+  PutNumber(r[SortNumber], 1);
   out.push_back(r);
   r = Entry(employee(116));
   Put(r, GrossOverride, 320);
