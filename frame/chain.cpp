@@ -46,7 +46,7 @@ int SystemProgramStarter::Exec(const std::string& program, const std::vector<std
 }
 
 int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
-                ProgramStarter& starter, std::ostream& err) {
+                ProgramStarter& starter, std::ostream& err, int status_if_not_started) {
   WriteHandOver(handover_file, block);
   const std::string menu = MenuProgramPath(block);
   struct stat st;
@@ -64,7 +64,7 @@ int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
     err << "menu program " << menu << " cannot be started: " << std::strerror(e)
         << "; the common block is handed back in " << handover_file << "\n";
   }
-  return kExitOk;
+  return status_if_not_started;
 }
 
 }  // namespace payroll

@@ -115,9 +115,14 @@ constexpr std::string_view kPreviewHelp =
     "file in the order the run sorts it) and prints each entry's pay result as\n"
     "one JSON object a line: what the payroll will cost, before anyone commits\n"
     "to it. HANDOVER is the hand-over file of the run (company, data path, pay\n"
-    "date). Nothing is printed on a printer and no file is changed. An entry the\n"
-    "run would refuse (no such employee, a cheque that could not be printed) is\n"
-    "an error naming the entry.\n";
+    "date). Nothing is printed on a printer and no file is changed.\n"
+    "\n"
+    "Every entry gets its line, also one the run would refuse: that line carries\n"
+    "\"problems\", a list of texts as the refused run shows them (no such\n"
+    "employee, a pay that does not compute, ...), with the pay where it could be\n"
+    "worked out. The problems of the run as a whole (dates, counts, cheque\n"
+    "numbers, no entries at all) follow on a last line {\"problems\":[...]}.\n"
+    "Exit status 1 when any problem was found.\n";
 
 constexpr std::string_view kHelpHelp =
     "usage: paydata help [COMMAND]\n"
@@ -281,8 +286,9 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
   const Parsed p = ParseOptions("preview", args, false, false);
   if (p.help) return io.out << kPreviewHelp, kExitOk;
   Expect("preview", p, 1, 1);
-  WritePreviewJsonLines(io.out, PreviewPayroll(ReadHandOver(p.positional[0])));
-  return kExitOk;
+  const Preview preview = PreviewPayroll(ReadHandOver(p.positional[0]));
+  WritePreviewJsonLines(io.out, preview);
+  return preview.ok() ? kExitOk : kExitData;
 }
 
 int Help(const std::vector<std::string>& args, Streams io) {

@@ -120,7 +120,7 @@ std::string NextChequeNumber(std::string_view cheque_number) {
   return ZeroPad(static_cast<long long>(value) + 1, 5);
 }
 
-void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number, long cheques) {
+void ValidateChequeNumbers(std::string_view cheque_number, long cheques) {
   const double first = ChequeNumberValue(cheque_number);
   if (first < 1) {
     throw PayrollError(err::kBadInput, "cheque number \"" + std::string(cheque_number) +
@@ -129,6 +129,9 @@ void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number
   }
   if (cheques < 0) throw PayrollError(err::kBadInput, "negative count of cheques");
   CheckRoomForCheques(first - 1, cheques);
+}
+
+void ValidateVoucherNumbers(double voucher_number, long cheques) {
   if (!std::isfinite(voucher_number) || voucher_number < 0 ||
       voucher_number != std::floor(voucher_number)) {
     throw PayrollError(err::kBadInput, "voucher number " + NumberText(voucher_number) +

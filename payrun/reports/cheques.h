@@ -53,16 +53,17 @@ namespace payroll {
 // would not be a five-digit cheque number).
 std::string NextChequeNumber(std::string_view cheque_number);
 
-// Before the confirmation: the cheques of this run must get five-digit
-// cheque numbers and voucher numbers that control record 4 can hold.
+// Before the run: the cheques of this run must get five-digit cheque
+// numbers and voucher numbers that control record 4 can hold.
 // `cheque_number` is the common block's ChequeNumber (the next cheque to
 // print), a whole number of at least 1; `voucher_number` the last voucher
 // used (control record 4), a whole number of at least 0; `cheques` the count
 // of payroll entries. The numbers ChequeNumber to ChequeNumber + cheques - 1
-// must not pass 99999, the vouchers not 999999. Throws PayrollError
+// must not pass 99999, the vouchers not 999999. Each throws PayrollError
 // (err::kBadInput) naming the numbers otherwise. Alignment tests use cheque
 // numbers too; each one is checked when it is asked for (AlignmentDialogue).
-void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number, long cheques);
+void ValidateChequeNumbers(std::string_view cheque_number, long cheques);
+void ValidateVoucherNumbers(double voucher_number, long cheques);
 
 inline constexpr long kLargestChequeNumber = 99999;
 inline constexpr long kLargestVoucherNumber = 999999;

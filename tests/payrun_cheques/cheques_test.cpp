@@ -260,14 +260,15 @@ TEST(ChequeNumbers, RaiseAndRange) {
   for (const char* bad : {"99999", "1.5", "-3", "123456"})
     EXPECT_THROW(NextChequeNumber(bad), PayrollError) << bad;
 
-  EXPECT_NO_THROW(ValidateChequeNumbers("01001", 124, 3));
-  EXPECT_NO_THROW(ValidateChequeNumbers("99997", 124, 3));  // 99997 to 99999
-  EXPECT_NO_THROW(ValidateChequeNumbers("00001", 999996, 3));
-  EXPECT_THROW(ValidateChequeNumbers("99998", 124, 3), PayrollError);
-  EXPECT_THROW(ValidateChequeNumbers("00000", 124, 1), PayrollError);
-  EXPECT_THROW(ValidateChequeNumbers("ABCDE", 124, 1), PayrollError);
-  EXPECT_THROW(ValidateChequeNumbers("01001", 999997, 3), PayrollError);
-  EXPECT_THROW(ValidateChequeNumbers("01001", 12.5, 1), PayrollError);
+  EXPECT_NO_THROW(ValidateChequeNumbers("01001", 3));
+  EXPECT_NO_THROW(ValidateChequeNumbers("99997", 3));  // 99997 to 99999
+  EXPECT_THROW(ValidateChequeNumbers("99998", 3), PayrollError);
+  EXPECT_THROW(ValidateChequeNumbers("00000", 1), PayrollError);
+  EXPECT_THROW(ValidateChequeNumbers("ABCDE", 1), PayrollError);
+  EXPECT_NO_THROW(ValidateVoucherNumbers(124, 3));
+  EXPECT_NO_THROW(ValidateVoucherNumbers(999996, 3));
+  EXPECT_THROW(ValidateVoucherNumbers(999997, 3), PayrollError);
+  EXPECT_THROW(ValidateVoucherNumbers(12.5, 1), PayrollError);
 }
 
 // ---------------------------------------------------------------- lines
