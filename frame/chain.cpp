@@ -28,6 +28,12 @@ std::optional<CommonBlock> TakeOverBlock(int argc, const char* const* argv, std:
   }
 }
 
+bool AsksForHelp(int argc, const char* const* argv) {
+  if (argc != 2) return false;
+  const std::string_view a = argv[1];
+  return a == "--help" || a == "-h";
+}
+
 std::string MenuProgramPath(const CommonBlock& block) {
   return block.ProgramPath + std::string(TaxYear) + "MENU.EXE";
 }

@@ -18,6 +18,10 @@ namespace payroll {
 std::optional<CommonBlock> TakeOverBlock(int argc, const char* const* argv, std::string_view program,
                                          std::ostream& err);
 
+// True when the one argument is "--help" or "-h": the program then prints
+// its usage on standard output and ends with 0, touching nothing.
+bool AsksForHelp(int argc, const char* const* argv);
+
 // The tax year of these programs; also part of the menu program's name.
 inline constexpr std::string_view TaxYear = "1989";
 
