@@ -14,6 +14,7 @@
 #include "payrun/preview.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_demo.h"
+#include "tools/paymenu.h"
 
 namespace payroll::paydata {
 
@@ -115,7 +116,9 @@ constexpr std::string_view kPreviewHelp =
     "file in the order the run sorts it) and prints each entry's pay result as\n"
     "one JSON object a line: what the payroll will cost, before anyone commits\n"
     "to it. HANDOVER is the hand-over file of the run (company, data path, pay\n"
-    "date). Nothing is printed on a printer and no file is changed.\n"
+    "date); the run's first cheque number is the one the menu would give it,\n"
+    "the one after the last used. Nothing is printed on a printer and no file\n"
+    "is changed.\n"
     "\n"
     "Every entry gets its line, also one the run would refuse: that line carries\n"
     "\"problems\", a list of texts as the refused run shows them (no such\n"
@@ -286,7 +289,14 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
   const Parsed p = ParseOptions("preview", args, false, false);
   if (p.help) return io.out << kPreviewHelp, kExitOk;
   Expect("preview", p, 1, 1);
-  const Preview preview = PreviewPayroll(ReadHandOver(p.positional[0]));
+  CommonBlock block = ReadHandOver(p.positional[0]);
+  // The first cheque number as the menu gives it to the run: the one after
+  // the last used. One that cannot go on is left for the run's check to name.
+  try {
+    block.ChequeNumber = NextRunChequeNumber(block);
+  } catch (const PayrollError&) {
+  }
+  const Preview preview = PreviewPayroll(block);
   WritePreviewJsonLines(io.out, preview);
   return preview.ok() ? kExitOk : kExitData;
 }

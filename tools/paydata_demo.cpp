@@ -65,7 +65,9 @@ CommonBlock DemoCommon(const std::string& data_path, const std::string& program_
   c.DeductionName3 = "401(K)         ";
   c.DeductionName4 = "LOAN/UNION     ";
   c.ChequeStock = "C";
-  c.ChequeNumber = "01001";
+  // As the menu holds it between runs: the last cheque number used. The
+  // menu starts the next payroll run with the number after it.
+  c.ChequeNumber = "01000";
   return c;
 }
 
@@ -600,7 +602,7 @@ DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& pro
   long non_void_prepaid = 0;
   for (const auto& p : prepaid) non_void_prepaid += p.VoidFlag == "1" ? 0 : 1;
   const long vouchers = static_cast<long>(co.cheques.size()) + non_void_prepaid;
-  const long last_cheque = std::stol(demo.common.ChequeNumber) - 1;
+  const long last_cheque = std::stol(demo.common.ChequeNumber);
 
   // Cheque numbers: the earlier cheques end with the last one printed.
   std::vector<ChequeRecord> cheques = co.cheques;

@@ -157,8 +157,11 @@ TEST(Preview, EveryEntryWithTheProblemsTheRefusedRunShows) {
   company.SetInput(CompanyFile::kPayroll,
                    {Hours("5", "40"), Hours("1", "40"), Hours("2", "8"), Hours("6", "1")});
   company.SetUp(0);
-  company.common.ChequeNumber = "01000";  // the control file's last cheque
+  company.files().WriteControlRecord(4, 999998, " 1000");  // room for one more voucher
+  // As the menu holds it: the last cheque used; the preview takes the next.
+  company.common.ChequeNumber = "01000";
   WriteHandOver(company.handover(), company.common);
+  company.common.ChequeNumber = "01001";
   const auto before = company.Snapshot();
 
   std::istringstream in;
@@ -183,8 +186,8 @@ TEST(Preview, EveryEntryWithTheProblemsTheRefusedRunShows) {
                       "\"employee_record\":0,\"problems\":[\"" + file +
                           "record 1: employee number 5 matches no employee\"]}");
   EXPECT_NE(lines[3].find("record 4: employee number 6 matches no employee"), std::string::npos);
-  EXPECT_EQ(lines[4], "{\"problems\":[\"check number 01000 has been printed already (the last "
-                      "check printed is 1000): start the run with the next number\"]}");
+  EXPECT_EQ(lines[4], "{\"problems\":[\"voucher numbers run out: after voucher 999998 there is "
+                      "no room for 4 more voucher(s) below 999999\"]}");
 
   // The same texts as the refused run names.
   const Preview preview = PreviewPayroll(company.common);

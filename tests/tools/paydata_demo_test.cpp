@@ -85,7 +85,7 @@ TEST_F(DemoCompany, HandOverFileHoldsEveryMember) {
   EXPECT_EQ(common.ReportPrinterDevice, dir.prefix() + "REPORT.PRN");
   EXPECT_EQ(common.ChequePrinterDevice, dir.prefix() + "CHEQUES.PRN");
   EXPECT_EQ(common.ChequeStock, "C");
-  EXPECT_EQ(common.ChequeNumber, "01001");
+  EXPECT_EQ(common.ChequeNumber, "01000");  // the last one used, as the menu holds it
   EXPECT_DOUBLE_EQ(common.ReportSelector, 1);
   EXPECT_EQ(common.PayDate, "06/30/1989");
   EXPECT_EQ(common.PeriodEndingDate, "06/24/1989");
