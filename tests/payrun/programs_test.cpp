@@ -1,5 +1,5 @@
 // The programs themselves: paymenu starts payrun, which chains back to
-// paymenu under its chain-target name.
+// paymenu under its chain-target name; their usage.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,20 +12,35 @@
 namespace payroll::testing {
 namespace {
 
-TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
+// The built programs, or empty when one of them is missing.
+std::string BuiltPrograms() {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
   for (const char* p : {"paymenu", "payrun", "1989MENU.EXE"})
-    if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
-  Company company;
+    if (!std::filesystem::exists(bin + p)) return "";
+  return bin;
+}
+
+// One employee and these payroll entries, the programs and printer files of
+// the build, the last cheque used 01041 in the control file and in the
+// hand-over file, as the menu holds it.
+void SetUpMenuCompany(Company& company, const std::string& bin,
+                      const std::vector<PayInputRecord>& entries) {
   company.SetEmployees({Hourly("1", "ALDER", "10.00")});
-  company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+  company.SetInput(CompanyFile::kPayroll, entries);
   company.SetUp(10);
   company.files().WriteControlRecord(4, 10, "01041");
   company.common.ProgramPath = bin;
   company.common.ReportPrinterDevice = company.dir.prefix() + "REPORT.PRN";
   company.common.ChequePrinterDevice = company.dir.prefix() + "CHEQUES.PRN";
-  company.common.ChequeNumber = "01041";  // the last one used
+  company.common.ChequeNumber = "01041";
   WriteHandOver(company.handover(), company.common);
+}
+
+TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
+  const std::string bin = BuiltPrograms();
+  if (bin.empty()) GTEST_SKIP() << "the programs are not built";
+  Company company;
+  SetUpMenuCompany(company, bin, {Hours("1", "40")});
 
   // payrun reads "y" and "P"; the menu, started again, finds no more input.
   const std::string cmd = "printf 'yP' | " + bin + "paymenu " + company.handover() +
@@ -43,19 +58,10 @@ TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
 }
 
 TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
-  const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  for (const char* p : {"paymenu", "payrun", "1989MENU.EXE"})
-    if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
+  const std::string bin = BuiltPrograms();
+  if (bin.empty()) GTEST_SKIP() << "the programs are not built";
   Company company;
-  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
-  company.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), Hours("5", "8")});
-  company.SetUp(10);
-  company.files().WriteControlRecord(4, 10, "01041");
-  company.common.ProgramPath = bin;
-  company.common.ReportPrinterDevice = company.dir.prefix() + "REPORT.PRN";
-  company.common.ChequePrinterDevice = company.dir.prefix() + "CHEQUES.PRN";
-  company.common.ChequeNumber = "01041";
-  WriteHandOver(company.handover(), company.common);
+  SetUpMenuCompany(company, bin, {Hours("1", "40"), Hours("5", "8")});
   const auto before = company.Snapshot();
 
   // The key takes the refusal away; the menu, started again, finds no more
