@@ -189,6 +189,11 @@ int PayrollRun::RefuseRun() {
     UseNormal(s, state_.colors);
     platform_.keys.ReadKey();
   }
+  // Seen and dismissed: the problems go to the log on a clear screen, each
+  // on a line of its own from the bottom row up, so that they stay in view
+  // above what the menu shows next.
+  s.Clear();
+  s.Locate(25, 1);
   for (const std::string& p : problems) platform_.err << "payrun: run refused: " << p << "\n";
   HandBackUnusedChequeNumber();
   CloseAll();

@@ -53,17 +53,23 @@ class RefusedRun {
     }
     EXPECT_EQ(after, expected);
     EXPECT_TRUE(printers.output().empty());
-    screen = ScreenText(r->screen);
-    for (const std::string& p : ShownProblems(r->screen)) shown += p + "\n";
-    EXPECT_EQ(TrimRight(r->screen.RowText(2)),
+    if (r->at_keys.empty()) {
+      ADD_FAILURE() << "no key asked for";
+      return r;
+    }
+    refusal = r->at_keys.back();
+    screen = ScreenText(refusal);
+    for (const std::string& p : ShownProblems(refusal)) shown += p + "\n";
+    EXPECT_EQ(TrimRight(refusal.RowText(2)),
               "PAYROLL NOT PROCESSED - NOTHING HAS BEEN PRINTED OR STORED.");
     EXPECT_EQ(screen.find("FATAL ERROR"), std::string::npos) << screen;
     return r;
   }
 
   Company company;
-  std::string screen;  // the last screen
-  std::string shown;   // its problems, one a line
+  MemoryScreen refusal;  // as it was when the last key was asked for
+  std::string screen;    // its text
+  std::string shown;     // its problems, one a line
 };
 
 TEST(Refusal, EveryKindOfProblemIsRefusedAndEveryFileStaysAsItWas) {
@@ -170,8 +176,10 @@ TEST(Refusal, OneRefusalNamesEveryProblemAndGoesBackToTheMenu) {
       file + "record 1: employee number 7 matches no employee",
       file + "record 4: employee number 8 matches no employee",
   };
-  EXPECT_EQ(ShownProblems(r->screen), problems) << run.screen;
-  EXPECT_EQ(r->screen.RowText(24).substr(0, 35), "PRESS ANY KEY TO RETURN TO THE MENU");
+  EXPECT_EQ(ShownProblems(run.refusal), problems) << run.screen;
+  EXPECT_EQ(run.refusal.RowText(24).substr(0, 35), "PRESS ANY KEY TO RETURN TO THE MENU");
+  EXPECT_EQ(TrimRight(ScreenText(r->screen)).find_first_not_of(" \n"), std::string::npos)
+      << "the refusal stays on the screen after its key";
   ASSERT_EQ(r->started.size(), 1u);
   EXPECT_EQ(r->started[0][0], run.company.dir.prefix() + "1989MENU.EXE");
   for (const std::string& p : problems)
@@ -186,8 +194,8 @@ TEST(Refusal, ProblemsBeyondOneScreenTakeAKeyForEachScreen) {
   const auto shown_once = run.Run("");
   EXPECT_EQ(shown_once->status, kExitEndOfInput);
   EXPECT_TRUE(shown_once->started.empty());
-  EXPECT_EQ(shown_once->screen.RowText(24).substr(0, 39), "PRESS ANY KEY FOR THE NEXT SCREEN (1 OF");
-  EXPECT_NE(ShownProblems(shown_once->screen).front().find("record 1: employee number 100 "),
+  EXPECT_EQ(run.refusal.RowText(24).substr(0, 39), "PRESS ANY KEY FOR THE NEXT SCREEN (1 OF");
+  EXPECT_NE(ShownProblems(run.refusal).front().find("record 1: employee number 100 "),
             std::string::npos);
 
   const std::string keys(20, 'k');
@@ -195,7 +203,8 @@ TEST(Refusal, ProblemsBeyondOneScreenTakeAKeyForEachScreen) {
   ASSERT_EQ(r->started.size(), 1u);
   EXPECT_GT(r->keys_left, 0u);
   EXPECT_LT(r->keys_left, 20u - 2);
-  const std::vector<std::string> last = ShownProblems(r->screen);
+  EXPECT_EQ(r->at_keys.size(), 20u - r->keys_left);  // one key for each screen
+  const std::vector<std::string> last = ShownProblems(run.refusal);
   ASSERT_FALSE(last.empty());
   EXPECT_NE(last.back().find("record 40: employee number 139 matches no employee"),
             std::string::npos)
