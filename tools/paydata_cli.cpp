@@ -48,8 +48,8 @@ constexpr std::string_view kOverview =
     "PAY payroll entries, PRE pre-paid entries, TAX tax deposit accumulators,\n"
     "CHK cheque history, NET net-pay list, DPT department history.\n"
     "\n"
-    "Exit status: 0 done, 1 bad data or a file that cannot be read or written,\n"
-    "2 wrong arguments.\n";
+    "Exit status: 0 done, 1 bad data, a file that cannot be read or written, or\n"
+    "problems found by preview, 2 wrong arguments.\n";
 
 constexpr std::string_view kDemoHelp =
     "usage: paydata demo [--force] DIR\n"
