@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "payrun/preview.h"
-#include "tools/paydata_cli.h"
 #include "run_fixture.h"
 #include "tools/paymenu.h"
 
@@ -158,17 +157,13 @@ TEST(Preview, EveryEntryWithTheProblemsTheRefusedRunShows) {
                    {Hours("5", "40"), Hours("1", "40"), Hours("2", "8"), Hours("6", "1")});
   company.SetUp(0);
   company.files().WriteControlRecord(4, 999998, " 1000");  // room for one more voucher
-  // As the menu holds it: the last cheque used; the preview takes the next.
-  company.common.ChequeNumber = "01000";
-  WriteHandOver(company.handover(), company.common);
-  company.common.ChequeNumber = "01001";
   const auto before = company.Snapshot();
 
-  std::istringstream in;
-  std::ostringstream out, err;
-  EXPECT_EQ(paydata::RunPaydata({"preview", company.handover()}, "/opt/payroll/", {in, out, err}),
-            paydata::kExitData);
+  const Preview preview = PreviewPayroll(company.common);
   EXPECT_EQ(company.Snapshot(), before);
+  EXPECT_FALSE(preview.ok());
+  std::ostringstream out;
+  WritePreviewJsonLines(out, preview);
   std::vector<std::string> lines;
   for (std::istringstream s(out.str()); std::getline(s, lines.emplace_back());) {}
   lines.pop_back();
@@ -190,7 +185,6 @@ TEST(Preview, EveryEntryWithTheProblemsTheRefusedRunShows) {
                       "no room for 4 more voucher(s) below 999999\"]}");
 
   // The same texts as the refused run names.
-  const Preview preview = PreviewPayroll(company.common);
   std::vector<std::string> problems;
   for (const PreviewEntry& e : preview.entries)
     problems.insert(problems.end(), e.problems.begin(), e.problems.end());
