@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdint>
@@ -32,6 +33,17 @@ using testing::Snapshot;
 using testing::WriteBytes;
 
 using namespace std::string_literals;
+
+// cairo and fontconfig keep their fonts for the life of the program; they
+// give them back at its end so that the leak checker sees only real leaks.
+class FontCaches : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 const ControlStrings kPitches{"\x12", "\x0F", {}};
 
