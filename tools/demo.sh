@@ -4,6 +4,7 @@
 # demo's printer files.
 set -eu
 cd "$(dirname "$0")/.."
+sh tools/packages.sh build
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAYROLL_SANITIZE=OFF -DPAYROLL_TESTS=OFF -DPAYROLL_BENCH=OFF >/dev/null
 cmake --build build -j "$jobs" >/dev/null
@@ -36,3 +37,12 @@ echo "  demo/000001.GL    general-ledger posting file"
 echo "  demo/FORMS.PRN    the second quarter's 941 with its deposit schedule, DE-3 and DE-3B forms"
 echo "  demo/EARNINGS.PRN the quarter and year-to-date earnings report"
 echo "  build/paydata show demo/1234.CHK   the cheque history, one JSON line a cheque"
+
+# The printouts as PDF files beside the printer files, each laid out with the
+# control strings of the hand-over file it was printed with.
+echo
+echo "The printouts as pages (paydata print):"
+build/paydata print demo/REPORT.PRN demo/REPORT.pdf
+build/paydata print demo/CHEQUES.PRN demo/CHEQUES.pdf
+build/paydata print --handover demo/FORMS.TXT demo/FORMS.PRN demo/FORMS.pdf
+build/paydata print --handover demo/EARNINGS.TXT demo/EARNINGS.PRN demo/EARNINGS.pdf

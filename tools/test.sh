@@ -3,6 +3,7 @@
 # runs every test.
 set -eu
 cd "$(dirname "$0")/.."
+sh tools/packages.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-test -DPAYROLL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-test -j "$jobs"
