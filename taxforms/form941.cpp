@@ -8,6 +8,7 @@
 #include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
+#include "rules/rules89.h"
 
 namespace payroll {
 
@@ -152,8 +153,8 @@ Form941Figures Form941FiguresOf(const CommonBlock& common,
   if (!IsPlanDeduction(common.DeductionName3)) plan_3 = 0;
   if (!IsPlanDeduction(common.DeductionName4)) plan_4 = 0;
   f.wages = federal_wages - plan_4 - plan_3;
-  f.ss_wages_tax = kSocialSecurityRate * f.ss_wages;
-  f.ss_tips_tax = kSocialSecurityRate * f.ss_tips;
+  f.ss_wages_tax = kSocialSecurityRateSingle * f.ss_wages;
+  f.ss_tips_tax = kSocialSecurityRateSingle * f.ss_tips;
   f.ss_tax = f.ss_wages_tax + f.ss_tips_tax;
   f.total_taxes = f.ss_tax + f.income_tax;
   return f;

@@ -17,9 +17,6 @@
 
 namespace payroll {
 
-// Employee and employer share together, a single-precision rate.
-inline constexpr double kSocialSecurityRate = static_cast<double>(0.1502f);
-
 // An employee's taxable social security wages and tips of one quarter.
 struct SocialSecuritySplit {
   double wages = 0;

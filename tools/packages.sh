@@ -3,8 +3,10 @@
 #
 #   sh tools/packages.sh build   what the programs need: pkg-config, cairo's
 #                                headers and the DejaVu fonts (paydata print)
-#   sh tools/packages.sh test    the same and poppler-utils (pdftotext), with
-#                                which the tests read the PDF files back
+#   sh tools/packages.sh test    the same, poppler-utils (pdftotext), with
+#                                which the tests read the PDF files back, and
+#                                clang 14 with its sanitizer runtime (a package
+#                                of its own), for the second test build
 #
 # When everything is there it only asks dpkg and returns at once. Otherwise
 # it installs the missing packages with apt-get, non-interactively, through
@@ -14,7 +16,7 @@ set -eu
 
 case "${1:-}" in
   build) wanted="pkg-config libcairo2-dev fonts-dejavu-core" ;;
-  test) wanted="pkg-config libcairo2-dev fonts-dejavu-core poppler-utils" ;;
+  test) wanted="pkg-config libcairo2-dev fonts-dejavu-core poppler-utils clang-14 libclang-rt-14-dev" ;;
   *) echo "usage: sh tools/packages.sh build|test" >&2; exit 2 ;;
 esac
 

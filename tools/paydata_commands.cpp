@@ -11,14 +11,12 @@
 #include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
+#include "rules/rules89.h"
 #include "tools/paydata_csv.h"
 
 namespace payroll::paydata {
 
 namespace {
-
-// payrun holds at most this many employees and entries per pay input file.
-constexpr std::size_t kRecordLimit = 500;
 
 std::string_view BaseName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
@@ -215,10 +213,12 @@ ImportedFile ImportCsv(const FileKind& kind, std::string_view csv, const std::st
   if (kind.file == CompanyFile::kTaxAccumulator && n != 1)
     throw DataError(Where(csv_name, last_line) + ": a tax deposit accumulator file has 1 record, "
                     "the CSV gives " + std::to_string(n));
-  if ((kind.file == CompanyFile::kEmployee || kind.is_pay_input()) && n > kRecordLimit)
-    throw DataError(Where(csv_name, lines[kRecordLimit]) + ": the " +
-                    std::string(kind.description) + " can hold at most " +
-                    std::to_string(kRecordLimit) + " records");
+  // No more employees and entries than a payroll run takes.
+  const auto limit = static_cast<std::size_t>(kind.file == CompanyFile::kEmployee ? kEmployeeLimit
+                                                                                  : kInputLimit);
+  if ((kind.file == CompanyFile::kEmployee || kind.is_pay_input()) && n > limit)
+    throw DataError(Where(csv_name, lines[limit]) + ": the " + std::string(kind.description) +
+                    " can hold at most " + std::to_string(limit) + " records");
 
   if (kind.file == CompanyFile::kEmployee) result.control_record = 1;
   if (kind.file == CompanyFile::kPayroll) result.control_record = 2;
