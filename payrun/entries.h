@@ -18,7 +18,7 @@
 #include "frame/errors.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

@@ -5,7 +5,7 @@
 
 #include "frame/errors.h"
 #include "frame/numbers.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

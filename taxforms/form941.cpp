@@ -8,7 +8,7 @@
 #include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

@@ -11,7 +11,7 @@
 #include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 #include "tools/paydata_csv.h"
 
 namespace payroll::paydata {

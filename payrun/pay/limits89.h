@@ -1,7 +1,7 @@
 // The 1989 payroll-tax limits of a pay: the employee's FICA and SDI with
 // their annual caps, the wages of the pay that count towards FUTA and SUI,
 // and the quarter and year-to-date update of the employee. The rates and
-// wage bases are those of rules/rules89.h.
+// wage bases are those of frame/rules89.h.
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "files/emp.h"
 #include "files/ytd.h"
 #include "payrun/pay/pay_result.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

@@ -4,7 +4,7 @@
 
 #include "files/encoding.h"
 #include "frame/numbers.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

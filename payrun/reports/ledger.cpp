@@ -4,7 +4,7 @@
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "payrun/reports/totals.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

@@ -1,7 +1,7 @@
 #include "taxforms/yearend/form1099.h"
 
 #include "frame/numbers.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

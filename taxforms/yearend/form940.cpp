@@ -2,7 +2,7 @@
 
 #include "frame/chain.h"
 #include "frame/numbers.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frame/numbers.h"
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules89.h"
+#include "frame/rules89.h"
 #include "tests/support/taxforms_fixture.h"
 
 namespace payroll::testing {
