@@ -247,7 +247,7 @@ CompanyFiles CompanyOf(const std::string& dir, const std::optional<std::string>&
   try {
     return CompanyFiles(data_path, number);
   } catch (const PayrollError& e) {
-    throw UsageError(command, std::string("account number \"") + number + "\": " + e.what());
+    throw UsageError(command, e.what());
   }
 }
 
@@ -331,7 +331,7 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
   const Parsed p = ParseOptions("preview", args, false, false);
   if (p.help) return io.out << kPreviewHelp, kExitOk;
   Expect("preview", p, 1, 1);
-  WritePreviewJsonLines(io.out, PreviewPayroll(ReadHandOver(p.positional[0])));
+  WritePreviewJsonLines(io.out, PreviewPayroll(ReadPayRunHandOver(p.positional[0])));
   return kExitOk;
 }
 
