@@ -60,14 +60,15 @@ int ErrorNumberFor(int errnum, IoKind kind) {
 
 void ErrorTrap::Report(int number, std::string_view why) {
   if (number == 0) return;
+  const std::string reason(why);  // why may be a view of last_message_
   last_error_ = number;
-  last_message_ = std::string(why);
+  last_message_ = reason;
   if (IsSilent(number)) return;
   if (IsPrinterFault(number)) {
     PrinterPrompt(number);
     return;
   }
-  Fatal(number, why);
+  Fatal(number, reason);
 }
 
 void ErrorTrap::Report(const PayrollError& e) {
@@ -121,11 +122,12 @@ void ErrorTrap::ShowReason(std::string_view why) {
 }
 
 void ErrorTrap::Fatal(int number, std::string_view why) {
+  const std::string reason(why);  // why may be a view of last_message_
   last_error_ = number;
-  last_message_ = std::string(why);
+  last_message_ = reason;
   ShowCentred(screen_, 2,
               "*** FATAL ERROR " + std::to_string(number) + " OCCURRED - CALL SUPPORT ***");
-  ShowReason(why);
+  ShowReason(reason);
   try {
     keys_.ReadKey();
   } catch (const EndOfInput&) {
