@@ -479,7 +479,7 @@ int PayrollRun::ChainBack() {
 
 std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::ostream& err) {
   try {
-    return ReadHandOver(handover_file);
+    return ReadPayRunHandOver(handover_file);
   } catch (const PayrollError& e) {
     err << "payrun: " << e.what() << "\n";
     return std::nullopt;

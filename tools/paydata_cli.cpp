@@ -82,9 +82,11 @@ constexpr std::string_view kImportHelp =
     "code page 437 in the file. A net-pay list and a department history need\n"
     "the column Form (detail/date, header/department); a department history\n"
     "without a header row gets one that counts its departments (a header row\n"
-    "given must count them). A void entry\n"
-    "(VoidFlag 1) of the pay input takes the pay of the voided cheque in\n"
-    "VoidRegularPay, VoidOvertimePay and VoidDoubleTimePay.\n"
+    "given must count them). A void entry (VoidFlag 1) of the pay input takes\n"
+    "the pay of the voided cheque in VoidRegularPay, VoidOvertimePay and\n"
+    "VoidDoubleTimePay. Amounts have at most two decimals; one for a\n"
+    "single-precision field must come back from the single to the cent (every\n"
+    "amount below 131072 does).\n"
     "\n"
     "Importing EMP sets the employee count (control record 1), PAY the payroll\n"
     "count (record 2), PRE the prepaid count (record 3).\n"
@@ -109,9 +111,10 @@ constexpr std::string_view kShowHelp =
     "Prints every record of a company file as one JSON object a line: \"record\"\n"
     "(its number), \"form\" for the two-form files (NET: detail and the three\n"
     "date records last; DPT: the header, then departments), then every field by\n"
-    "name. Text numbers and singles are numbers (a blank text number is null),\n"
-    "texts are strings in UTF-8, quarter groups arrays of four beside their year\n"
-    "field. The kind of file follows from its extension.\n";
+    "name. Text numbers and singles are numbers (a blank text number and a\n"
+    "single never written are null), texts are strings in UTF-8, quarter groups\n"
+    "arrays of four beside their year field. The kind of file follows from its\n"
+    "extension.\n";
 
 constexpr std::string_view kPreviewHelp =
     "usage: paydata preview HANDOVER\n"
@@ -247,7 +250,7 @@ CompanyFiles CompanyOf(const std::string& dir, const std::optional<std::string>&
   try {
     return CompanyFiles(data_path, number);
   } catch (const PayrollError& e) {
-    throw UsageError(command, std::string("account number \"") + number + "\": " + e.what());
+    throw UsageError(command, e.what());
   }
 }
 
@@ -331,7 +334,7 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
   const Parsed p = ParseOptions("preview", args, false, false);
   if (p.help) return io.out << kPreviewHelp, kExitOk;
   Expect("preview", p, 1, 1);
-  WritePreviewJsonLines(io.out, PreviewPayroll(ReadHandOver(p.positional[0])));
+  WritePreviewJsonLines(io.out, PreviewPayroll(ReadPayRunHandOver(p.positional[0])));
   return kExitOk;
 }
 

@@ -12,6 +12,7 @@
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "frame/rules89.h"
+#include "frame/text.h"
 #include "tools/paydata_csv.h"
 
 namespace payroll::paydata {
@@ -129,8 +130,8 @@ ImportedFile ImportCsv(const FileKind& kind, std::string_view csv, const std::st
     for (const auto& c : all)
       if (c.name == name) found = &c;
     if (!found)
-      throw DataError(WhereColumn(csv_name, head.line, k, "") + ": \"" + name +
-                      "\" is not a field of the " + std::string(kind.description) + " (." +
+      throw DataError(WhereColumn(csv_name, head.line, k, "") + ": " + QuoteExcerpt(name) +
+                      " is not a field of the " + std::string(kind.description) + " (." +
                       std::string(kind.extension) + "); paydata export shows the columns");
     for (std::size_t j = 0; j < k; ++j)
       if (columns[j] == found)
@@ -159,8 +160,8 @@ ImportedFile ImportCsv(const FileKind& kind, std::string_view csv, const std::st
     if (kind.has_forms()) {
       form = FormNamed(kind, row.cells[form_cell]);
       if (form < 0)
-        throw DataError(WhereColumn(csv_name, row.line, form_cell, "Form") + ": \"" +
-                        row.cells[form_cell] + "\" is no form of a " +
+        throw DataError(WhereColumn(csv_name, row.line, form_cell, "Form") + ": " +
+                        QuoteExcerpt(row.cells[form_cell]) + " is no form of a " +
                         std::string(kind.description) + " (" + std::string(kind.forms[0]->form) +
                         " or " + std::string(kind.forms[1]->form) + ")");
     }
