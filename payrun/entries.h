@@ -24,11 +24,9 @@
 #include "frame/errors.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "frame/rules89.h"
 
 namespace payroll {
-
-inline constexpr long kEmployeeLimit = 500;
-inline constexpr long kInputLimit = 500;
 
 // The two passes over the pay input, each visiting the pre-paid file first.
 inline constexpr int kPrepayPass = 2;   // .PRE

@@ -535,7 +535,7 @@ int PayrollRun::ChainBack(int status_if_no_menu) {
 
 std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::ostream& err) {
   try {
-    return ReadHandOver(handover_file);
+    return ReadPayRunHandOver(handover_file);
   } catch (const PayrollError& e) {
     err << "payrun: " << e.what() << "\n";
     return std::nullopt;

@@ -5,6 +5,7 @@
 # demo/; what the programs showed on the screen goes to demo/SCREEN.LOG.
 set -eu
 cd "$(dirname "$0")/.."
+sh tools/packages.sh build
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "Building the programs in build/ (about half a minute the first time)..."
@@ -49,6 +50,14 @@ forms quarter FORMS 2P
 echo "Printing the earnings report: paymenu demo/EARNINGS.TXT --once earnings..."
 forms earnings EARNINGS ''
 
+# The printouts as PDF files beside the printer files, each laid out with the
+# control strings of the hand-over file it was printed with.
+echo "Writing the printouts as PDF pages (paydata print)..."
+build/paydata print demo/REPORT.PRN demo/REPORT.pdf
+build/paydata print demo/CHEQUES.PRN demo/CHEQUES.pdf
+build/paydata print --handover demo/FORMS.TXT demo/FORMS.PRN demo/FORMS.pdf
+build/paydata print --handover demo/EARNINGS.TXT demo/EARNINGS.PRN demo/EARNINGS.pdf
+
 echo
 echo "Done. The demo left in demo/:"
 echo "  REPORT.PRN    report printer: earnings register, departmental register,"
@@ -56,6 +65,7 @@ echo "                totals page, deposit requirements, general-ledger summary"
 echo "  CHEQUES.PRN   cheque printer: stubs and cheques"
 echo "  FORMS.PRN     941 with its record of federal tax liability, DE-3, DE-3B"
 echo "  EARNINGS.PRN  quarter and year-to-date earnings report"
+echo "  *.pdf         each of these four printouts as PDF pages"
 echo "  000001.GL     general-ledger posting file"
 echo "  SCREEN.LOG    the screens of the runs (cat it in a terminal to see them)"
 echo "  HANDOVER.TXT  the hand-over file (FORMS.TXT, EARNINGS.TXT: its copies for"

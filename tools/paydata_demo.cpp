@@ -211,7 +211,6 @@ int QuarterOf(Date t) { return (t.m - 1) / 3 + 1; }
 
 const Date kYearStart{1989, 1, 1};
 const Date kThisRun{1989, 6, 30};
-const Date kFirstFriday{1989, 1, 6};
 const Date kFirstBiWeekly{1989, 1, 13};
 
 bool IsPayDay(char frequency, Date t) {
@@ -459,7 +458,7 @@ Company PayEarlierRuns(CommonBlock common) {
 
     for (const auto& [code, sums] : dept_run) {
       auto it = std::find_if(co.departments.begin(), co.departments.end(),
-                             [&](const DepartmentRecord& d) { return d.Code == code; });
+                             [&code = code](const DepartmentRecord& d) { return d.Code == code; });
       if (it == co.departments.end()) {
         DepartmentRecord d;
         d.Code = code;

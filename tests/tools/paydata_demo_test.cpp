@@ -318,5 +318,35 @@ TEST(PaydataPreview, AMissingHandOverFileIsADataError) {
   EXPECT_NE(r.err.find("NONE.TXT"), std::string::npos) << r.err;
 }
 
+// The wrong file, or a hand-over file whose period does not fit its pay
+// date: refused in one short line that names what is wrong.
+TEST(PaydataPreview, AHandOverFileARunCouldNotUseIsRefused) {
+  testing::ScratchDir dir;
+  ASSERT_EQ(testing::RunPaydata({"demo", dir.dir()}).status, 0);
+  std::string handover = testing::ReadBytes(dir.file("HANDOVER.TXT"));
+  const std::string period = "PeriodEndingDate=\"06/24/1989\"";
+  ASSERT_NE(handover.find(period), std::string::npos);
+  handover.replace(handover.find(period), period.size(), "PeriodEndingDate=\"07/24/1989\"");
+  testing::WriteBytes(dir.file("LATE.TXT"), handover);
+
+  struct Case {
+    std::string file;
+    std::string says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"1234.EMP", ", line 1: malformed line \""},
+           {"LATE.TXT", "member PeriodEndingDate: the period ending 07/24/1989 is after the pay "
+                        "date 06/30/1989"}}) {
+    const auto r = testing::RunPaydata({"preview", dir.file(c.file)});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_LT(r.err.size(), 200u) << r.err;  // not the whole record
+    for (unsigned char ch : r.err.substr(0, r.err.size() - 1))
+      EXPECT_TRUE(ch >= 32 && ch < 127) << "byte " << static_cast<int>(ch) << " in " << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace payroll
