@@ -171,4 +171,8 @@ inline constexpr int kExitBadStart = 3;     // wrong arguments or a bad hand-ove
 int RunProgram(std::string_view program, ErrorTrap& trap, std::ostream& err,
                const std::function<int()>& body);
 
+// A payroll run refused by its check (nothing printed or stored) whose menu
+// program was not there to go back to. A refused run is no success.
+inline constexpr int kExitRefused = 4;
+
 }  // namespace payroll

@@ -17,6 +17,7 @@
 #include "payrun/preview.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_demo.h"
+#include "tools/paymenu.h"
 #include "tools/print/print_file.h"
 #include "tools/print/printout.h"
 
@@ -53,8 +54,8 @@ constexpr std::string_view kOverview =
     "PAY payroll entries, PRE pre-paid entries, TAX tax deposit accumulators,\n"
     "CHK cheque history, NET net-pay list, DPT department history.\n"
     "\n"
-    "Exit status: 0 done, 1 bad data or a file that cannot be read or written,\n"
-    "2 wrong arguments.\n";
+    "Exit status: 0 done, 1 bad data, a file that cannot be read or written, or\n"
+    "problems found by preview, 2 wrong arguments.\n";
 
 constexpr std::string_view kDemoHelp =
     "usage: paydata demo [--force] DIR\n"
@@ -124,9 +125,16 @@ constexpr std::string_view kPreviewHelp =
     "file in the order the run sorts it) and prints each entry's pay result as\n"
     "one JSON object a line: what the payroll will cost, before anyone commits\n"
     "to it. HANDOVER is the hand-over file of the run (company, data path, pay\n"
-    "date). Nothing is printed on a printer and no file is changed. An entry the\n"
-    "run would refuse (no such employee, a cheque that could not be printed) is\n"
-    "an error naming the entry.\n";
+    "date); the run's first cheque number is the one the menu would give it,\n"
+    "the one after the last used. Nothing is printed on a printer and no file\n"
+    "is changed.\n"
+    "\n"
+    "Every entry gets its line, also one the run would refuse: that line carries\n"
+    "\"problems\", a list of texts as the refused run shows them (no such\n"
+    "employee, a pay that does not compute, ...), with the pay where it could be\n"
+    "worked out. The problems of the run as a whole (dates, counts, cheque\n"
+    "numbers, no entries at all) follow on a last line {\"problems\":[...]}.\n"
+    "Exit status 1 when any problem was found.\n";
 
 constexpr std::string_view kPrintHelp =
     "usage: paydata print [--page N] [--handover FILE] [--lines N] PRINTER OUT\n"
@@ -334,8 +342,16 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
   const Parsed p = ParseOptions("preview", args, false, false);
   if (p.help) return io.out << kPreviewHelp, kExitOk;
   Expect("preview", p, 1, 1);
-  WritePreviewJsonLines(io.out, PreviewPayroll(ReadPayRunHandOver(p.positional[0])));
-  return kExitOk;
+  CommonBlock block = ReadPayRunHandOver(p.positional[0]);
+  // The first cheque number as the menu gives it to the run: the one after
+  // the last used. One that cannot go on is left for the run's check to name.
+  try {
+    block.ChequeNumber = NextRunChequeNumber(block);
+  } catch (const PayrollError&) {
+  }
+  const Preview preview = PreviewPayroll(block);
+  WritePreviewJsonLines(io.out, preview);
+  return preview.ok() ? kExitOk : kExitData;
 }
 
 // A count given on the command line: a whole number of 1 or more.

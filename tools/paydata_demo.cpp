@@ -65,7 +65,9 @@ CommonBlock DemoCommon(const std::string& data_path, const std::string& program_
   c.DeductionName3 = "401(K)         ";
   c.DeductionName4 = "LOAN/UNION     ";
   c.ChequeStock = "C";
-  c.ChequeNumber = "01001";
+  // As the menu holds it between runs: the last cheque number used. The
+  // menu starts the next payroll run with the number after it.
+  c.ChequeNumber = "01000";
   return c;
 }
 
@@ -258,7 +260,7 @@ std::vector<PayInputRecord> EntriesFor(const EmployeeRecord& e, const PayPlan& p
     for (int day = 1; day <= days; ++day) {
       PayInputRecord r = Entry(e);
       Put(r, RegularHours1, plan.regular_hours);
-      PutWholeNumber(r[SortNumber], day);
+      PutNumber(r[SortNumber], day);
       out.push_back(r);
     }
     return out;
@@ -522,11 +524,11 @@ std::vector<PayInputRecord> ThisRunPayroll(const Company& co) {
   // Two days of the day labourer, entered out of order: SortNumber puts
   // them right.
   r = hours(115, 8);
-  PutWholeNumber(r[SortNumber], 2);
+  PutNumber(r[SortNumber], 2);
   Put(r, OvertimeHours1, 1.5);
   out.push_back(r);
   r = hours(115, 8);
-  PutWholeNumber(r[SortNumber], 1);
+  PutNumber(r[SortNumber], 1);
   out.push_back(r);
   r = Entry(employee(116));
   Put(r, GrossOverride, 320);
@@ -599,7 +601,7 @@ DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& pro
   long non_void_prepaid = 0;
   for (const auto& p : prepaid) non_void_prepaid += p.VoidFlag == "1" ? 0 : 1;
   const long vouchers = static_cast<long>(co.cheques.size()) + non_void_prepaid;
-  const long last_cheque = std::stol(demo.common.ChequeNumber) - 1;
+  const long last_cheque = std::stol(demo.common.ChequeNumber);
 
   // Cheque numbers: the earlier cheques end with the last one printed.
   std::vector<ChequeRecord> cheques = co.cheques;

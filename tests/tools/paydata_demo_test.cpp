@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -87,7 +86,7 @@ TEST_F(DemoCompany, HandOverFileHoldsEveryMember) {
   EXPECT_EQ(common.ReportPrinterDevice, dir.prefix() + "REPORT.PRN");
   EXPECT_EQ(common.ChequePrinterDevice, dir.prefix() + "CHEQUES.PRN");
   EXPECT_EQ(common.ChequeStock, "C");
-  EXPECT_EQ(common.ChequeNumber, "01001");
+  EXPECT_EQ(common.ChequeNumber, "01000");  // the last one used, as the menu holds it
   EXPECT_DOUBLE_EQ(common.ReportSelector, 1);
   EXPECT_EQ(common.PayDate, "06/30/1989");
   EXPECT_EQ(common.PeriodEndingDate, "06/24/1989");
@@ -286,6 +285,30 @@ TEST(PaydataPreview, PrintsOneLineAnEntryInRegisterOrderAndChangesNothing) {
   EXPECT_EQ(testing::ReadBytes(dir.file("1234.PAY")), pay_before);
   EXPECT_EQ(testing::ReadBytes(dir.file("1234.YTD")), ytd_before);
   EXPECT_FALSE(std::filesystem::exists(dir.file("REPORT.PRN")));
+}
+
+TEST(PaydataPreview, AnEntryThatCannotBePaidIsMarkedAndTheStatusIsOne) {
+  testing::ScratchDir dir;
+  ASSERT_EQ(testing::RunPaydata({"demo", dir.dir()}).status, 0);
+  const auto csv = testing::RunPaydata({"export", dir.dir(), "PAY"});
+  ASSERT_EQ(csv.status, 0);
+  // The first entry's employee number becomes one no employee has.
+  std::string rows = csv.out;
+  const std::size_t first = rows.find('\n') + 1;
+  rows.replace(first, rows.find(',', first) - first, "999");
+  ASSERT_EQ(testing::RunPaydata({"import", dir.dir(), "PAY", "-"}, rows).status, 0);
+
+  const auto r = testing::RunPaydata({"preview", dir.file("HANDOVER.TXT")});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> lines = testing::Lines(r.out);
+  ASSERT_EQ(lines.size(), 19u) << r.out;  // every entry, no line for the run
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("\"problems\":[") != l.npos; }),
+            1)
+      << r.out;
+  EXPECT_NE(r.out.find("1234.PAY\\\", record 1: employee number 999 matches no employee"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(PaydataPreview, AMissingHandOverFileIsADataError) {
