@@ -132,7 +132,7 @@ TEST_F(ConfirmedRun, RefusedAtTheConfirmationStoresNothingOfThePeriod) {
   for (const char* f : {"1234.EMP", "1234.YTD", "1234.KEY", "1234.TAX", "1234.PAY"})
     EXPECT_EQ(after.at(f), before.at(f)) << f;
   EXPECT_FALSE(after.contains("1234.CHK"));
-  EXPECT_TRUE(after.contains("1234.NET"));  // the list of this register stays
+  EXPECT_FALSE(after.contains("1234.NET"));  // stored by a confirmed run only
   EXPECT_TRUE(r->cheque.empty());
   EXPECT_NE(r->report.find("CURRENT EARNINGS REGISTER"), std::string::npos);
   ASSERT_EQ(r->started.size(), 1u);
