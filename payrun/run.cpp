@@ -114,6 +114,9 @@ int PayrollRun::Run() {
   AfterRegister();
   PrepareCommit();
   if (!Confirm()) {
+    // Fresh copies of the masters again: the new tax year's blank records
+    // and the zero deductions were never stored.
+    files_->RefreshWorkFiles(state_.counts.employee_count);
     HandBackUnusedChequeNumber();
     CloseAll();
     return ChainBack();
