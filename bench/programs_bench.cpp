@@ -126,14 +126,107 @@ void RequireExit(const ChildRun& r, const std::string& what, const std::string& 
               (r.signal ? ", signal " + std::to_string(r.signal) : "") + "; see " + log);
 }
 
+// The floor of payrun: the files it reads, then the files it writes, as
+// often as it writes them and of the sizes the run left (after; before is
+// the company as it was). The work copies are written three times:
+// at the file preparation, after the reports (the register pass's changes
+// thrown away) and in the commit.
+std::string PayrunFloorPlan(const CompanyFiles& after, const CompanyFiles& before,
+                            const std::string& handover, const CommonBlock& block) {
+  const std::string stem = block.AccountNumber + ".";
+  std::ostringstream plan;
+  auto write = [&](const std::string& name, const std::string& path) {
+    plan << "write " << name << " " << SizeOf(path) << "\n";
+  };
+  auto write_file = [&](CompanyFile f) { write(stem + std::string(ExtensionOf(f)), after.FileName(f)); };
+  auto work_copies = [&] {
+    plan << "write " << stem << "BAK " << SizeOf(after.FileName(CompanyFile::kYtd)) << "\n"
+         << "write " << stem << "WRK " << SizeOf(after.FileName(CompanyFile::kEmployee)) << "\n";
+  };
+  const std::string handover_name = fs::path(handover).filename().string();
+  plan << "read " << handover_name << "\n";
+  for (CompanyFile f : {CompanyFile::kControl, CompanyFile::kEmployee, CompanyFile::kYtd,
+                        CompanyFile::kPayroll, CompanyFile::kPrepaid, CompanyFile::kTaxAccumulator,
+                        CompanyFile::kDepartment})
+    plan << "read " << stem << ExtensionOf(f) << "\n";
+  work_copies();
+  write_file(CompanyFile::kNetPay);
+  write(fs::path(block.ReportPrinterDevice).filename().string(), block.ReportPrinterDevice);
+  write(fs::path(after.LedgerFileName()).filename().string(), after.LedgerFileName());
+  work_copies();
+  write(fs::path(block.ChequePrinterDevice).filename().string(), block.ChequePrinterDevice);
+  plan << "append " << stem << "CHK "
+       << SizeOf(after.FileName(CompanyFile::kChequeHistory)) -
+              SizeOf(before.FileName(CompanyFile::kChequeHistory))
+       << "\n";
+  for (CompanyFile f : {CompanyFile::kYtd, CompanyFile::kEmployee, CompanyFile::kTaxAccumulator,
+                        CompanyFile::kControl})
+    write_file(f);
+  work_copies();
+  write_file(CompanyFile::kDepartment);
+  plan << "remove " << stem << "PAY\nremove " << stem << "PRE\n";
+  write(handover_name, handover);
+  return plan.str();
+}
+
+// A run of taxforms and the reads of its floor.
+struct TaxformsRun {
+  const char* name;
+  const char* handover;  // in the company's folder
+  const char* printer;
+  double selector;
+  std::string keys;
+  int reports;  // reports that read the control, employee and year-to-date files
+};
+
+std::string TaxformsFloorPlan(const TaxformsRun& t, const CommonBlock& block,
+                              std::uintmax_t printed, std::uintmax_t handover_size) {
+  const std::string stem = block.AccountNumber + ".";
+  std::ostringstream plan;
+  plan << "read " << t.handover << "\nread " << stem << "KEY\nread " << stem << "TAX\n";
+  for (int k = 0; k < t.reports; ++k)
+    plan << "read " << stem << "KEY\nread " << stem << "EMP\nread " << stem << "YTD\n";
+  plan << "write " << t.printer << " " << printed << "\nwrite " << t.handover << " "
+       << handover_size << "\n";
+  return plan.str();
+}
+
 // One program of the table with its floor.
 struct Measured {
   std::string name;
   std::function<ChildRun()> program;  // a fresh copy, the run and its check
   std::function<ChildRun()> floor;
-  std::vector<double> program_ms, floor_ms;
+  std::vector<double> program_ms = {};
+  std::vector<double> floor_ms = {};
   long peak_kib = 0;
 };
+
+// Program and floor alternate which goes first from round to round.
+void TimeRounds(std::vector<Measured>& table, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    for (Measured& m : table) {
+      for (int k = 0; k < 2; ++k) {
+        if ((k + round) % 2 == 0) {
+          const ChildRun r = m.program();
+          m.program_ms.push_back(r.wall_ms);
+          m.peak_kib = std::max(m.peak_kib, r.peak_resident_kib);
+        } else {
+          m.floor_ms.push_back(m.floor().wall_ms);
+        }
+      }
+    }
+  }
+}
+
+void PrintTable(const std::vector<Measured>& table, int rounds) {
+  std::printf("\n%-20s %10s %16s %7s\n", "program", "median ms", "floor median ms", "ratio");
+  for (const Measured& m : table) {
+    const double p = Median(m.program_ms), f = Median(m.floor_ms);
+    std::printf("%-20s %10.1f %16.1f %7.1f\n", m.name.c_str(), p, f, p / f);
+  }
+  std::printf("\npayrun peak resident size: %.1f MiB (the largest of %d rounds)\n",
+              static_cast<double>(table[0].peak_kib) / 1024.0, rounds);
+}
 
 int Main(int argc, char** argv) {
   int rounds = 11;
@@ -179,8 +272,9 @@ int Main(int argc, char** argv) {
   // The first pay run, untimed: what every later one must leave, and the
   // sizes of what it wrote.
   const std::string payrun_log = work.File("logs/payrun.log");
-  const CommonBlock block = ReadHandOver(work.File("base/HANDOVER.TXT"));
+  const CommonBlock block = ReadHandOver(work.File("base/") + fs::path(co.handover).filename().string());
   const CompanyFiles files(block);
+  const CompanyFiles base(work.Dir("base"), block.AccountNumber);
   auto run_payrun = [&] {
     return RunChild(programs.payrun, {programs.payrun, co.handover}, data_path, payrun_keys,
                     payrun_log);
@@ -191,43 +285,16 @@ int Main(int argc, char** argv) {
   const long cheques_printed = static_cast<long>(ReadNumber(expected.four.Second)) - co.last_cheque;
   Require(ReadNumber(expected.two.First) == 0 && ReadNumber(expected.three.First) == 0 &&
               !expected.input_left && cheques_printed == co.payroll_entries &&
-              expected.cheques > SizeOf(work.File("base/1234.CHK")),
+              expected.cheques > SizeOf(base.FileName(CompanyFile::kChequeHistory)),
           "the first pay run did not do its work; see " + payrun_log);
-
-  auto size = [&](const char* name) { return std::to_string(SizeOf(data_path + name)); };
-  // The work copies are written three times: at the file preparation, after
-  // the reports (the register pass's changes thrown away) and in the commit.
-  std::ostringstream payrun_plan;
-  for (const char* f : {"HANDOVER.TXT", "1234.KEY", "1234.EMP", "1234.YTD", "1234.PAY",
-                        "1234.PRE", "1234.TAX", "1234.DPT"})
-    payrun_plan << "read " << f << "\n";
-  const std::string work_copies =
-      "write 1234.BAK " + size("1234.YTD") + "\nwrite 1234.WRK " + size("1234.EMP") + "\n";
-  payrun_plan << work_copies << "write 1234.NET " << size("1234.NET") << "\nwrite REPORT.PRN "
-              << size("REPORT.PRN") << "\nwrite 000001.GL " << size("000001.GL") << "\n"
-              << work_copies << "write CHEQUES.PRN " << size("CHEQUES.PRN") << "\nappend 1234.CHK "
-              << expected.cheques - SizeOf(work.File("base/1234.CHK")) << "\nwrite 1234.YTD "
-              << size("1234.YTD") << "\nwrite 1234.EMP " << size("1234.EMP") << "\nwrite 1234.TAX "
-              << size("1234.TAX") << "\nwrite 1234.KEY " << size("1234.KEY") << "\n"
-              << work_copies << "write 1234.DPT " << size("1234.DPT")
-              << "\nremove 1234.PAY\nremove 1234.PRE\nwrite HANDOVER.TXT " << size("HANDOVER.TXT")
-              << "\n";
-  const std::string payrun_plan_file = work.File("plans/payrun.plan");
-  WriteText(payrun_plan_file, payrun_plan.str());
+  const std::string payrun_plan = work.File("plans/payrun.plan");
+  WriteText(payrun_plan, PayrunFloorPlan(files, base, co.handover, block));
 
   // The company after the measured run, with a hand-over file for each
   // taxforms run: ReportSelector 2 the year-end menu, 3 the earnings
   // report, each printing to a file of its own.
   fs::copy(work.root / "run", work.root / "yearend", fs::copy_options::recursive);
   const CommonBlock after = ReadHandOver(co.handover);
-  struct TaxformsRun {
-    const char* name;
-    const char* handover;
-    const char* printer;
-    double selector;
-    std::string keys;
-    int reports;  // reports that read the employee and year-to-date files
-  };
   const std::vector<TaxformsRun> taxforms_runs = {
       {"taxforms year-end", "YEAREND.TXT", "FORMS.PRN", 2, yearend_keys, 4},
       {"taxforms earnings", "EARNINGS.TXT", "EARNINGS.PRN", 3, "", 1}};
@@ -250,12 +317,11 @@ int Main(int argc, char** argv) {
                    },
                    [&] {
                      FreshCopy(work, "base");
-                     const ChildRun r = RunChild(programs.floor, {programs.floor, payrun_plan_file},
+                     const ChildRun r = RunChild(programs.floor, {programs.floor, payrun_plan},
                                                  data_path, "", work.File("logs/floor.log"));
                      RequireExit(r, "the floor of payrun", work.File("logs/floor.log"));
                      return r;
-                   },
-                   {}, {}, 0});
+                   }});
 
   for (const TaxformsRun& t : taxforms_runs) {
     const std::string handover = data_path + t.handover;
@@ -265,18 +331,11 @@ int Main(int argc, char** argv) {
       FreshCopy(work, "yearend");
       return RunChild(programs.taxforms, {programs.taxforms, handover}, work.Dir("run"), keys, log);
     };
-    const ChildRun first = run();
-    RequireExit(first, t.name, log);
+    RequireExit(run(), t.name, log);
     const std::uintmax_t printed = SizeOf(printer);
     Require(printed > 0, std::string(t.name) + " printed nothing; see " + log);
-
-    std::ostringstream plan;
-    plan << "read " << t.handover << "\nread 1234.KEY\nread 1234.TAX\n";
-    for (int k = 0; k < t.reports; ++k) plan << "read 1234.KEY\nread 1234.EMP\nread 1234.YTD\n";
-    plan << "write " << t.printer << " " << printed << "\nwrite " << t.handover << " "
-         << SizeOf(handover) << "\n";
-    const std::string plan_file = work.File("plans/") + t.handover + ".plan";
-    WriteText(plan_file, plan.str());
+    const std::string plan = work.File("plans/") + t.handover + ".plan";
+    WriteText(plan, TaxformsFloorPlan(t, block, printed, SizeOf(handover)));
 
     table.push_back({t.name,
                      [run, printer, printed, log, name = std::string(t.name)] {
@@ -286,38 +345,18 @@ int Main(int argc, char** argv) {
                                name + " printed another size than the first time; see " + log);
                        return r;
                      },
-                     [&programs, &work, plan_file] {
+                     [&programs, &work, plan] {
                        FreshCopy(work, "yearend");
-                       const ChildRun r = RunChild(programs.floor, {programs.floor, plan_file},
+                       const ChildRun r = RunChild(programs.floor, {programs.floor, plan},
                                                    work.Dir("run"), "", work.File("logs/floor.log"));
                        RequireExit(r, "a floor", work.File("logs/floor.log"));
                        return r;
-                     },
-                     {}, {}, 0});
+                     }});
   }
 
   std::cout << "Timing " << rounds << " paired rounds..." << std::endl;
-  for (int round = 0; round < rounds; ++round) {
-    for (Measured& m : table) {
-      for (int k = 0; k < 2; ++k) {
-        if ((k + round) % 2 == 0) {
-          const ChildRun r = m.program();
-          m.program_ms.push_back(r.wall_ms);
-          m.peak_kib = std::max(m.peak_kib, r.peak_resident_kib);
-        } else {
-          m.floor_ms.push_back(m.floor().wall_ms);
-        }
-      }
-    }
-  }
-
-  std::printf("\n%-20s %10s %16s %7s\n", "program", "median ms", "floor median ms", "ratio");
-  for (const Measured& m : table) {
-    const double p = Median(m.program_ms), f = Median(m.floor_ms);
-    std::printf("%-20s %10.1f %16.1f %7.1f\n", m.name.c_str(), p, f, p / f);
-  }
-  std::printf("\npayrun peak resident size: %.1f MiB (the largest of %d rounds)\n",
-              static_cast<double>(table[0].peak_kib) / 1024.0, rounds);
+  TimeRounds(table, rounds);
+  PrintTable(table, rounds);
   std::printf("load average (1, 5, 15 min): %s before, %s after\n", load_before.c_str(),
               LoadAverage().c_str());
   return 0;
