@@ -128,7 +128,7 @@ EmployeeRecord MakeEmployee(int i) {
   Txt(e.Zip, kCities[i % 5].zip);
   Txt(e.Ssn, std::to_string(550000000 + i * 10007));
   Txt(e.MaritalStatus, kStatus[i % 3]);
-  PutWholeNumber(e.Exemptions, i * 7 % 6);
+  PutNumber(e.Exemptions, i * 7 % 6);
   Txt(e.ChequeCode, "5" + ZeroPad(100 + 10 * (i % 12 + 1), 3));
   Num(e.PhoneAreaCode, "415");
   Num(e.PhoneExchange, "555");
@@ -208,7 +208,7 @@ PayInputRecord PayEntry(int i, int run) {
       break;
     case Kind::kDay:
       PutNumber(r[RegularHours1], 8);
-      PutWholeNumber(r[SortNumber], 1);
+      PutNumber(r[SortNumber], 1);
       break;
     case Kind::kManager:
       if (run == 2) {  // the first quarter's bonus
@@ -258,7 +258,7 @@ std::vector<PayInputRecord> BenchPayroll() {
   }
   for (int i = 18; i < 400; i += 20) {  // the day workers' second day
     PayInputRecord r = PayEntry(i, kEarlierRuns);
-    PutWholeNumber(r[SortNumber], 2);
+    PutNumber(r[SortNumber], 2);
     PutNumber(r[OvertimeHours1], 1.5);
     out.push_back(r);
   }

@@ -50,15 +50,7 @@ std::size_t RecordLengthOf(CompanyFile f) {
 
 CompanyFiles::CompanyFiles(std::string data_path, std::string account_number)
     : data_path_(std::move(data_path)), account_(std::move(account_number)) {
-  const auto refuse = [&](std::string_view why) {
-    throw PayrollError(err::kBadInput,
-                       "the account number \"" + account_ + "\" " + std::string(why));
-  };
-  if (account_.empty()) refuse("is empty");
-  if (account_.find_first_of("/\\") != std::string::npos) refuse("holds a path separator");
-  if (account_.find("..") != std::string::npos) refuse("holds \"..\"");
-  for (char c : account_)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) refuse("holds a control character");
+  CheckAccountNumber(account_);
 }
 
 std::string CompanyFiles::FileName(std::string_view extension) const {

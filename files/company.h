@@ -34,9 +34,8 @@ std::size_t RecordLengthOf(CompanyFile f);        // 12, 281 ...
 
 class CompanyFiles {
  public:
-  // Refuses (PayrollError, err::kBadInput) an account number that is empty
-  // or holds '/', '\\', "..", or a control character: it would name a file
-  // outside the company's set.
+  // Refuses an account number that would name a file outside the company's
+  // set (CheckAccountNumber, common.h).
   CompanyFiles(std::string data_path, std::string account_number);
   explicit CompanyFiles(const CommonBlock& common)
       : CompanyFiles(common.DataPath, common.AccountNumber) {}

@@ -1,5 +1,6 @@
 #include "files/control.h"
 
+#include "files/encoding.h"
 #include "files/record_codec.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
@@ -39,10 +40,8 @@ std::string Encode(const ControlRecord& rec) {
 }
 
 ControlRecord MakeControlRecord(double first, std::string_view second) {
-  std::string first_text = AmountText(first);
-  if (first_text.size() == 7 && first_text[0] == ' ') first_text.erase(0, 1);
   ControlRecord rec;
-  rec.First = RightAligned(first_text, "first field");
+  rec.First = RightAligned(FieldNumberText(first, 6), "first field");
   rec.Second = RightAligned(std::string(second), "second field");
   return rec;
 }

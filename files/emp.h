@@ -3,7 +3,7 @@
 // Every field is kept in memory exactly as stored: text fields and text
 // numbers as their characters (so a blank field stays distinguishable from
 // a zero and an untouched record writes back byte for byte). Read numbers
-// with ReadNumber, write them with PutNumber / PutWholeNumber (encoding.h).
+// with ReadNumber, write them with PutNumber (encoding.h).
 #pragma once
 
 #include <array>

@@ -39,13 +39,14 @@ void PutText(std::string& field, std::string_view text) {
   field = std::move(out);
 }
 
-void PutNumber(std::string& field, double value) { PutRight(field, AmountText(value)); }
-
-void PutWholeNumber(std::string& field, double value) {
+std::string FieldNumberText(double value, std::size_t width) {
   std::string text = AmountText(value);
-  // A non-negative number whose digits fill the field drops its blank.
-  if (text.size() > field.size() && text[0] == ' ') text.erase(0, 1);
-  PutRight(field, text);
+  if (text.size() == width + 1 && text[0] == ' ') text.erase(0, 1);
+  return text;
+}
+
+void PutNumber(std::string& field, double value) {
+  PutRight(field, FieldNumberText(value, field.size()));
 }
 
 float ToSingle(double value) {

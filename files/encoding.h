@@ -12,13 +12,15 @@ namespace payroll {
 // loses its rightmost characters. The field keeps its width.
 void PutText(std::string& field, std::string_view text);
 
-// Writes AmountText(value) right-aligned into field (a kind 6 text number);
-// a longer text loses its rightmost characters.
-void PutNumber(std::string& field, double value);
+// The text a text-number field of `width` characters holds for value: its
+// AmountText form, except that the leading blank of a value that is not
+// negative is dropped when the digits alone fill the field ("100192.44" in
+// 9, "12" in 2). Longer than width only when the digits and sign do not fit.
+std::string FieldNumberText(double value, std::size_t width);
 
-// Writes a whole number (kind 5) right-aligned in the AmountText form; when
-// the digits fill the whole field the leading blank is dropped ("12" in 2).
-void PutWholeNumber(std::string& field, double value);
+// Writes FieldNumberText(value) right-aligned into field (text numbers of
+// both kinds, 5 and 6); a longer text loses its rightmost characters.
+void PutNumber(std::string& field, double value);
 
 // MBF single <-> float. Encoding rounds nothing (a float is already a
 // single); a value outside the MBF range throws std::range_error. Zero

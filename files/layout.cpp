@@ -143,19 +143,13 @@ void SetField(const FieldSpec& f, std::string& record, int element, std::string_
       if (!v) Refuse(f, element, value, "is not a number");
       std::string text;
       try {
-        text = AmountText(*v);
+        text = FieldNumberText(*v, field.size());
       } catch (const std::range_error&) {
         Refuse(f, element, value, "does not fit in " + std::to_string(f.width) + " characters");
       }
-      if (f.encoding == Encoding::kWholeNumber && text.size() > field.size() && text[0] == ' ')
-        text.erase(0, 1);
       if (text.size() > field.size())
         Refuse(f, element, value, "does not fit in " + std::to_string(f.width) + " characters");
-      if (f.encoding == Encoding::kWholeNumber) {
-        PutWholeNumber(field, *v);
-      } else {
-        PutNumber(field, *v);
-      }
+      PutNumber(field, *v);
       break;
     }
     case Encoding::kSingle: {

@@ -11,9 +11,6 @@ namespace {
 using detail::Field;
 using P = PayInputRecord;
 
-template <auto M>
-constexpr auto Member = &detail::MemberSlot<P, M>;
-
 template <int K>
 detail::Slot InputSlot(P& r, int) {
   return detail::SlotOfValue(r.InputFields[K]);
@@ -34,15 +31,19 @@ constexpr Field<P> Input() {
           &InputSlot<K>};
 }
 
+// The member fields name their slot function in full rather than through a
+// variable template: clang does not emit a function template whose address
+// a variable template gives inside a constant-evaluated function, and the
+// link then fails.
 template <std::size_t... K>
 constexpr std::array<Field<P>, 5 + sizeof...(K)> MakeFields(std::index_sequence<K...>) {
   return {{
-      {{"EmployeeNumber", 0, 4, Encoding::kWholeNumber}, Member<&P::EmployeeNumber>},
+      {{"EmployeeNumber", 0, 4, Encoding::kWholeNumber}, &detail::MemberSlot<P, &P::EmployeeNumber>},
       Input<K>()...,
-      {{"VoidDepartment", 174, 2, Encoding::kText}, Member<&P::VoidDepartment>},
-      {{"EntryReference", 176, 4, Encoding::kText}, Member<&P::EntryReference>},
-      {{"VoidFlag", 180, 1, Encoding::kText}, Member<&P::VoidFlag>},
-      {{"Unused", 181, 36, Encoding::kText}, Member<&P::Unused>},
+      {{"VoidDepartment", 174, 2, Encoding::kText}, &detail::MemberSlot<P, &P::VoidDepartment>},
+      {{"EntryReference", 176, 4, Encoding::kText}, &detail::MemberSlot<P, &P::EntryReference>},
+      {{"VoidFlag", 180, 1, Encoding::kText}, &detail::MemberSlot<P, &P::VoidFlag>},
+      {{"Unused", 181, 36, Encoding::kText}, &detail::MemberSlot<P, &P::Unused>},
   }};
 }
 

@@ -28,6 +28,12 @@ std::optional<CommonBlock> TakeOverBlock(int argc, const char* const* argv, std:
   }
 }
 
+bool AsksForHelp(int argc, const char* const* argv) {
+  if (argc != 2) return false;
+  const std::string_view a = argv[1];
+  return a == "--help" || a == "-h";
+}
+
 std::string MenuProgramPath(const CommonBlock& block) {
   return block.ProgramPath + std::string(TaxYear) + "MENU.EXE";
 }
@@ -46,7 +52,7 @@ int SystemProgramStarter::Exec(const std::string& program, const std::vector<std
 }
 
 int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
-                ProgramStarter& starter, std::ostream& err) {
+                ProgramStarter& starter, std::ostream& err, int status_if_not_started) {
   WriteHandOver(handover_file, block);
   const std::string menu = MenuProgramPath(block);
   struct stat st;
@@ -64,7 +70,7 @@ int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
     err << "menu program " << menu << " cannot be started: " << std::strerror(e)
         << "; the common block is handed back in " << handover_file << "\n";
   }
-  return kExitOk;
+  return status_if_not_started;
 }
 
 }  // namespace payroll

@@ -18,6 +18,10 @@ namespace payroll {
 std::optional<CommonBlock> TakeOverBlock(int argc, const char* const* argv, std::string_view program,
                                          std::ostream& err);
 
+// True when the one argument is "--help" or "-h": the program then prints
+// its usage on standard output and ends with 0, touching nothing.
+bool AsksForHelp(int argc, const char* const* argv);
+
 // The tax year of these programs; also part of the menu program's name.
 inline constexpr std::string_view TaxYear = "1989";
 
@@ -46,9 +50,10 @@ class SystemProgramStarter : public ProgramStarter {
 // a failure throws PayrollError and nothing is started), then starts
 // MenuProgramPath(block) with the hand-over file as its only argument.
 // When the menu program is missing or cannot be started, says so on err and
-// returns kExitOk: the run's work is done and stored. The caller closes its
-// files first (they are closed on exec anyway).
+// returns status_if_not_started: kExitOk when the run's work is done and
+// stored. The caller closes its files first (they are closed on exec
+// anyway).
 int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
-                ProgramStarter& starter, std::ostream& err);
+                ProgramStarter& starter, std::ostream& err, int status_if_not_started = 0);
 
 }  // namespace payroll

@@ -6,10 +6,15 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+
+#include "frame/dates.h"
+#include "frame/text.h"
 
 namespace payroll {
 
@@ -80,6 +85,33 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
+
+// Why the account number cannot be the stem of the company file names, or
+// nothing when it can.
+std::string AccountNumberFault(std::string_view account) {
+  if (account.empty()) return "is empty";
+  if (account.find_first_of("/\\") != std::string_view::npos) return "holds a path separator";
+  if (account.find("..") != std::string_view::npos) return "holds \"..\"";
+  for (unsigned char c : account)
+    if (c < 32 || c == 127) return "holds a control character";
+  return {};
+}
+
+constexpr std::string_view kAccountRule = "; it must name a file in the data directory";
+
+// A period that ended more than a year (a leap year's days) before its pay
+// date is a date typed wrong, not a late payroll.
+constexpr long kMostDaysPaidLater = 366;
+
+bool IsBlankLine(std::string_view line) {
+  for (char c : line)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+
+// The rates are fractions of wages: 0.034 for 3.4 %. A rate of 1 or more
+// (3.4 typed for 3.4 %) or below 0 would post nonsense to every ledger.
+bool IsRateMember(std::string_view name) { return name == "SuiRate" || name == "TrainingTaxRate"; }
 
 // The text of a quoted value; an empty optional text in `problem` means it
 // was fine.
@@ -205,27 +237,32 @@ CommonBlock ParseHandOver(std::string_view content, const std::string& file_name
 
   int line_no = 0;
   std::size_t pos = 0;
+  auto keep = [&](std::string_view name, std::string_view value) {
+    b.lines.emplace_back(std::string(name), std::string(value));
+    b.line_numbers.push_back(line_no);
+  };
   while (pos < content.size()) {
     const std::size_t end = content.find('\n', pos);
     std::string_view line = content.substr(pos, end == std::string_view::npos ? end : end - pos);
     pos = end == std::string_view::npos ? content.size() : end + 1;
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (IsBlankLine(line)) continue;
 
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-      fail(line_no, {}, "malformed line " + Quoted(line) + ", expected Name=Value");
+      fail(line_no, {}, "malformed line " + QuoteExcerpt(line) + ", expected Name=Value");
     }
     const std::string_view name = line.substr(0, eq);
     for (unsigned char c : name) {
       if (c <= 32 || c == 127) {
-        fail(line_no, {}, "malformed name " + Quoted(name) + ", expected Name=Value");
+        fail(line_no, {}, "malformed name " + QuoteExcerpt(name) + ", expected Name=Value");
       }
     }
     const std::string_view value = line.substr(eq + 1);
     const CommonMember* m = FindCommonMember(name);
     if (!m) {
-      b.lines.emplace_back(std::string(name), std::string(value));
+      keep(name, value);
       continue;
     }
     const std::size_t k = static_cast<std::size_t>(m - members.data());
@@ -236,34 +273,55 @@ CommonBlock ParseHandOver(std::string_view content, const std::string& file_name
     if (m->text) {
       std::string problem;
       std::string text = Unquote(value, problem);
-      if (!problem.empty()) fail(line_no, name, problem + ": " + Quoted(value));
+      if (!problem.empty()) fail(line_no, name, problem + ": " + QuoteExcerpt(value));
       b.*m->text = std::move(text);
     } else if (!ParseDecimal(value, b.*m->number)) {
-      fail(line_no, name, Quoted(value) + " is not a number");
+      fail(line_no, name, QuoteExcerpt(value) + " is not a number");
+    } else if (IsRateMember(name) && !(b.*m->number >= 0 && b.*m->number < 1)) {
+      fail(line_no, name,
+           QuoteExcerpt(value) + " is not a rate: a rate is a fraction from 0 to below 1 "
+                                 "(0.034 for 3.4 %)");
     }
-    b.lines.emplace_back(std::string(name), std::string());
+    keep(name, {});
   }
 
   for (std::size_t k = 0; k < members.size(); ++k) {
     if (seen[k] == 0) fail(0, members[k].name, "missing");
   }
-  if (!IsSafeAccountNumber(b.AccountNumber)) {
-    try {
-      CheckAccountNumber(b.AccountNumber);
-    } catch (const PayrollError& e) {
-      fail(seen[0], "AccountNumber", e.what());
-    }
+  if (const std::string fault = AccountNumberFault(b.AccountNumber); !fault.empty()) {
+    fail(seen[0], "AccountNumber",
+         QuoteExcerpt(b.AccountNumber) + " " + fault + std::string(kAccountRule));
   }
   return b;
 }
 
 CommonBlock ReadHandOver(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO given by mistake is seen for what it is
+  // instead of waiting for a writer; a regular file reads the same either way.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   auto read_error = [&](int e) {
     return HandOverError(ErrorNumberFor(e, IoKind::kRead), path, 0, {},
                          std::string("cannot be read: ") + std::strerror(e));
   };
+  auto refuse = [&](const std::string& why) {
+    ::close(fd);
+    return HandOverError(err::kBadFileData, path, 0, {}, why);
+  };
   if (fd < 0) throw read_error(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    throw read_error(e);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    throw refuse(S_ISDIR(st.st_mode)    ? "is a directory, not a hand-over file"
+                 : S_ISFIFO(st.st_mode) ? "is a pipe, not a hand-over file"
+                                        : "is a device, not a hand-over file");
+  }
+  const std::string too_large = "is larger than " + std::to_string(kHandOverLimit) +
+                                " bytes; a hand-over file is a few lines of text";
+  if (static_cast<std::uintmax_t>(st.st_size) > kHandOverLimit) throw refuse(too_large);
   std::string content;
   char buf[8192];
   for (;;) {
@@ -276,9 +334,38 @@ CommonBlock ReadHandOver(const std::string& path) {
     }
     if (n == 0) break;
     content.append(buf, static_cast<std::size_t>(n));
+    if (content.size() > kHandOverLimit) throw refuse(too_large);  // it grew while read
   }
   ::close(fd);
   return ParseHandOver(content, path);
+}
+
+int CommonBlock::LineOf(std::string_view member) const {
+  for (std::size_t k = 0; k < lines.size() && k < line_numbers.size(); ++k)
+    if (lines[k].first == member) return line_numbers[k];
+  return 0;
+}
+
+void CheckPayRunMembers(const CommonBlock& block, const std::string& file) {
+  const std::optional<long> pay = DayNumber(block.PayDate);
+  const std::optional<long> period_end = DayNumber(block.PeriodEndingDate);
+  if (!pay || !period_end) return;
+  auto refuse = [&](const std::string& why) {
+    throw HandOverError(err::kBadFileData, file, block.LineOf("PeriodEndingDate"),
+                        "PeriodEndingDate", why);
+  };
+  const std::string dates =
+      "the period ending " + block.PeriodEndingDate + " is ";
+  if (*period_end > *pay) refuse(dates + "after the pay date " + block.PayDate);
+  if (*pay - *period_end > kMostDaysPaidLater)
+    refuse(dates + "more than " + std::to_string(kMostDaysPaidLater) + " days before the pay date " +
+           block.PayDate);
+}
+
+CommonBlock ReadPayRunHandOver(const std::string& path) {
+  CommonBlock block = ReadHandOver(path);
+  CheckPayRunMembers(block, path);
+  return block;
 }
 
 std::string FormatHandOver(const CommonBlock& block) {
@@ -353,29 +440,13 @@ void WriteHandOver(const std::string& path, const CommonBlock& block) {
   }
 }
 
-bool IsSafeAccountNumber(std::string_view account) {
-  if (account.empty()) return false;
-  if (account.find("..") != std::string_view::npos) return false;
-  for (unsigned char c : account) {
-    if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
-  }
-  return true;
-}
+bool IsSafeAccountNumber(std::string_view account) { return AccountNumberFault(account).empty(); }
 
 void CheckAccountNumber(std::string_view account) {
-  if (IsSafeAccountNumber(account)) return;
-  std::string why;
-  if (account.empty()) {
-    why = "is empty";
-  } else if (account.find_first_of("/\\") != std::string_view::npos) {
-    why = "holds a path separator";
-  } else if (account.find("..") != std::string_view::npos) {
-    why = "holds \"..\"";
-  } else {
-    why = "holds a control character";
-  }
-  throw PayrollError(err::kBadInput, "AccountNumber " + Quoted(account) + " " + why +
-                                         "; it must name a file in the data directory");
+  const std::string fault = AccountNumberFault(account);
+  if (fault.empty()) return;
+  throw PayrollError(err::kBadInput, "the account number " + QuoteExcerpt(account) + " " + fault +
+                                         std::string(kAccountRule));
 }
 
 }  // namespace payroll

@@ -16,9 +16,12 @@
 // (SuiRate, TrainingTaxRate, ReportSelector, MinimumFee, FeePerCheque) are
 // plain decimal text: an optional sign, digits, an optional point and
 // digits. A line whose name is not a member of the block belongs to the menu
-// program: it is kept as it stands and written back in its place.
+// program: it is kept as it stands and written back in its place. Blank
+// lines (editors like to end a file with one) are skipped and not written
+// back.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +68,12 @@ struct CommonBlock {
   // menu-only member, its value text exactly as read. Members of this block
   // are written from the fields above in their place.
   std::vector<std::pair<std::string, std::string>> lines;
+  // The line of the file each entry of `lines` was read from (none for a
+  // block made in memory), for messages about a member.
+  std::vector<int> line_numbers;
+
+  // The line `member` was read from; 0 when not known.
+  int LineOf(std::string_view member) const;
 };
 
 // The members of the block in their storage order.
@@ -93,12 +102,25 @@ class HandOverError : public PayrollError {
   std::string member_;
 };
 
-// Reads a hand-over file. Every member must be there exactly once, with a
-// value of its type, and AccountNumber must be usable in file names
-// (CheckAccountNumber). Throws HandOverError.
+// Reads a hand-over file. It must be a regular file of at most
+// kHandOverLimit bytes (a device or a FIFO given by mistake is refused at
+// once, without waiting on it). Every member must be there exactly once,
+// with a value of its type; AccountNumber must be usable in file names
+// (CheckAccountNumber), SuiRate and TrainingTaxRate must be fractions from
+// 0 to below 1. Throws HandOverError.
+inline constexpr std::size_t kHandOverLimit = 64 * 1024;
 CommonBlock ReadHandOver(const std::string& path);
 // The same for the file's content; file_name is for the messages.
 CommonBlock ParseHandOver(std::string_view content, const std::string& file_name);
+
+// The members only a payroll run works with, checked for a block read
+// from `file`: when PayDate and PeriodEndingDate are both dates MM/DD/YYYY,
+// the period must not end after the pay date nor more than 366 days before
+// it. (Whether they are dates at all is the run's own check.) Throws
+// HandOverError naming the file, the line and the member.
+void CheckPayRunMembers(const CommonBlock& block, const std::string& file);
+// ReadHandOver, then CheckPayRunMembers: the block of a payroll run.
+CommonBlock ReadPayRunHandOver(const std::string& path);
 
 // The file's content for the block: its lines in their order, members from
 // the fields, menu-only lines as read; a member missing from the lines (all
@@ -112,7 +134,10 @@ void WriteHandOver(const std::string& path, const CommonBlock& block);
 
 // AccountNumber is the stem of every company file name, so it must name a
 // file in the data directory and nothing else: empty, a path separator ("/"
-// or "\\"), ".." or a control character throws PayrollError(err::kBadInput).
+// or "\\"), ".." or a control character throws PayrollError(err::kBadInput),
+// saying once what is wrong:
+//   the account number "../x" holds a path separator; it must name a file
+//   in the data directory
 void CheckAccountNumber(std::string_view account);
 bool IsSafeAccountNumber(std::string_view account);
 

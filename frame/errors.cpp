@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <new>
 #include <ostream>
+#include <vector>
 
 #include "frame/keys.h"
 #include "frame/screen.h"
+#include "frame/text.h"
 
 namespace payroll {
 
@@ -56,23 +58,24 @@ int ErrorNumberFor(int errnum, IoKind kind) {
   }
 }
 
-void ErrorTrap::Report(int number) {
+void ErrorTrap::Report(int number, std::string_view why) {
   if (number == 0) return;
+  const std::string reason(why);  // why may be a view of last_message_
   last_error_ = number;
+  last_message_ = reason;
   if (IsSilent(number)) return;
   if (IsPrinterFault(number)) {
-    PrinterPrompt();
+    PrinterPrompt(number);
     return;
   }
-  Fatal(number);
+  Fatal(number, reason);
 }
 
 void ErrorTrap::Report(const PayrollError& e) {
-  last_message_ = e.what();
-  Report(e.code() == 0 ? err::kInternal : e.code());
+  Report(e.code() == 0 ? err::kInternal : e.code(), e.what());
 }
 
-void ErrorTrap::PrinterPrompt() {
+void ErrorTrap::PrinterPrompt(int number) {
   ++printer_prompts_;
   // Put back afterwards where the program was writing, and how.
   const int row = screen_.row();
@@ -85,18 +88,46 @@ void ErrorTrap::PrinterPrompt() {
   ShowCentred(screen_, 4, "Printer is off-line, please correct and press any key to continue.");
   screen_.Beep();
   UseNormal(screen_, colors_);
-  keys_.ReadKey();  // the end of the keys ends the run here (EndOfInput)
+  ShowCentred(screen_, 5, kPrinterStopHint);
+  const std::string key = keys_.ReadKey();  // the end of the keys ends the run here (EndOfInput)
   ShowCentred(screen_, 4, std::string(78, ' '));
+  ShowCentred(screen_, 5, std::string(78, ' '));
+  if (key == keys::kEscape) {
+    const std::string why = last_message_.empty() ? "the printer is off line" : last_message_;
+    Fatal(number, why + "; stopped with Esc at the off-line prompt");
+  }
 
   screen_.SetColor(fg, bg);
   screen_.Locate(row, column);
   screen_.ShowCursor(cursor);
 }
 
-void ErrorTrap::Fatal(int number) {
+// The reason under the fatal line: rows 3 to 6 at most, each blanked and
+// the text centred on it; the whole of it goes to the log.
+void ErrorTrap::ShowReason(std::string_view why) {
+  constexpr int kFirstRow = 3;
+  constexpr std::size_t kMostRows = 4;
+  std::vector<std::string> lines = WrapText(why, 78);
+  if (lines.size() > kMostRows) {
+    lines.resize(kMostRows);
+    std::string& last = lines.back();
+    last = last.substr(0, 75) + "...";
+  }
+  int row = kFirstRow;
+  for (const std::string& line : lines) {
+    screen_.Locate(row, 1);
+    screen_.Print(std::string(Screen::kColumns, ' '));
+    ShowCentred(screen_, row++, line);
+  }
+}
+
+void ErrorTrap::Fatal(int number, std::string_view why) {
+  const std::string reason(why);  // why may be a view of last_message_
   last_error_ = number;
+  last_message_ = reason;
   ShowCentred(screen_, 2,
               "*** FATAL ERROR " + std::to_string(number) + " OCCURRED - CALL SUPPORT ***");
+  ShowReason(reason);
   try {
     keys_.ReadKey();
   } catch (const EndOfInput&) {
@@ -120,7 +151,7 @@ int RunProgram(std::string_view program, ErrorTrap& trap, std::ostream& err,
   auto fatal = [&](int number, std::string_view why) {
     err << program << ": " << why << "\n";
     try {
-      trap.Fatal(number);
+      trap.Fatal(number, why);
     } catch (const FatalStop&) {
     }
     err << program << ": stopped by fatal error " << number << "\n";

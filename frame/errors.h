@@ -95,12 +95,17 @@ class Keyboard;
 //    missing).
 //  - 24, 25, 27 and 57 show "Printer is off-line, please correct and press
 //    any key to continue." centred on row 4 in blinking highlight colour,
-//    beep, wait for a key, blank row 4 and return: the output that failed is
-//    lost unless the caller repeats it after testing last_error(). The
-//    cursor, colour and cursor visibility the program had are put back.
+//    and under it (kPrinterStopHint) that Esc stops the program; beep, wait
+//    for a key, blank rows 4 and 5. Esc ends the program there with the
+//    fatal stop of the printer's error number (a printer that never comes
+//    back must not hold the operator for ever); any other key returns: the
+//    output that failed is lost unless the caller repeats it after testing
+//    last_error(). The cursor, colour and cursor visibility the program had
+//    are put back.
 //  - every other number shows "*** FATAL ERROR n OCCURRED - CALL SUPPORT ***"
-//    centred on row 2, waits for a key and throws FatalStop: the program ends
-//    without chaining to the menu.
+//    centred on row 2 and, centred on the rows under it, why (when the
+//    error came with a reason); waits for a key and throws FatalStop: the
+//    program ends without chaining to the menu.
 class ErrorTrap {
  public:
   ErrorTrap(Screen& screen, Keyboard& keys, const Colors& colors)
@@ -108,16 +113,18 @@ class ErrorTrap {
 
   int last_error() const { return last_error_; }
   void ResetLastError() { last_error_ = 0; }
-  // The text of the last PayrollError reported, for the log of a fatal stop.
+  // Why the last error happened, as reported with it (empty when it came
+  // without a reason), for the log of a fatal stop.
   const std::string& last_message() const { return last_message_; }
   // How many times the off-line prompt has been shown in this run.
   int printer_prompts() const { return printer_prompts_; }
 
-  // Handles error `number` as above. Returns for the silent and the printer
-  // numbers, throws FatalStop for any other. 0 is no error and is ignored.
-  void Report(int number);
+  // Handles error `number` as above; `why` says what failed. Returns for
+  // the silent and the printer numbers (unless Esc is pressed at the
+  // prompt), throws FatalStop for any other. 0 is no error and is ignored.
+  void Report(int number, std::string_view why = {});
   void Report(const PayrollError& e);
-  [[noreturn]] void Fatal(int number);
+  [[noreturn]] void Fatal(int number, std::string_view why = {});
 
   // Runs op; a PayrollError it throws is reported. True when op finished
   // without one, false when a silent or printer error ended it.
@@ -132,7 +139,8 @@ class ErrorTrap {
   }
 
  private:
-  void PrinterPrompt();
+  void PrinterPrompt(int number);
+  void ShowReason(std::string_view why);
 
   Screen& screen_;
   Keyboard& keys_;
@@ -141,6 +149,10 @@ class ErrorTrap {
   int printer_prompts_ = 0;
   std::string last_message_;
 };
+
+// The line under the off-line prompt.
+inline constexpr std::string_view kPrinterStopHint =
+    "Esc stops the program here; nothing more is printed or stored.";
 
 // Exit statuses of payrun and taxforms.
 inline constexpr int kExitOk = 0;           // work done (and chained, or the menu is missing)
@@ -151,10 +163,16 @@ inline constexpr int kExitBadStart = 3;     // wrong arguments or a bad hand-ove
 // The outer frame of main: runs body and turns how it ended into the exit
 // status. A FatalStop gives kExitFatal, the end of the keys kExitEndOfInput
 // (both with a line on err). A PayrollError or another exception that no
-// caller handled goes through the fatal stop of the trap first (its message
-// goes to err too, the screen shows only the number): nothing escapes
-// unnoticed, not even a 53 that its caller did not expect.
+// caller handled goes through the fatal stop of the trap first, with its
+// message as the reason on the screen and on err: nothing escapes
+// unnoticed, not even a 53 that its caller did not expect. (On the real
+// terminal err is standard error, which the TerminalScreen holds back until
+// the terminal is put back, keys.h.)
 int RunProgram(std::string_view program, ErrorTrap& trap, std::ostream& err,
                const std::function<int()>& body);
+
+// A payroll run refused by its check (nothing printed or stored) whose menu
+// program was not there to go back to. A refused run is no success.
+inline constexpr int kExitRefused = 4;
 
 }  // namespace payroll

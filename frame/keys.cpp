@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
+#include <sstream>
 
 namespace payroll {
 
@@ -202,8 +204,31 @@ void RestoreScreen() {
   }
 }
 
+// Error output held while the screen is up. The buffer is made with new and
+// left alone at exit, so that it is still there when AtExit runs.
+std::ostream* g_held_stream = nullptr;
+std::streambuf* g_held_original = nullptr;
+std::stringbuf* g_held_text = nullptr;
+
+void ReleaseErrorOutput() {
+  if (!g_held_stream) return;
+  std::ostream& err = *g_held_stream;
+  err.rdbuf(g_held_original);
+  const std::string text = g_held_text->str();
+  delete g_held_text;
+  g_held_stream = nullptr;
+  g_held_original = nullptr;
+  g_held_text = nullptr;
+  if (!text.empty()) {
+    err << text;
+    if (text.back() != '\n') err << '\n';
+  }
+  err.flush();
+}
+
 void OnFatalSignal(int sig) {
-  RestoreTerminal();
+  RestoreScreen();
+  RestoreKeyboard();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -230,6 +255,15 @@ void InstallHooks() {
 void RestoreTerminal() {
   RestoreScreen();
   RestoreKeyboard();
+  ReleaseErrorOutput();
+}
+
+void HoldErrorOutput(std::ostream& err) {
+  ReleaseErrorOutput();
+  InstallHooks();
+  g_held_text = new std::stringbuf;
+  g_held_stream = &err;
+  g_held_original = err.rdbuf(g_held_text);
 }
 
 void SetTerminalResetText(int fd, std::string_view text) {

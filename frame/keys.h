@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,12 +135,19 @@ class TerminalKeyboard : public FdKeyboard {
 // FdKeyboard on a pipe or file.
 std::unique_ptr<Keyboard> MakeStandardKeyboard();
 
-// Puts the terminal back as it was before the program: the keyboard's
-// settings and the screen's reset text (colours, cursor, scrolling). Safe in
-// a signal handler and safe to call more than once.
+// Puts the terminal back as it was before the program: the screen's reset
+// text (colours, cursor, scrolling), the keyboard's settings, and then what
+// was held back for standard error (HoldErrorOutput), so that it stands on
+// lines of its own below the screen. Safe to call more than once. At exit
+// it is called by itself; on a fatal signal only the terminal is put back
+// (the held text is dropped: it cannot be written safely there).
 void RestoreTerminal();
 // What RestoreTerminal writes to fd for the screen (at most 63 bytes); empty
 // for nothing. Set by TerminalScreen.
 void SetTerminalResetText(int fd, std::string_view text);
+// From now until RestoreTerminal, what the program writes to err waits in
+// memory instead of landing among the cells of the screen. Set by
+// TerminalScreen for std::cerr; one stream at a time.
+void HoldErrorOutput(std::ostream& err);
 
 }  // namespace payroll

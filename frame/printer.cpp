@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "frame/errors.h"
+#include "frame/text.h"
 
 namespace payroll {
 
@@ -296,6 +298,8 @@ int MemoryPrinterOpener::Write(const std::string& device_text, std::string_view 
 Printer::Printer(PrinterOpener& opener, ErrorTrap& trap, std::string_view device_text, int width)
     : opener_(opener), trap_(trap), target_(ResolvePrinter(device_text, width)) {}
 
+std::string Printer::Named() const { return "the printer " + QuoteExcerpt(target_.device_text, 100); }
+
 void Printer::Open() {
   Close();
   int e = 0;
@@ -303,7 +307,7 @@ void Printer::Open() {
   if (!device_) {
     if (e == 0) e = err::kInternal;
     offline_ = ErrorTrap::IsPrinterFault(e);
-    trap_.Report(e);
+    trap_.Report(e, Named() + " cannot be opened");
   }
 }
 
@@ -316,7 +320,7 @@ void Printer::Send(std::string_view bytes) {
   if (!device_) {
     if (!offline_) {
       // Output to a channel that was never opened, or whose opening failed.
-      trap_.Report(err::kBadFileNumber);
+      trap_.Report(err::kBadFileNumber, "output to " + Named() + ", which is not open");
       return;
     }
     int e = 0;
@@ -324,12 +328,13 @@ void Printer::Send(std::string_view bytes) {
     if (!device_) {
       if (e == 0) e = err::kInternal;
       offline_ = ErrorTrap::IsPrinterFault(e);
-      trap_.Report(e);
+      trap_.Report(e, Named() + " cannot be opened");
       return;
     }
     offline_ = false;
   }
-  if (const int e = device_->Write(bytes); e != 0) trap_.Report(ErrorNumberFor(e, IoKind::kPrinter));
+  if (const int e = device_->Write(bytes); e != 0)
+    trap_.Report(ErrorNumberFor(e, IoKind::kPrinter), Named() + " takes no output: " + std::strerror(e));
 }
 
 void Printer::Print(std::string_view text) { Send(text); }

@@ -156,6 +156,7 @@ class Printer {
 
  private:
   void Send(std::string_view bytes);
+  std::string Named() const;  // for messages: the printer "REPORT.TXT"
 
   PrinterOpener& opener_;
   ErrorTrap& trap_;

@@ -189,20 +189,22 @@ std::string AnsiColour(int fg, int bg) {
   return s;
 }
 
-TerminalScreen::TerminalScreen(int fd) : fd_(fd) {
+TerminalScreen::TerminalScreen(int fd, std::ostream& err) : fd_(fd) {
   // A closed terminal or pipe must show up as a failed write, not end the
   // program by a signal.
   std::signal(SIGPIPE, SIG_IGN);
   SetTerminalResetText(fd_, kTerminalReset);
+  HoldErrorOutput(err);
   out_ += "\x1b[1;25r";  // scroll rows 1 to 25 only, however large the window
   DrawClear(7, 0);
   DrawCursor(1, 1, true);
 }
 
 TerminalScreen::~TerminalScreen() {
-  out_ += kTerminalReset;
   Flush();
-  SetTerminalResetText(fd_, {});
+  // Sends the reset once, whoever comes first (this, chaining, exit), then
+  // the error output held meanwhile.
+  RestoreTerminal();
 }
 
 void TerminalScreen::MoveTo(int row, int column) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -119,9 +120,12 @@ class MemoryScreen : public Screen {
 // characters look right. The screen is cleared at the start; at the end (the
 // destructor, and also at exit, on a fatal signal and before chaining, see
 // RestoreTerminal in keys.h) colours, cursor and scrolling are put back.
+// Meanwhile what the program writes to err (standard error, most often the
+// same terminal) is held back and written after the reset, below the
+// screen, instead of in the middle of it.
 class TerminalScreen : public Screen {
  public:
-  explicit TerminalScreen(int fd = 1);
+  explicit TerminalScreen(int fd = 1, std::ostream& err = std::cerr);
   ~TerminalScreen() override;
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;

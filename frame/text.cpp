@@ -128,4 +128,34 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
+std::string QuoteExcerpt(std::string_view text, std::size_t most) {
+  std::string q = "\"";
+  for (unsigned char c : text.substr(0, most)) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+      q += "\\x" + Hex(c, 2);
+    } else {
+      q += static_cast<char>(c);
+    }
+  }
+  q += '"';
+  if (text.size() > most) q += "...";
+  return q;
+}
+
+std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  if (width == 0) return lines;
+  while (!text.empty()) {
+    std::size_t cut = text.size();
+    if (cut > width) {
+      cut = text.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = width;
+    }
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return lines;
+}
+
 }  // namespace payroll

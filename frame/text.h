@@ -2,8 +2,10 @@
 // the screen, and its conversion to and from UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace payroll {
 
@@ -24,5 +26,17 @@ std::string Cp437GlyphToUtf8(unsigned char byte);
 // byte offset. The control graphics of Cp437GlyphToUtf8 ("☺", "♥", "§", ...)
 // are rejected too: they would put control bytes into a file.
 std::string Utf8ToCp437(std::string_view utf8);
+
+// A piece of outside text (a line of a file, a cell) fit to quote in a
+// message: in double quotes, at most `most` bytes of it, control bytes,
+// bytes above 0x7E, the quote and the backslash written as \xHH, and "..."
+// after the closing quote when the text was longer. A binary record given
+// where a text was wanted cannot reach the terminal this way: the text
+// A, ESC, [2J is quoted as "A\x1B[2J".
+std::string QuoteExcerpt(std::string_view text, std::size_t most = 40);
+
+// The text in lines of at most `width` characters, broken at blanks (the
+// blank at a break is dropped); a word longer than a line is cut.
+std::vector<std::string> WrapText(std::string_view text, std::size_t width);
 
 }  // namespace payroll

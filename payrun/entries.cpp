@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "files/layout.h"
 #include "frame/numbers.h"
 #include "payrun/pay/limits89.h"
+#include "payrun/pay/pay_errors.h"
 #include "payrun/reports/cheques.h"
 
 namespace payroll {
@@ -98,6 +100,29 @@ std::string EntryName(const PassInput& input, long record_number) {
          input.file_name + "\", record " + std::to_string(record_number);
 }
 
+bool IsDataProblem(int error_number) {
+  return error_number == err::kBadInput || error_number == err::kOverflow ||
+         error_number == err::kBadFileData;
+}
+
+bool CollectProblem(Problems& problems, const std::function<void()>& check) {
+  try {
+    check();
+    return true;
+  } catch (const PayrollError& e) {
+    if (!IsDataProblem(e.code())) throw;
+    problems.push_back(e.what());
+    return false;
+  }
+}
+
+Problems RunPlan::AllProblems() const {
+  Problems all;
+  for (const EntryPay& e : entries) all.insert(all.end(), e.problems.begin(), e.problems.end());
+  all.insert(all.end(), run_problems.begin(), run_problems.end());
+  return all;
+}
+
 namespace {
 
 std::string Trimmed(std::string_view s) {
@@ -107,37 +132,41 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-[[noreturn]] void RefuseEntry(const PassInput& input, long record_number, int code,
-                              const std::string& what) {
-  throw PayrollError(code, EntryName(input, record_number) + ": " + what);
-}
-
 }  // namespace
 
 EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
-                      const PassInput& input, long record_number, int quarter) {
+                      const PassInput& input, long record_number, int quarter, bool with_pay) {
   const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
-  const std::string number = Trimmed(raw.EmployeeNumber);
-  if (!IsEmployeeNumberText(raw.EmployeeNumber))
-    RefuseEntry(input, record_number, err::kBadInput,
-                "the employee number \"" + raw.EmployeeNumber + "\" is not a number");
-  const std::vector<long> found = index.FindAll(raw.EmployeeNumber);
-  if (found.empty())
-    RefuseEntry(input, record_number, err::kBadInput,
-                "employee number " + number + " matches no employee");
-  if (found.size() > 1)
-    RefuseEntry(input, record_number, err::kBadInput,
-                "employee number " + number + " is held by more than one employee (records " +
-                    std::to_string(found[0]) + " and " + std::to_string(found[1]) + ")");
   EntryPay e;
   e.pass = input.pass;
   e.record_number = record_number;
+  e.entry.employee_number = raw.EmployeeNumber;
+  const auto problem = [&](const std::string& what) {
+    e.problems.push_back(EntryName(input, record_number) + ": " + what);
+  };
+  const std::string number = Trimmed(raw.EmployeeNumber);
+  if (!IsEmployeeNumberText(raw.EmployeeNumber)) {
+    problem("the employee number \"" + raw.EmployeeNumber + "\" is not a number");
+    return e;
+  }
+  const std::vector<long> found = index.FindAll(raw.EmployeeNumber);
+  if (found.empty()) {
+    problem("employee number " + number + " matches no employee");
+    return e;
+  }
+  if (found.size() > 1) {
+    problem("employee number " + number + " is held by more than one employee (records " +
+            std::to_string(found[0]) + " and " + std::to_string(found[1]) + ")");
+    return e;
+  }
   e.employee_record = found[0];
+  if (!with_pay) return e;
+  const EmployeeRecord stored = store.ReadEmployee(e.employee_record);
+  const YtdRecord ytd = store.ReadYtd(e.employee_record);
   try {
-    const EmployeeRecord stored = store.ReadEmployee(e.employee_record);
-    const YtdRecord ytd = store.ReadYtd(e.employee_record);
     e.entry = LoadEntry(raw);
     e.pay = ComputePay(stored, ytd, e.entry, common);
+    e.has_pay = true;
     e.ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
     e.stored_after = stored;
     if (input.pass == kPayrollPass) {
@@ -146,64 +175,86 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, Ent
         e.stored_after = UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common);
     }
   } catch (const PayrollError& x) {
-    RefuseEntry(input, record_number, x.code(), x.what());
+    if (!IsDataProblem(x.code())) throw;
+    problem(x.what());
   } catch (const std::exception& x) {
     // A figure too large for a single or a text number: never store it.
-    RefuseEntry(input, record_number, err::kBadInput,
-                "employee number " + number + ": " + x.what());
+    problem("employee number " + number + ": " + x.what());
   }
   return e;
 }
 
 namespace {
 
-double CountOf(const ControlRecord& rec, const std::string& file, int n, bool second,
-               double largest) {
-  const std::string& text = second ? rec.Second : rec.First;
+// The count in one field of a control record, or a problem naming it.
+std::optional<double> CountOf(const ControlRecord& rec, const std::string& file, int n,
+                              double largest, Problems& problems) {
+  const std::string& text = rec.First;
   const bool whole = IsBlank(text) || IsEmployeeNumberText(text);
   const double value = ReadNumber(text);
-  if (!whole || value > largest)
-    throw PayrollError(err::kBadFileData,
-                       file + ": control record " + std::to_string(n) + " holds \"" + text +
-                           "\", which is not a whole number from 0 to " +
-                           std::to_string(static_cast<long>(largest)));
+  if (!whole || value > largest) {
+    problems.push_back(file + ": control record " + std::to_string(n) + " holds \"" + text +
+                       "\", which is not a whole number from 0 to " +
+                       std::to_string(static_cast<long>(largest)));
+    return std::nullopt;
+  }
   return value;
 }
 
-void RequireCount(const CompanyFiles& files, CompanyFile f, long count, const char* what) {
-  if (count == 0) return;
-  if (!files.Exists(f))
-    throw PayrollError(err::kBadFileData, files.FileName(f) + " is missing but the control file counts " +
-                                              std::to_string(count) + " " + what);
+// True when the file f holds at least `count` records; a problem otherwise.
+bool HasRecords(const CompanyFiles& files, CompanyFile f, long count, const char* what,
+                Problems& problems) {
+  if (count == 0) return true;
+  if (!files.Exists(f)) {
+    problems.push_back(files.FileName(f) + " is missing but the control file counts " +
+                       std::to_string(count) + " " + what);
+    return false;
+  }
   const RecordFile file = files.Open(f, RecordFile::Access::kReadOnly);
   const long have = file.Records();
-  if (have < count)
-    throw PayrollError(err::kBadFileData, files.FileName(f) + " holds " + std::to_string(have) +
-                                              " records but the control file counts " +
-                                              std::to_string(count) + " " + what);
+  if (have < count) {
+    problems.push_back(files.FileName(f) + " holds " + std::to_string(have) +
+                       " records but the control file counts " + std::to_string(count) + " " +
+                       what);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-RunCounts ReadRunCounts(const CompanyFiles& files) {
+RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems) {
   const std::string key = files.FileName(CompanyFile::kControl);
   RunCounts c;
-  const auto limit_error = [&](long count, const char* what, long limit) {
-    throw PayrollError(err::kBadInput, key + ": " + std::to_string(count) + " " + what +
-                                           " are more than a run can take (at most " +
-                                           std::to_string(limit) + ")");
+  const auto count = [&](int n, bool& readable) -> long {
+    const std::optional<double> v = CountOf(files.ReadControlRecord(n), key, n, 999999, problems);
+    readable = v.has_value();
+    return v ? static_cast<long>(*v) : 0;
   };
-  c.employee_count = static_cast<long>(CountOf(files.ReadControlRecord(1), key, 1, false, 999999));
-  c.payroll_count = static_cast<long>(CountOf(files.ReadControlRecord(2), key, 2, false, 999999));
-  c.prepaid_count = static_cast<long>(CountOf(files.ReadControlRecord(3), key, 3, false, 999999));
-  c.voucher_number = CountOf(files.ReadControlRecord(4), key, 4, false, 999999);
-  if (c.employee_count > kEmployeeLimit) limit_error(c.employee_count, "employees", kEmployeeLimit);
-  if (c.payroll_count > kInputLimit) limit_error(c.payroll_count, "payroll entries", kInputLimit);
-  if (c.prepaid_count > kInputLimit) limit_error(c.prepaid_count, "pre-paid entries", kInputLimit);
-  RequireCount(files, CompanyFile::kEmployee, c.employee_count, "employees");
-  RequireCount(files, CompanyFile::kYtd, c.employee_count, "employees");
-  RequireCount(files, CompanyFile::kPayroll, c.payroll_count, "payroll entries");
-  RequireCount(files, CompanyFile::kPrepaid, c.prepaid_count, "pre-paid entries");
+  const auto limit = [&](long n, const char* what, long most) {
+    if (n > most)
+      problems.push_back(key + ": " + std::to_string(n) + " " + what +
+                         " are more than a run can take (at most " + std::to_string(most) + ")");
+  };
+  c.employee_count = count(1, c.employees_readable);
+  c.payroll_count = count(2, c.payroll_readable);
+  c.prepaid_count = count(3, c.prepaid_readable);
+  c.voucher_number = static_cast<double>(count(4, c.voucher_readable));
+  limit(c.employee_count, "employees", kEmployeeLimit);
+  limit(c.payroll_count, "payroll entries", kInputLimit);
+  limit(c.prepaid_count, "pre-paid entries", kInputLimit);
+  if (c.employees_readable) {
+    // Both checked, so that each short file is named.
+    const bool emp = HasRecords(files, CompanyFile::kEmployee, c.employee_count, "employees", problems);
+    const bool ytd = HasRecords(files, CompanyFile::kYtd, c.employee_count, "employees", problems);
+    c.employees_readable = emp && ytd;
+  }
+  if (c.payroll_readable)
+    c.payroll_readable =
+        HasRecords(files, CompanyFile::kPayroll, c.payroll_count, "payroll entries", problems);
+  if (c.prepaid_readable)
+    c.prepaid_readable =
+        HasRecords(files, CompanyFile::kPrepaid, c.prepaid_count, "pre-paid entries", problems);
   return c;
 }
 
@@ -214,39 +265,43 @@ PassInput ReadPassInput(const CompanyFiles& files, int pass, long count) {
   if (count > 0) {
     const RecordFile f = files.Open(InputFileOf(pass), RecordFile::Access::kReadOnly);
     f.RequireRecords(count);
-    for (long n = 1; n <= count; ++n) {
-      PayInputRecord r = DecodePayInput(f.Read(n));
-      if (!IsEmployeeNumberText(r.EmployeeNumber))
-        throw PayrollError(err::kBadInput, EntryName(in, n) + ": the employee number \"" +
-                                               r.EmployeeNumber + "\" is not a number");
-      in.records.push_back(std::move(r));
-    }
+    for (long n = 1; n <= count; ++n) in.records.push_back(DecodePayInput(f.Read(n)));
   }
   in.order = SortInput(in.records, pass);
   return in;
 }
 
-void CheckRunDates(const CommonBlock& common) {
-  if (!IsValidDate(common.PayDate))
-    throw PayrollError(err::kBadInput, "the pay date \"" + common.PayDate +
-                                           "\" is not a valid date written MM/DD/YYYY");
-  if (common.PayDate.substr(6) != "1989")
-    throw PayrollError(err::kBadInput, "the pay date " + common.PayDate +
-                                           " is not in 1989, the tax year of this program");
+Problems CheckRunDates(const CommonBlock& common) {
+  Problems problems;
+  if (!IsValidDate(common.PayDate)) {
+    problems.push_back("the pay date \"" + common.PayDate +
+                       "\" is not a valid date written MM/DD/YYYY");
+  } else if (common.PayDate.substr(6) != "1989") {
+    problems.push_back("the pay date " + common.PayDate +
+                       " is not in 1989, the tax year of this program");
+  }
   if (!IsValidDate(common.PeriodEndingDate))
-    throw PayrollError(err::kBadInput, "the period-ending date \"" + common.PeriodEndingDate +
-                                           "\" is not a valid date written MM/DD/YYYY");
+    problems.push_back("the period-ending date \"" + common.PeriodEndingDate +
+                       "\" is not a valid date written MM/DD/YYYY");
+  return problems;
 }
 
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
-  CheckRunDates(common);
-  if (Exists(files.FileName("JNL")))
-    throw PayrollError(err::kBadInput, "the payroll run of " + files.FileName("JNL") +
-                                           " stopped in its commit; payrun must finish it first");
   RunPlan plan;
-  plan.counts = ReadRunCounts(files);
-  const long count = plan.counts.employee_count;
+  if (Exists(files.FileName("JNL"))) {
+    // The files are halfway through a commit: nothing else about them means
+    // anything until payrun has finished it.
+    plan.run_problems.push_back("the payroll run of " + files.FileName("JNL") +
+                                " stopped in its commit; payrun must finish it first");
+    return plan;
+  }
+  plan.run_problems = CheckRunDates(common);
+  const bool dates_ok = plan.run_problems.empty();
+  plan.counts = ReadRunCounts(files, plan.run_problems);
+  const RunCounts& counts = plan.counts;
+  const long count = counts.employees_readable ? counts.employee_count : 0;
   plan.new_tax_year = !files.Exists(CompanyFile::kTaxAccumulator);
+  plan.pay_worked_out = dates_ok && counts.employees_readable;
 
   std::vector<EmployeeRecord> employees;
   std::vector<YtdRecord> ytd;
@@ -267,26 +322,44 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   MemoryStore store(std::move(employees), std::move(ytd));
   const int quarter = QuarterOf(common.PayDate);
   for (int pass : kPassOrder) {
-    plan.inputs.push_back(ReadPassInput(
-        files, pass, pass == kPrepayPass ? plan.counts.prepaid_count : plan.counts.payroll_count));
+    const bool payroll = pass == kPayrollPass;
+    const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
+    const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
+    plan.inputs.push_back(ReadPassInput(files, pass, entries));
     const PassInput& input = plan.inputs.back();
     for (long record : input.order) {
-      EntryPay e = ComputeEntry(common, index, store, input, record, quarter);
-      if (pass == kPayrollPass) store.WriteEmployee(e.employee_record, e.stored_after);
-      store.WriteYtd(e.employee_record, e.ytd_after);
+      EntryPay e = ComputeEntry(common, index, store, input, record, quarter, plan.pay_worked_out);
+      if (e.has_pay && e.problems.empty()) {
+        if (payroll) store.WriteEmployee(e.employee_record, e.stored_after);
+        store.WriteYtd(e.employee_record, e.ytd_after);
+      }
       plan.entries.push_back(std::move(e));
     }
   }
-  ValidateChequeNumbers(common.ChequeNumber, plan.counts.voucher_number, plan.counts.payroll_count);
+
+  // A run with nothing to pay would only clear the control counts and the
+  // undeposited amounts: it is a run started by mistake.
+  if (counts.payroll_readable && counts.prepaid_readable && counts.payroll_count == 0 &&
+      counts.prepaid_count == 0)
+    plan.run_problems.push_back(files.FileName(CompanyFile::kControl) +
+                                ": no pay entries to process (the payroll and pre-paid counts "
+                                "are both 0)");
+
+  const long cheques = counts.payroll_readable ? counts.payroll_count : 0;
+  const bool cheque_number_ok = CollectProblem(
+      plan.run_problems, [&] { ValidateChequeNumbers(common.ChequeNumber, cheques); });
+  if (counts.voucher_readable)
+    CollectProblem(plan.run_problems,
+                   [&] { ValidateVoucherNumbers(counts.voucher_number, cheques); });
   // The cheques of this run must come after the last one printed: a cheque
   // number is never printed twice.
   const std::string stored = files.ReadControlRecord(4).Second;
-  if (plan.counts.payroll_count > 0 && ReadNumber(common.ChequeNumber) <= ReadNumber(stored)) {
+  if (cheque_number_ok && cheques > 0 && ReadNumber(common.ChequeNumber) <= ReadNumber(stored)) {
     const std::size_t digits = stored.find_first_not_of(' ');
     const std::string last = digits == std::string::npos ? "" : stored.substr(digits);
-    throw PayrollError(err::kBadInput, "check number " + common.ChequeNumber +
-                                           " has been printed already (the last check printed is " +
-                                           last + "): start the run with the next number");
+    plan.run_problems.push_back("check number " + common.ChequeNumber +
+                                " has been printed already (the last check printed is " + last +
+                                "): start the run with the next number");
   }
   return plan;
 }

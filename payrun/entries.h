@@ -3,6 +3,12 @@
 // index, the checks every entry has to pass before a run prints or stores
 // anything, and the computation of every entry's pay over copies of the
 // employee and year-to-date records.
+//
+// The check before a run collects every problem it finds, of every entry and
+// of the run as a whole, so that the clerk can mend them all at once. A
+// problem is bad data the clerk can mend (an unknown employee, a count
+// beyond its file, a figure that does not fit its field); a file that cannot
+// be read is no problem of the data and stops the program as before.
 #pragma once
 
 #include <functional>
@@ -18,11 +24,9 @@
 #include "frame/errors.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "frame/rules89.h"
 
 namespace payroll {
-
-inline constexpr long kEmployeeLimit = 500;
-inline constexpr long kInputLimit = 500;
 
 // The two passes over the pay input, each visiting the pre-paid file first.
 inline constexpr int kPrepayPass = 2;   // .PRE
@@ -32,6 +36,19 @@ inline constexpr int kPassOrder[2] = {kPrepayPass, kPayrollPass};
 inline CompanyFile InputFileOf(int pass) {
   return pass == kPrepayPass ? CompanyFile::kPrepaid : CompanyFile::kPayroll;
 }
+
+// What stops a run, one text each, naming file, record and employee number
+// where there is one.
+using Problems = std::vector<std::string>;
+
+// True for the error numbers of bad data: a value the run cannot use (5), a
+// figure too large for its field (6), a damaged or short company file (62).
+// Every other number is a failure of the machine or of the program.
+bool IsDataProblem(int error_number);
+
+// Runs check; a PayrollError of bad data it throws is added to `problems`
+// and false returned. Any other error goes on to the caller.
+bool CollectProblem(Problems& problems, const std::function<void()>& check);
 
 // True for a whole number written as digits, with blanks before or after
 // them and nothing else: "  17", "0017", "17  ". A blank or signed text, a
@@ -85,11 +102,13 @@ struct PassInput {
 struct EntryPay {
   int pass = kPayrollPass;
   long record_number = 0;    // in its input file
-  long employee_record = 0;  // record number of the employee
+  long employee_record = 0;  // record number of the employee; 0 when none
   LoadedEntry entry;
   ComputedPay pay;           // pay.employee: the record as in force for this pay
   YtdRecord ytd_after;       // the year-to-date record with this pay added
   EmployeeRecord stored_after;  // the employee record to store (payroll pass)
+  bool has_pay = false;      // pay.result worked out
+  Problems problems;         // why this entry cannot be paid; empty when it can
 };
 
 // Names an entry in messages: `payroll file "D:/1234.PAY", record 3`.
@@ -122,10 +141,16 @@ class MemoryStore : public EntryStore {
 
 // Loads the entry at record_number (its employee from the store) and works
 // out its pay, the year-to-date update and, in the payroll pass, the
-// employee record to store. Writes nothing. An error of the computation
-// comes back as PayrollError naming the entry and the employee.
+// employee record to store. Writes nothing. What keeps the entry from being
+// paid comes back in its problems, each naming the entry and the employee
+// number: an employee number that is not a number, that matches no employee
+// or more than one, a pay that does not compute or a figure that does not
+// fit, a cheque that could not be printed. With `with_pay` false only the
+// employee is looked up (the run's dates are wrong: no pay can be worked
+// out). A store that cannot be read throws.
 EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
-                      const PassInput& input, long record_number, int quarter);
+                      const PassInput& input, long record_number, int quarter,
+                      bool with_pay = true);
 
 // The control counts and limits of a run, checked.
 struct RunCounts {
@@ -133,33 +158,51 @@ struct RunCounts {
   long payroll_count = 0;
   long prepaid_count = 0;
   double voucher_number = 0;  // control record 4, first field
+  // Whether the count is a whole number and its files hold that many
+  // records, so that they can be read (an employee count covers .EMP and
+  // .YTD). A count beyond the limits is a problem but still readable.
+  bool employees_readable = true;
+  bool payroll_readable = true;
+  bool prepaid_readable = true;
+  bool voucher_readable = true;
 };
 
 // Reads and checks control records 1 to 4: whole numbers not below 0, at
 // most 500 employees and 500 entries per file, files holding at least as
-// many records as counted. Throws PayrollError naming the file and count.
-RunCounts ReadRunCounts(const CompanyFiles& files);
+// many records as counted. Each failure is added to `problems`, naming the
+// file and the count; a count that cannot be used reads 0.
+RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems);
 
-// Reads the entries of a pass (count records) and sorts them. Checks that
-// every employee number is numeric text.
+// Reads the entries of a pass (count records) and sorts them.
 PassInput ReadPassInput(const CompanyFiles& files, int pass, long count);
 
-// Checks the common block members a run relies on before anything is done:
-// PayDate and PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
-void CheckRunDates(const CommonBlock& common);
+// The problems of the common block members a run relies on: PayDate and
+// PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
+Problems CheckRunDates(const CommonBlock& common);
 
 // Everything a whole run would compute, on copies in memory of the master
 // files as the run would see them after its file preparation (a missing
-// .TAX: a new tax year with blank year-to-date records). Every entry is
-// checked: its employee number must name exactly one employee, its pay must
-// compute, a payroll entry's cheque must be printable. `each` sees every
-// entry's pay in register order. Throws PayrollError naming the first
-// entry that fails; reads the files and writes nothing.
+// .TAX: a new tax year with blank year-to-date records), and every problem
+// found on the way. Every entry is checked: its employee number must name
+// exactly one employee, its pay must compute, a payroll entry's cheque must
+// be printable; an entry with problems is not applied to the records the
+// entries after it see. The run is checked as a whole: the dates, the
+// counts and limits of the control file, the cheque and voucher numbers
+// (the first cheque after the last one printed), at least one entry. Reads
+// the files and writes nothing; throws only when a file cannot be read.
 struct RunPlan {
   RunCounts counts;
   bool new_tax_year = false;
+  // The dates are right and the employee files readable: every entry's pay
+  // was worked out where the entry allows it.
+  bool pay_worked_out = false;
   std::vector<PassInput> inputs;  // pre-paid first, then payroll
   std::vector<EntryPay> entries;  // register order
+  Problems run_problems;          // of the run as a whole
+
+  // Every problem: the entries' in register order, then the run's.
+  Problems AllProblems() const;
+  bool ok() const { return AllProblems().empty(); }
 };
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files);
 

@@ -9,35 +9,49 @@
 
 namespace payroll {
 
-void StandardLaterPages::Check(RunState& state, RunIo& io, const RunPlan& plan) {
-  // The history as the run will load it, read without writing anything.
-  const DepartmentTable history =
-      state.new_tax_year || !io.files.Exists(CompanyFile::kDepartment)
-          ? DepartmentTable()
-          : payroll::LoadDepartmentTable(io.files, false);
+void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan) {
+  Problems& problems = plan.run_problems;
+  DepartmentTable history;
+  if (!CollectProblem(problems,
+                      [&] { history = ReadDepartmentHistory(files, plan.new_tax_year); }))
+    return;
   std::vector<std::string> departments;
-  for (const EntryPay& e : plan.entries) departments.push_back(e.pay.employee.Department);
-  CheckDepartmentLimit(history, departments);
+  for (const EntryPay& e : plan.entries)
+    if (e.has_pay) departments.push_back(e.pay.employee.Department);
+  CollectProblem(problems, [&] { CheckDepartmentLimit(history, departments); });
+  if (!plan.pay_worked_out) return;
 
   // The figures of the pages after the register, from the same pay.
-  RunTotals totals = OpeningTotals(io.files, plan.counts.employee_count, state.quarter,
-                                   plan.new_tax_year);
+  const int quarter = QuarterOf(common.PayDate);
+  RunTotals totals =
+      OpeningTotals(files, plan.counts.employee_count, quarter, plan.new_tax_year);
   for (const EntryPay& e : plan.entries)
-    AddPayToRunTotals(totals, e.pay.employee, e.pay.result, state.quarter);
+    if (e.has_pay && e.problems.empty())
+      AddPayToRunTotals(totals, e.pay.employee, e.pay.result, quarter);
   const TaxAccumulatorRecord tax =
       plan.new_tax_year
-          ? io.files.NewTaxAccumulatorRecord()
+          ? files.NewTaxAccumulatorRecord()
           : DecodeTaxAccumulator(
-                io.files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
+                files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
   const double employer_fica = EmployerFica(totals);
   try {
-    UpdateTaxAccumulator(tax, DepositFiguresOf(state.common, totals, employer_fica, state.quarter));
+    UpdateTaxAccumulator(tax, DepositFiguresOf(common, totals, employer_fica, quarter));
   } catch (const std::range_error& e) {
-    throw PayrollError(err::kBadInput,
-                       std::string("the run's tax deposits do not fit the accumulator file: ") +
-                           e.what());
+    problems.push_back(std::string("the run's tax deposits do not fit the accumulator file: ") +
+                       e.what());
   }
-  LedgerFileContents(LedgerAmountsOf(state.common, totals, employer_fica));
+  CollectProblem(problems,
+                 [&] { LedgerFileContents(LedgerAmountsOf(common, totals, employer_fica)); });
+}
+
+RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files) {
+  RunPlan plan = PlanRun(common, files);
+  CheckLaterPages(common, files, plan);
+  return plan;
+}
+
+void StandardLaterPages::Check(RunState& state, RunIo& io, RunPlan& plan) {
+  CheckLaterPages(state.common, io.files, plan);
 }
 
 void StandardLaterPages::LoadDepartmentTable(RunState& state, RunIo& io) {

@@ -10,12 +10,20 @@
 
 namespace payroll {
 
+// The checks of the pages after the register over a plan: the department
+// history (as the run would load it) and the department limit, and the run
+// totals, deposit update and ledger figures worked out once ahead, so that
+// a figure no page or file can hold refuses the run before the register is
+// printed. The figures are worked out from the entries without problems,
+// and only when plan.pay_worked_out. Problems go to plan.run_problems.
+void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan);
+
+// PlanRun and CheckLaterPages: every problem a run would refuse.
+RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files);
+
 class StandardLaterPages : public LaterPages {
  public:
-  // The department limit, and the run totals, deposit update and ledger
-  // figures worked out once ahead, so that a figure no page or file can
-  // hold refuses the run before the register is printed.
-  void Check(RunState& state, RunIo& io, const RunPlan& plan) override;
+  void Check(RunState& state, RunIo& io, RunPlan& plan) override;
   void LoadDepartmentTable(RunState& state, RunIo& io) override;
   void AddToDepartmentTable(RunState& state, RunIo& io, std::string_view department,
                             const PayResult& pay) override;

@@ -13,8 +13,29 @@
 #include "payrun/later_pages.h"
 #include "payrun/run.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: payrun HAND-OVER-FILE\n"
+    "\n"
+    "Processes one pay period of the company the hand-over file names: the\n"
+    "earnings register, the payroll pages, after confirmation the cheques and\n"
+    "the update of the company files. The menu program starts it and is started\n"
+    "again at the end (ProgramPath + 1989MENU.EXE).\n"
+    "\n"
+    "Exit status: 0 done; 1 stopped by a fatal error; 2 the keys ran out; 3 wrong\n"
+    "arguments or a hand-over file that cannot be read; 4 the run was refused\n"
+    "(nothing printed or stored) and the menu program was not there to go back\n"
+    "to. When the menu program starts, it takes the place of payrun.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace payroll;
+  if (AsksForHelp(argc, argv)) {
+    std::cout << kUsage;
+    return kExitOk;
+  }
   if (argc != 2) {
     std::cerr << "usage: payrun HAND-OVER-FILE\n";
     return kExitBadStart;

@@ -16,23 +16,36 @@ struct PreviewEntry {
   int pass = 1;               // 2 pre-paid file, 1 payroll file
   long record_number = 0;     // in its input file
   std::string employee_number;  // of the entry, as stored
-  long employee_record = 0;   // record number of the employee
+  long employee_record = 0;   // record number of the employee; 0 when none
+  bool has_pay = false;       // result worked out
   PayResult result;
+  std::vector<std::string> problems;  // as the refusal of a run names them
+};
+
+struct Preview {
+  std::vector<PreviewEntry> entries;     // register order, every entry
+  std::vector<std::string> run_problems;  // of the run as a whole
+  bool ok() const;                        // no problem anywhere
 };
 
 // Reads the company files named by the common block (DataPath,
 // AccountNumber) and works out every entry's pay as a run would, on copies
-// in memory (with a missing .TAX, as a new tax year). The same checks as a
-// run: an entry that matches no employee, a count beyond its file or the
-// limits, a bad date, a cheque that could not be printed throw PayrollError
-// naming the entry. Writes nothing.
-std::vector<PreviewEntry> PreviewPayroll(const CommonBlock& common);
+// in memory (with a missing .TAX, as a new tax year), with the problems the
+// run's check would refuse it for: of each entry (no such employee, a pay
+// that does not compute, ...) and of the run (dates, counts, cheque
+// numbers, no entries at all, ...). Writes nothing; throws PayrollError
+// only for a file that cannot be read.
+Preview PreviewPayroll(const CommonBlock& common);
 
-// One JSON object a line per entry: "employee_number" (of the pay result:
-// the employee's as stored), "pass", "record_number", "employee_record",
-// then every other member of the pay result by name (amounts as
+// One JSON object a line per entry: "employee_number" (of the pay result,
+// the employee's as stored, where the pay was worked out; else the
+// entry's), "pass", "record_number", "employee_record", then, where the pay
+// was worked out, every other member of the pay result by name (amounts as
 // numbers with up to 17 significant digits, pay_frequency as its code
-// letter, flags as true/false, texts as strings).
-void WritePreviewJsonLines(std::ostream& out, const std::vector<PreviewEntry>& entries);
+// letter, flags as true/false, texts as strings), and "problems", a list of
+// texts, for an entry that cannot be paid. The problems of the run as a
+// whole follow on a last line of their own, {"problems":[...]}, when there
+// are any.
+void WritePreviewJsonLines(std::ostream& out, const Preview& preview);
 
 }  // namespace payroll

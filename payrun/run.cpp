@@ -100,7 +100,7 @@ PayrollRun::~PayrollRun() = default;
 int PayrollRun::Run() {
   StartUp();
   if (FinishInterruptedRun()) return ChainBack();
-  CheckEntries();
+  if (!CheckEntries()) return RefuseRun();
   if (state_.common.PayDate.substr(0, 2) > "10") YearEndReminder();
   PrepareFiles();
   OpenRunTotals();
@@ -112,10 +112,7 @@ int PayrollRun::Run() {
   AfterRegister();
   PrepareCommit();
   if (!Confirm()) {
-    // No cheque was used: hand back the number before the one we were given,
-    // the last one used, as after a run that printed cheques.
-    state_.common.ChequeNumber =
-        ZeroPad(static_cast<long long>(ReadNumber(state_.common.ChequeNumber)) - 1, 5);
+    HandBackUnusedChequeNumber();
     CloseAll();
     return ChainBack();
   }
@@ -125,57 +122,115 @@ int PayrollRun::Run() {
   return ChainBack();
 }
 
-void PayrollRun::Refuse(const PayrollError& e) {
-  Screen& s = platform_.screen;
-  s.Clear();
-  UseHighlight(s, state_.colors);
-  s.Locate(5, 1);
-  s.PrintLine("PAYROLL NOT PROCESSED - NOTHING HAS BEEN PRINTED OR STORED.");
-  UseNormal(s, state_.colors);
-  s.PrintLine();
-  // The message, in lines of at most 78 characters broken at blanks.
-  std::string rest = e.what();
-  while (!rest.empty()) {
-    std::size_t cut = rest.size();
-    if (cut > 78) {
-      cut = rest.rfind(' ', 78);
-      if (cut == std::string::npos || cut == 0) cut = 78;
+std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, std::size_t rows,
+                                                     std::size_t width) {
+  std::vector<std::vector<std::string>> screens(1);
+  for (const std::string& problem : problems) {
+    // The problem in lines broken at blanks; a word longer than a line is cut.
+    std::vector<std::string> lines;
+    std::string rest = problem;
+    std::string indent;
+    while (!rest.empty()) {
+      const std::size_t room = width - indent.size();
+      std::size_t cut = rest.size();
+      if (cut > room) {
+        cut = rest.rfind(' ', room);
+        if (cut == std::string::npos || cut == 0) cut = room;
+      }
+      lines.push_back(indent + rest.substr(0, cut));
+      rest.erase(0, cut);
+      while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+      indent = "  ";
     }
-    s.PrintLine(rest.substr(0, cut));
-    rest.erase(0, cut);
-    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    if (screens.back().size() + lines.size() > rows && !screens.back().empty())
+      screens.emplace_back();
+    for (std::string& line : lines) {
+      if (screens.back().size() == rows) screens.emplace_back();
+      screens.back().push_back(std::move(line));
+    }
   }
-  platform_.err << "payrun: run refused: " << e.what() << "\n";
-  trap_.Fatal(e.code() == 0 ? err::kInternal : e.code());
+  return screens;
+}
+
+namespace {
+
+// The refusal screen: the heading on row 2, the problems from row 4, the
+// prompt on row 24.
+constexpr int kRefusalFirstRow = 4;
+constexpr std::size_t kRefusalRows = 19;
+constexpr std::size_t kRefusalWidth = 78;
+
+}  // namespace
+
+int PayrollRun::RefuseRun() {
+  const Problems problems = plan_.AllProblems();
+  const auto screens = RefusalScreens(problems, kRefusalRows, kRefusalWidth);
+  Screen& s = platform_.screen;
+  for (std::size_t n = 0; n < screens.size(); ++n) {
+    s.Clear();
+    s.ShowCursor(false);
+    UseHighlight(s, state_.colors);
+    s.Locate(2, 1);
+    s.Print("PAYROLL NOT PROCESSED - NOTHING HAS BEEN PRINTED OR STORED.");
+    UseNormal(s, state_.colors);
+    int row = kRefusalFirstRow;
+    for (const std::string& line : screens[n]) {
+      s.Locate(row++, 1);
+      s.Print(line);
+    }
+    s.Locate(24, 1);
+    UseHighlight(s, state_.colors);
+    if (n + 1 < screens.size()) {
+      s.Print("PRESS ANY KEY FOR THE NEXT SCREEN (" + std::to_string(n + 1) + " OF " +
+              std::to_string(screens.size()) + ")");
+    } else {
+      s.Print("PRESS ANY KEY TO RETURN TO THE MENU");
+    }
+    UseNormal(s, state_.colors);
+    platform_.keys.ReadKey();
+  }
+  // Seen and dismissed: the problems go to the log on a clear screen, each
+  // on a line of its own from the bottom row up, so that they stay in view
+  // above what the menu shows next.
+  s.Clear();
+  s.Locate(25, 1);
+  for (const std::string& p : problems) platform_.err << "payrun: run refused: " << p << "\n";
+  HandBackUnusedChequeNumber();
+  CloseAll();
+  return ChainBack(kExitRefused);
+}
+
+void PayrollRun::HandBackUnusedChequeNumber() {
+  // Only a cheque number the run could have used is lowered; any other text
+  // goes back as it came.
+  std::string& number = state_.common.ChequeNumber;
+  try {
+    ValidateChequeNumbers(number, 0);
+    number = ZeroPad(static_cast<long long>(ReadNumber(number)) - 1, 5);
+  } catch (const PayrollError&) {
+  }
 }
 
 void PayrollRun::StartUp() {
   state_.colors = ColorsFor(state_.common.ColourFlag);
   UseNormal(platform_.screen, state_.colors);
-  try {
-    CheckRunDates(state_.common);
-    files_ = std::make_unique<CompanyFiles>(state_.common);
-  } catch (const PayrollError& e) {
-    Refuse(e);
-  }
+  files_ = std::make_unique<CompanyFiles>(state_.common);
   io_ = std::make_unique<RunIo>(RunIo{platform_.screen, platform_.keys, platform_.clock, trap_,
                                       report_, cheque_, *files_});
   state_.sui_rate = state_.common.SuiRate + state_.common.TrainingTaxRate;
   state_.quarter = QuarterOf(state_.common.PayDate);
 }
 
-void PayrollRun::CheckEntries() {
-  try {
-    plan_ = PlanRun(state_.common, *files_);
-    state_.counts = plan_.counts;
-    state_.new_tax_year = plan_.new_tax_year;
-    pages_.Check(state_, *io_, plan_);
-  } catch (const PayrollError& e) {
-    Refuse(e);
-  }
+bool PayrollRun::CheckEntries() {
+  plan_ = PlanRun(state_.common, *files_);
+  state_.counts = plan_.counts;
+  state_.new_tax_year = plan_.new_tax_year;
+  pages_.Check(state_, *io_, plan_);
+  if (!plan_.ok()) return false;
   // The report printer is opened only for a run that will print.
   report_.set_margin(state_.common.ReportMargin);
   report_.Open();
+  return true;
 }
 
 void PayrollRun::YearEndReminder() {
@@ -280,6 +335,9 @@ void PayrollRun::ShowEntry(const EntryPay& e) {
 void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
   // The passes must pay exactly what the check worked out: anything else
   // means a file changed under the run.
+  if (!e.problems.empty())
+    throw PayrollError(err::kBadFileData, e.problems.front() +
+                                              "; a company file was changed during the run");
   if (k >= plan_.entries.size() || !(plan_.entries[k].pay.result == e.pay.result) ||
       plan_.entries[k].employee_record != e.employee_record) {
     const PassInput& in = plan_.inputs[e.pass == kPrepayPass ? 0 : 1];
@@ -442,12 +500,9 @@ void PayrollRun::Commit() {
 }
 
 bool PayrollRun::FinishInterruptedRun() {
-  std::optional<CommitJournal> j;
-  try {
-    j = ReadCommitJournal(*files_);
-  } catch (const PayrollError& e) {
-    Refuse(e);
-  }
+  // A journal that cannot be read stops the program: only support can tell
+  // how far that commit went.
+  const std::optional<CommitJournal> j = ReadCommitJournal(*files_);
   if (!j) return false;
   Screen& s = platform_.screen;
   s.Clear();
@@ -471,15 +526,16 @@ void PayrollRun::CloseAll() {
   cheque_.Close();
 }
 
-int PayrollRun::ChainBack() {
+int PayrollRun::ChainBack(int status_if_no_menu) {
   CloseAll();
-  if (platform_.handover_file.empty()) return kExitOk;
-  return ChainToMenu(state_.common, platform_.handover_file, platform_.starter, platform_.err);
+  if (platform_.handover_file.empty()) return status_if_no_menu;
+  return ChainToMenu(state_.common, platform_.handover_file, platform_.starter, platform_.err,
+                     status_if_no_menu);
 }
 
 std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::ostream& err) {
   try {
-    return ReadHandOver(handover_file);
+    return ReadPayRunHandOver(handover_file);
   } catch (const PayrollError& e) {
     err << "payrun: " << e.what() << "\n";
     return std::nullopt;

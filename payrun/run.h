@@ -1,11 +1,13 @@
 // The payroll run: one pay period of one company, from the hand-over of the
 // common block to the chain back to the menu program.
 //
-//   start-up           dates checked, colours, report printer, quarter
+//   start-up           colours, quarter
+//   check              every entry computed on copies in memory, the dates,
+//                      counts and numbers of the run checked: every problem
+//                      found is shown at once and the run goes back to the
+//                      menu, before anything is printed or stored; then the
+//                      report printer is opened
 //   year-end reminder  November and December; "P" prints the order form
-//   check              every entry computed on copies in memory: an entry
-//                      that cannot be paid stops the run here, before
-//                      anything is printed or stored
 //   file preparation   new tax year (.YTD blanked, then .TAX created),
 //                      work copies refreshed, employee index
 //   run totals         opened from the year-to-date records
@@ -94,9 +96,9 @@ class LaterPages {
 
   // The check before anything is printed or stored, given every entry's pay
   // as the run will work it out (plan.entries, register order; a void's
-  // employee carries its VoidDepartment). Throws PayrollError to refuse the
-  // run.
-  virtual void Check(RunState&, RunIo&, const RunPlan& /*plan*/) {}
+  // employee carries its VoidDepartment). A problem added to
+  // plan.run_problems refuses the run.
+  virtual void Check(RunState&, RunIo&, RunPlan& /*plan*/) {}
   // Before the register pass.
   virtual void LoadDepartmentTable(RunState&, RunIo&) {}
   // Every register entry, contractors too: its department (as loaded; a
@@ -124,8 +126,8 @@ class PayrollRun {
   ~PayrollRun();
 
   // The whole run. Returns the exit status once it has chained to the menu
-  // program (or found it missing); a fatal error or the end of the keys
-  // ends it through FatalStop / EndOfInput.
+  // program (or found it missing: kExitRefused for a refused run); a fatal
+  // error or the end of the keys ends it through FatalStop / EndOfInput.
   int Run();
 
   // The steps, in order.
@@ -133,9 +135,13 @@ class PayrollRun {
   // A commit that an earlier run left unfinished is finished, and the run
   // ends there. True when there was one.
   bool FinishInterruptedRun();
+  // The check pass; false when it found problems (plan().AllProblems()).
+  bool CheckEntries();
+  // The problems on as many screens as they need, a key for each; then
+  // back to the menu as after a run refused at the confirmation.
+  int RefuseRun();
   void YearEndReminder();
   void PrintOrderForm();
-  void CheckEntries();
   void PrepareFiles();
   void OpenRunTotals();
   void RegisterPass(int pass);
@@ -144,16 +150,19 @@ class PayrollRun {
   bool Confirm();
   void ChequePass(int pass);
   void Commit();
-  int ChainBack();
+  int ChainBack(int status_if_no_menu = kExitOk);
 
   const RunState& state() const { return state_; }
+  const RunPlan& plan() const { return plan_; }
   ErrorTrap& trap() { return trap_; }
 
  private:
   void ShowProgressScreen();
   void ShowEntry(const EntryPay& e);
   void CheckSameAsPlan(const EntryPay& e, std::size_t k);
-  void Refuse(const PayrollError& e);
+  // The number before the one we were given, the last one used, as after a
+  // run that printed cheques: the menu's next start gives the same number.
+  void HandBackUnusedChequeNumber();
   void CloseAll();
   void SaveChequeNumber();
   void ChequeNumberUsed();
@@ -184,6 +193,13 @@ class PayrollRun {
 
 // The lines of the order form, without line ends; the form feed follows.
 std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_view today);
+
+// The problems of a refused run as the screens that show them: each problem
+// broken at blanks into lines of at most `width` characters (the lines after
+// its first indented by two blanks), at most `rows` lines to a screen, a
+// problem kept whole on one screen whenever it fits on one.
+std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, std::size_t rows,
+                                                     std::size_t width);
 
 // payrun's main: reads the hand-over file, runs, chains back. Returns the
 // exit status (errors.h).

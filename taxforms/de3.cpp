@@ -5,6 +5,7 @@
 
 #include "frame/errors.h"
 #include "frame/numbers.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 
@@ -56,8 +57,8 @@ double DiTaxableWages(const YtdRecord& y, int quarter) {
   const double gross = Amount(y.GrossQ[q]);
   double through = Amount(y.GrossYtd);
   for (std::size_t k = q + 1; k < 4; ++k) through -= Amount(y.GrossQ[k]);
-  if (through <= kDiWageLimit) return gross;
-  const double taxable = gross - (through - kDiWageLimit);
+  if (through <= kSdiWageBase) return gross;
+  const double taxable = gross - (through - kSdiWageBase);
   return taxable < 0 ? 0 : taxable;
 }
 
@@ -105,7 +106,7 @@ void PrintDe3Page(Printer& printer, const CommonBlock& common, const De3Figures&
   const double ui = f.ui_wages;
   const double sui = common.SuiRate * ui;
   const double training = common.TrainingTaxRate * ui;
-  const double di = kDiRate * f.di_wages;
+  const double di = kSdiRateSingle * f.di_wages;
 
   printer.PrintLine();
   printer.PrintLine("                       DE-3 Quarterly Contribution Return");
@@ -126,11 +127,11 @@ void PrintDe3Page(Printer& printer, const CommonBlock& common, const De3Figures&
     printer.PrintLine();
   };
   line("   B. TOTAL WAGES IN SUBJECT EMPLOYMENT                       B   ########,.##", {f.LineB()});
-  line("   C. UI TAXABLE WAGES  #######                               C   ########,.##", {kUiWageLimit, ui});
-  line("   D. DI taxable wages  #######                               D   ########,.##", {kDiWageLimit, f.di_wages});
+  line("   C. UI TAXABLE WAGES  #######                               C   ########,.##", {kSuiWageBase, ui});
+  line("   D. DI taxable wages  #######                               D   ########,.##", {kSdiWageBase, f.di_wages});
   line("   E. UI contributions   #.#%                                 E   ########,.##", {100 * common.SuiRate, sui});
   line("  E1. Training tax       #.#%                                 E1  ########,.##", {100 * common.TrainingTaxRate, training});
-  line("   F. DI    #.#%        ########,.##   Less (deposits)        F3  ########,.##", {100 * kDiRate, di, di});
+  line("   F. DI    #.#%        ########,.##   Less (deposits)        F3  ########,.##", {100 * kSdiRateSingle, di, di});
   line("   G. California PIT    ########,.##   Less (deposits)        G3  ########,.##", {f.state_tax, f.state_tax});
   printer.PrintLine(Picture("   J. Taxes due this quarter                                  J   ########,.##",
                             {sui + training + di + f.state_tax}));

@@ -16,12 +16,6 @@
 
 namespace payroll {
 
-// State disability insurance of 1989: the taxable wage limit and the
-// single-precision rate. The UI taxable wage limit is only printed.
-inline constexpr double kDiWageLimit = 21900;
-inline constexpr double kDiRate = static_cast<double>(0.009f);
-inline constexpr double kUiWageLimit = 7000;
-
 // Employees the DE-3 itself can list, and rows of a DE-3B page.
 inline constexpr long kDe3Rows = 8;
 inline constexpr long kDe3bRows = 20;

@@ -8,6 +8,7 @@
 #include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 
@@ -33,17 +34,70 @@ constexpr std::array<Period, 8> kPeriods = {{
     {26, "26th   -   last       H"},
 }};
 
-// A difference of line 14 and the monthly liabilities smaller than this
-// is left alone. The comparison allows for the binary representation of
-// the amounts, so that a difference of exactly one cent counts.
+// A difference of line 14 and the monthly liabilities, or of a month's
+// periods and its liability, smaller than this is left alone. The
+// comparison allows for the binary representation of the amounts, so that
+// a difference of exactly one cent counts.
 constexpr double kReconcileThreshold = 0.01 - 1e-9;
-// A period with less than this is not given the reconciliation amount.
+// A period with less than this is not given what its month lacks.
 constexpr double kQualifyingPeriod = 1.00;
+// A week entry dated up to this day of a month may be of a week that began
+// in the month before: weeks are counted from the first day of the quarter,
+// and an entry stands under the last pay date of its week.
+constexpr int kLastDayOfEarlierWeek = 6;
 
 // The month and day of a week entry's pay date "MM/DD" as numbers.
 int MonthOfPayDate(std::string_view date) { return static_cast<int>(ReadNumber(date.substr(0, 2))); }
 int DayOfPayDate(std::string_view date) {
   return static_cast<int>(ReadNumber(date.size() >= 2 ? date.substr(date.size() - 2) : date));
+}
+
+// What week entries dated the 1st to the 6th put into periods A and B
+// ([period - 1][month - 1]).
+using EarlyEntries = std::array<std::array<double, 3>, 2>;
+
+// The sum of a month's eight periods, in whole cents.
+double MonthSum(const DepositSchedule& s, std::size_t m) {
+  double sum = 0;
+  for (const auto& row : s.cells) sum += row[m];
+  return RoundCents(sum);
+}
+
+// Brings the periods of month m (0 to 2) to the month's target liability.
+// Part of month m may sit in the next month's periods A and B, in a week
+// that began in month m and stands under a pay date of the next month: what
+// the entries dated the 1st to the 6th put there moves back into month m's
+// period H first, as far as month m lacks it. What the month still lacks
+// goes to its last period holding at least 1.00 (H when none does); what it
+// holds too much comes off its periods from H back to A, none below 0.
+void BringMonthToTarget(DepositSchedule& s, const EarlyEntries& from_earlier_week, std::size_t m,
+                        double target) {
+  constexpr std::size_t kPeriodH = 7;
+  double gap = RoundCents(target - MonthSum(s, m));
+  const bool next_month = m + 1 < 3;
+  for (std::size_t p = 0; next_month && p < from_earlier_week.size() && gap >= kReconcileThreshold; ++p) {
+    double& next = s.cells[p][m + 1];
+    const double move = std::min({gap, from_earlier_week[p][m + 1], next});
+    if (move <= 0) continue;
+    next = RoundCents(next - move);
+    s.cells[kPeriodH][m] = RoundCents(s.cells[kPeriodH][m] + move);
+    gap = RoundCents(gap - move);
+  }
+  if (gap >= kReconcileThreshold) {
+    std::size_t p = kPeriodH;
+    while (p > 0 && !(s.cells[p][m] >= kQualifyingPeriod)) --p;
+    if (!(s.cells[p][m] >= kQualifyingPeriod)) p = kPeriodH;
+    s.cells[p][m] = RoundCents(s.cells[p][m] + gap);
+  } else if (gap <= -kReconcileThreshold) {
+    double excess = -gap;
+    for (std::size_t p = kPeriodH + 1; p-- > 0 && excess >= kReconcileThreshold;) {
+      double& cell = s.cells[p][m];
+      const double take = std::min(excess, cell);
+      if (take <= 0) continue;
+      cell = RoundCents(cell - take);
+      excess = RoundCents(excess - take);
+    }
+  }
 }
 
 }  // namespace
@@ -99,8 +153,8 @@ Form941Figures Form941FiguresOf(const CommonBlock& common,
   if (!IsPlanDeduction(common.DeductionName3)) plan_3 = 0;
   if (!IsPlanDeduction(common.DeductionName4)) plan_4 = 0;
   f.wages = federal_wages - plan_4 - plan_3;
-  f.ss_wages_tax = kSocialSecurityRate * f.ss_wages;
-  f.ss_tips_tax = kSocialSecurityRate * f.ss_tips;
+  f.ss_wages_tax = kSocialSecurityRateSingle * f.ss_wages;
+  f.ss_tips_tax = kSocialSecurityRateSingle * f.ss_tips;
   f.ss_tax = f.ss_wages_tax + f.ss_tips_tax;
   f.total_taxes = f.ss_tax + f.income_tax;
   return f;
@@ -116,39 +170,45 @@ DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
                                   double total_taxes) {
   CheckQuarter(quarter);
   DepositSchedule s;
+  // What entries dated the 1st to the 6th put into periods A and B: the
+  // liability of weeks that began in the month before, which may hold a
+  // payroll of that month.
+  EarlyEntries from_earlier_week{};
   for (int w = 1; w <= 13; ++w) {
     const std::string& date = tax.WeeklyPayDate[T::Week(w, quarter)];
     const int month = MonthOfPayDate(date) - 3 * quarter + 3;
     if (month < 1 || month > 3) continue;  // a blank date matches no month
-    const int period = DepositPeriodOfDay(DayOfPayDate(date));
+    const int day = DayOfPayDate(date);
+    const int period = DepositPeriodOfDay(day);
     if (period < 1) continue;
-    s.cells[static_cast<std::size_t>(period - 1)][static_cast<std::size_t>(month - 1)] +=
-        static_cast<double>(tax.WeeklyLiability[T::Week(w, quarter)]);
+    const std::size_t pi = static_cast<std::size_t>(period - 1);
+    const std::size_t mi = static_cast<std::size_t>(month - 1);
+    const double liability = static_cast<double>(tax.WeeklyLiability[T::Week(w, quarter)]);
+    s.cells[pi][mi] += liability;
+    if (day <= kLastDayOfEarlierWeek) from_earlier_week[pi][mi] += liability;
   }
+  // Whole cents, so that the printed rows add up to the printed month.
+  for (auto& row : s.cells)
+    for (double& cell : row) cell = RoundCents(cell);
+  for (auto& row : from_earlier_week)
+    for (double& amount : row) amount = RoundCents(amount);
+
   std::array<float, 3> monthly{};
   for (int m = 1; m <= 3; ++m) monthly[static_cast<std::size_t>(m - 1)] = tax.FederalMonthly[T::Month(m, quarter)];
-
-  const double d = total_taxes - (static_cast<double>(monthly[0]) + static_cast<double>(monthly[1]) +
-                                  static_cast<double>(monthly[2]));
-  if (std::fabs(d) >= kReconcileThreshold) {
-    int m = 3;
-    while (m >= 1 && monthly[static_cast<std::size_t>(m - 1)] == 0) --m;
-    if (m >= 1) {
-      const std::size_t mi = static_cast<std::size_t>(m - 1);
-      // The record is not rewritten: the adjusted liability is only printed.
-      monthly[mi] = static_cast<float>(static_cast<double>(monthly[mi]) + d);
-      double column = 0;
-      for (const auto& row : s.cells) column += row[mi];
-      for (int p = 8; p >= 1; --p) {
-        double& cell = s.cells[static_cast<std::size_t>(p - 1)][mi];
-        if (cell >= kQualifyingPeriod) {
-          cell += static_cast<double>(monthly[mi]) - column;
-          break;
-        }
-      }
-    }
+  int last = 3;
+  while (last >= 1 && monthly[static_cast<std::size_t>(last - 1)] == 0) --last;
+  // Without a monthly liability there is nothing to bring the periods to.
+  if (last >= 1) {
+    const double d = total_taxes - (static_cast<double>(monthly[0]) + static_cast<double>(monthly[1]) +
+                                    static_cast<double>(monthly[2]));
+    // The record is not rewritten: the adjusted liability is only printed.
+    const std::size_t li = static_cast<std::size_t>(last - 1);
+    if (std::fabs(d) >= kReconcileThreshold)
+      monthly[li] = static_cast<float>(static_cast<double>(monthly[li]) + d);
+    for (std::size_t m = 0; m < 3; ++m)
+      BringMonthToTarget(s, from_earlier_week, m, RoundCents(static_cast<double>(monthly[m])));
   }
-  for (std::size_t m = 0; m < 3; ++m) s.monthly[m] = static_cast<double>(monthly[m]);
+  for (std::size_t m = 0; m < 3; ++m) s.monthly[m] = MonthSum(s, m);
   return s;
 }
 

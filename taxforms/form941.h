@@ -17,9 +17,6 @@
 
 namespace payroll {
 
-// Employee and employer share together, a single-precision rate.
-inline constexpr double kSocialSecurityRate = static_cast<double>(0.1502f);
-
 // An employee's taxable social security wages and tips of one quarter.
 struct SocialSecuritySplit {
   double wages = 0;
@@ -59,7 +56,8 @@ Form941Figures Form941FiguresOf(const CommonBlock& common,
 int DepositPeriodOfDay(int day);
 
 // The record of federal tax liability: 8 periods by the 3 months of the
-// quarter, and the monthly liabilities as reconciled with line 14.
+// quarter in whole cents, and the liability of each month, the sum of its
+// periods.
 struct DepositSchedule {
   std::array<std::array<double, 3>, 8> cells{};  // [period - 1][month - 1]
   std::array<double, 3> monthly{};
@@ -67,10 +65,18 @@ struct DepositSchedule {
 };
 
 // Puts every week entry of the quarter into the cell of its pay date (two
-// entries of one cell add up) and takes the monthly liabilities; then, when
-// they fall short of or exceed total_taxes (line 14) by a cent or more, the
-// last month holding a liability takes the difference and the last period
-// of that month holding at least 1.00 takes what its column still lacks.
+// entries of one cell add up), then brings each month's periods to the
+// month's liability, months 1, 2 and 3 in turn. The liabilities are the
+// monthly ones of the record; when they fall short of or exceed total_taxes
+// (line 14) by a cent or more, the last month holding a liability takes the
+// difference. A week entry stands under the last pay date of its week, so a
+// payroll at the end of a month may sit in the next month's periods A and B:
+// what a month lacks is first moved back from there (only what entries
+// dated the 1st to the 6th put there) into its period H, the rest goes to
+// its last period holding at least 1.00 (H when none does), and what it
+// holds too much comes off its periods from H back to A, none below 0.
+// Without any monthly liability the periods stay as the week entries give
+// them.
 DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
                                   double total_taxes);
 

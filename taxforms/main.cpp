@@ -17,8 +17,30 @@
 #include "taxforms/yearend/form940.h"
 #include "taxforms/yearend/w2.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: taxforms HAND-OVER-FILE\n"
+    "\n"
+    "Prints the reports ReportSelector in the hand-over file chooses: 1 the\n"
+    "quarter-end forms (941, DE-3, DE-3B), 2 the year-end menu (W-2, 1099, W-3,\n"
+    "DE-43, 940), 3 the quarter and year-to-date earnings report. The menu\n"
+    "program starts it and is started again at the end (ProgramPath +\n"
+    "1989MENU.EXE). It only reads the company files (it creates the tax deposit\n"
+    "accumulator file when it is missing).\n"
+    "\n"
+    "Exit status: 0 done; 1 stopped by a fatal error; 2 the keys ran out; 3 wrong\n"
+    "arguments or a hand-over file that cannot be read. When the menu program\n"
+    "starts, it takes the place of taxforms.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace payroll;
+  if (AsksForHelp(argc, argv)) {
+    std::cout << kUsage;
+    return kExitOk;
+  }
   std::optional<CommonBlock> block = TakeOverBlock(argc, argv, "taxforms", std::cerr);
   if (!block) return kExitBadStart;
   TerminalScreen screen;

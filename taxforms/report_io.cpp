@@ -108,10 +108,6 @@ void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
 double Amount(std::string_view text) { return ReadNumber(text); }
 double Amount(float single) { return RoundCents(static_cast<double>(single)); }
 
-bool IsPlanDeduction(std::string_view deduction_name) {
-  return deduction_name.find("401") != std::string_view::npos;
-}
-
 std::string SsnText(std::string_view ssn) {
   std::string s(ssn.substr(0, 9));
   s.resize(9, ' ');

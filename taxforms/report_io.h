@@ -25,9 +25,6 @@
 
 namespace payroll {
 
-// The social security wage base of 1989 (the 941, the W-2 and the W-3).
-inline constexpr double kSocialSecurityWageBase = 48000;
-
 struct ReportIo {
   const CommonBlock& common;
   const Colors& colors;
@@ -94,10 +91,6 @@ double Amount(std::string_view text);
 // cents: 1234.56 is held as 1234.560059, which summed over many employees
 // could move a cent.
 double Amount(float single);
-
-// A deduction whose name holds "401" is a 401(k) plan: its amounts are
-// taken out of federal wages on the 941, the DE-3, the W-2 and the W-3.
-bool IsPlanDeduction(std::string_view deduction_name);
 
 // The nine digits of a social security number as 123-45-6789.
 std::string SsnText(std::string_view ssn);

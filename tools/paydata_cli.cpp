@@ -1,7 +1,10 @@
 #include "tools/paydata_cli.h"
 
+#include <charconv>
 #include <filesystem>
+#include <initializer_list>
 #include <istream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -14,6 +17,9 @@
 #include "payrun/preview.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_demo.h"
+#include "tools/paymenu.h"
+#include "tools/print/print_file.h"
+#include "tools/print/printout.h"
 
 namespace payroll::paydata {
 
@@ -40,6 +46,7 @@ constexpr std::string_view kOverview =
     "  export DIR KIND [CSV|-]  write a company file as CSV\n"
     "  show FILE                every record of a company file as one JSON line\n"
     "  preview HANDOVER         what each pay input entry would be paid, as JSON lines\n"
+    "  print PRINTER OUT        a printer file as a PDF, or one page as a PNG picture\n"
     "  help [COMMAND]           this text, or the help of a command\n"
     "\n"
     "KIND is the extension of a company file: KEY control file, EMP employee\n"
@@ -47,8 +54,8 @@ constexpr std::string_view kOverview =
     "PAY payroll entries, PRE pre-paid entries, TAX tax deposit accumulators,\n"
     "CHK cheque history, NET net-pay list, DPT department history.\n"
     "\n"
-    "Exit status: 0 done, 1 bad data or a file that cannot be read or written,\n"
-    "2 wrong arguments.\n";
+    "Exit status: 0 done, 1 bad data, a file that cannot be read or written, or\n"
+    "problems found by preview, 2 wrong arguments.\n";
 
 constexpr std::string_view kDemoHelp =
     "usage: paydata demo [--force] DIR\n"
@@ -76,9 +83,11 @@ constexpr std::string_view kImportHelp =
     "code page 437 in the file. A net-pay list and a department history need\n"
     "the column Form (detail/date, header/department); a department history\n"
     "without a header row gets one that counts its departments (a header row\n"
-    "given must count them). A void entry\n"
-    "(VoidFlag 1) of the pay input takes the pay of the voided cheque in\n"
-    "VoidRegularPay, VoidOvertimePay and VoidDoubleTimePay.\n"
+    "given must count them). A void entry (VoidFlag 1) of the pay input takes\n"
+    "the pay of the voided cheque in VoidRegularPay, VoidOvertimePay and\n"
+    "VoidDoubleTimePay. Amounts have at most two decimals; one for a\n"
+    "single-precision field must come back from the single to the cent (every\n"
+    "amount below 131072 does).\n"
     "\n"
     "Importing EMP sets the employee count (control record 1), PAY the payroll\n"
     "count (record 2), PRE the prepaid count (record 3).\n"
@@ -103,9 +112,10 @@ constexpr std::string_view kShowHelp =
     "Prints every record of a company file as one JSON object a line: \"record\"\n"
     "(its number), \"form\" for the two-form files (NET: detail and the three\n"
     "date records last; DPT: the header, then departments), then every field by\n"
-    "name. Text numbers and singles are numbers (a blank text number is null),\n"
-    "texts are strings in UTF-8, quarter groups arrays of four beside their year\n"
-    "field. The kind of file follows from its extension.\n";
+    "name. Text numbers and singles are numbers (a blank text number and a\n"
+    "single never written are null), texts are strings in UTF-8, quarter groups\n"
+    "arrays of four beside their year field. The kind of file follows from its\n"
+    "extension.\n";
 
 constexpr std::string_view kPreviewHelp =
     "usage: paydata preview HANDOVER\n"
@@ -115,9 +125,36 @@ constexpr std::string_view kPreviewHelp =
     "file in the order the run sorts it) and prints each entry's pay result as\n"
     "one JSON object a line: what the payroll will cost, before anyone commits\n"
     "to it. HANDOVER is the hand-over file of the run (company, data path, pay\n"
-    "date). Nothing is printed on a printer and no file is changed. An entry the\n"
-    "run would refuse (no such employee, a cheque that could not be printed) is\n"
-    "an error naming the entry.\n";
+    "date); the run's first cheque number is the one the menu would give it,\n"
+    "the one after the last used. Nothing is printed on a printer and no file\n"
+    "is changed.\n"
+    "\n"
+    "Every entry gets its line, also one the run would refuse: that line carries\n"
+    "\"problems\", a list of texts as the refused run shows them (no such\n"
+    "employee, a pay that does not compute, ...), with the pay where it could be\n"
+    "worked out. The problems of the run as a whole (dates, counts, cheque\n"
+    "numbers, no entries at all) follow on a last line {\"problems\":[...]}.\n"
+    "Exit status 1 when any problem was found.\n";
+
+constexpr std::string_view kPrintHelp =
+    "usage: paydata print [--page N] [--handover FILE] [--lines N] PRINTER OUT\n"
+    "\n"
+    "Shows the printer file PRINTER (demo/REPORT.PRN, ...) as the printer put\n"
+    "it on paper: OUT.pdf is a PDF document of every page, OUT.png a picture of\n"
+    "one page (the first unless --page says which). --page N makes the PDF of\n"
+    "page N alone too.\n"
+    "\n"
+    "The printer control strings come from the hand-over file the programs\n"
+    "printed with, HANDOVER.TXT beside PRINTER unless --handover names it:\n"
+    "CompressedPitch prints 17.1 characters an inch, NormalPitch 10; neither is\n"
+    "shown. 6 lines an inch; a form feed starts a new page, and a page is 11\n"
+    "inches (66 lines), or the cheque form for the file of the cheque printer\n"
+    "(ChequePrinterDevice): 42 lines a stub with its cheque, 21 a stub alone;\n"
+    "--lines N sets the lines of a page. Text past the last line of a page goes\n"
+    "on at the top of the next one, as continuous paper does. A page is 8.5\n"
+    "inches wide, wider when a line of the file is longer.\n"
+    "\n"
+    "OUT is written whole or not at all.\n";
 
 constexpr std::string_view kHelpHelp =
     "usage: paydata help [COMMAND]\n"
@@ -130,6 +167,7 @@ std::optional<std::string_view> HelpOf(std::string_view command) {
   if (command == "export") return kExportHelp;
   if (command == "show") return kShowHelp;
   if (command == "preview") return kPreviewHelp;
+  if (command == "print") return kPrintHelp;
   if (command == "help") return kHelpHelp;
   return std::nullopt;
 }
@@ -139,11 +177,26 @@ struct Parsed {
   std::optional<std::string> account;
   bool force = false;
   bool help = false;
+  std::map<std::string, std::string, std::less<>> values;  // of the value options, by name
+
+  std::optional<std::string> value(std::string_view option) const {
+    const auto v = values.find(option);
+    if (v == values.end()) return std::nullopt;
+    return v->second;
+  }
 };
 
+// value_options are the command's own options that take a value ("--page"),
+// given as "--page 2" or "--page=2".
 Parsed ParseOptions(const std::string& command, const std::vector<std::string>& args,
-                    bool takes_account, bool takes_force) {
+                    bool takes_account, bool takes_force,
+                    std::initializer_list<std::string_view> value_options = {}) {
   Parsed p;
+  const auto value_option = [&](std::string_view a) -> std::optional<std::string_view> {
+    for (std::string_view o : value_options)
+      if (a == o || (a.starts_with(o) && a.size() > o.size() && a[o.size()] == '=')) return o;
+    return std::nullopt;
+  };
   bool options_done = false;
   for (std::size_t k = 1; k < args.size(); ++k) {
     const std::string& a = args[k];
@@ -160,6 +213,14 @@ Parsed ParseOptions(const std::string& command, const std::vector<std::string>& 
       p.account = a.substr(10);
     } else if (takes_force && a == "--force") {
       p.force = true;
+    } else if (const auto o = value_option(a)) {
+      const std::string name(*o);
+      if (a.size() > o->size()) {
+        p.values[name] = a.substr(o->size() + 1);
+      } else {
+        if (k + 1 >= args.size()) throw UsageError(command, name + " needs a value");
+        p.values[name] = args[++k];
+      }
     } else {
       throw UsageError(command, "unknown option " + a);
     }
@@ -197,7 +258,7 @@ CompanyFiles CompanyOf(const std::string& dir, const std::optional<std::string>&
   try {
     return CompanyFiles(data_path, number);
   } catch (const PayrollError& e) {
-    throw UsageError(command, std::string("account number \"") + number + "\": " + e.what());
+    throw UsageError(command, e.what());
   }
 }
 
@@ -281,7 +342,63 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
   const Parsed p = ParseOptions("preview", args, false, false);
   if (p.help) return io.out << kPreviewHelp, kExitOk;
   Expect("preview", p, 1, 1);
-  WritePreviewJsonLines(io.out, PreviewPayroll(ReadHandOver(p.positional[0])));
+  CommonBlock block = ReadPayRunHandOver(p.positional[0]);
+  // The first cheque number as the menu gives it to the run: the one after
+  // the last used. One that cannot go on is left for the run's check to name.
+  try {
+    block.ChequeNumber = NextRunChequeNumber(block);
+  } catch (const PayrollError&) {
+  }
+  const Preview preview = PreviewPayroll(block);
+  WritePreviewJsonLines(io.out, preview);
+  return preview.ok() ? kExitOk : kExitData;
+}
+
+// A count given on the command line: a whole number of 1 or more.
+int CountArgument(const std::string& command, const std::string& option, const std::string& text) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+    throw UsageError(command, option + " \"" + text + "\" is not a whole number");
+  return n;
+}
+
+int PrintCommand(const std::vector<std::string>& args, Streams io) {
+  const Parsed p = ParseOptions("print", args, false, false, {"--page", "--handover", "--lines"});
+  if (p.help) return io.out << kPrintHelp, kExitOk;
+  Expect("print", p, 2, 2);
+  print::PrintJob job;
+  job.printer_file = p.positional[0];
+  job.output = p.positional[1];
+  const auto kind = print::OutputKindOf(job.output);
+  if (!kind) throw UsageError("print", "\"" + job.output + "\" is no .pdf or .png file name");
+  job.kind = *kind;
+  if (const auto page = p.value("--page")) job.page = CountArgument("print", "--page", *page);
+  if (const auto lines = p.value("--lines")) {
+    job.lines = CountArgument("print", "--lines", *lines);
+    if (*job.lines < 1) throw UsageError("print", "--lines must be 1 or more");
+  }
+  if (const auto handover = p.value("--handover")) {
+    job.handover = *handover;
+  } else {
+    job.handover =
+        (std::filesystem::path(job.printer_file).parent_path() / kHandOverName).string();
+    if (!Exists(job.handover))
+      throw DataError("no hand-over file for the control strings of " + job.printer_file + ": " +
+                      job.handover + " does not exist; name one with --handover");
+  }
+  const print::Printed done = print::PrintPrinterFile(job);
+  io.out << job.printer_file << ": " << done.pages << (done.pages == 1 ? " page" : " pages")
+         << " of " << done.page_lines << " lines";
+  if (done.first == done.last && done.pages > 1) io.out << ", page " << done.first;
+  io.out << " to " << job.output << "\n";
+  if (done.width > print::kPaperWidth)
+    io.out << "  a line is wider than the paper: the pages are " << done.width
+           << " inches wide\n";
+  if (done.unknown_controls > 0)
+    io.err << "paydata print: " << done.unknown_controls
+           << " control characters of " << job.printer_file
+           << " are no control strings of " << job.handover << " and are not shown\n";
   return kExitOk;
 }
 
@@ -313,6 +430,7 @@ int RunPaydata(const std::vector<std::string>& args, const std::string& program_
       if (command == "export") return ExportCommand(args, io);
       if (command == "show") return ShowCommand(args, io);
       if (command == "preview") return PreviewCommand(args, io);
+      if (command == "print") return PrintCommand(args, io);
       throw UsageError("", "no command \"" + command + "\"");
     } catch (const UsageError& e) {
       const std::string prefix = e.command().empty() ? "paydata" : "paydata " + e.command();

@@ -11,14 +11,13 @@
 #include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
+#include "frame/rules89.h"
+#include "frame/text.h"
 #include "tools/paydata_csv.h"
 
 namespace payroll::paydata {
 
 namespace {
-
-// payrun holds at most this many employees and entries per pay input file.
-constexpr std::size_t kRecordLimit = 500;
 
 std::string_view BaseName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
@@ -131,8 +130,8 @@ ImportedFile ImportCsv(const FileKind& kind, std::string_view csv, const std::st
     for (const auto& c : all)
       if (c.name == name) found = &c;
     if (!found)
-      throw DataError(WhereColumn(csv_name, head.line, k, "") + ": \"" + name +
-                      "\" is not a field of the " + std::string(kind.description) + " (." +
+      throw DataError(WhereColumn(csv_name, head.line, k, "") + ": " + QuoteExcerpt(name) +
+                      " is not a field of the " + std::string(kind.description) + " (." +
                       std::string(kind.extension) + "); paydata export shows the columns");
     for (std::size_t j = 0; j < k; ++j)
       if (columns[j] == found)
@@ -161,8 +160,8 @@ ImportedFile ImportCsv(const FileKind& kind, std::string_view csv, const std::st
     if (kind.has_forms()) {
       form = FormNamed(kind, row.cells[form_cell]);
       if (form < 0)
-        throw DataError(WhereColumn(csv_name, row.line, form_cell, "Form") + ": \"" +
-                        row.cells[form_cell] + "\" is no form of a " +
+        throw DataError(WhereColumn(csv_name, row.line, form_cell, "Form") + ": " +
+                        QuoteExcerpt(row.cells[form_cell]) + " is no form of a " +
                         std::string(kind.description) + " (" + std::string(kind.forms[0]->form) +
                         " or " + std::string(kind.forms[1]->form) + ")");
     }
@@ -215,10 +214,12 @@ ImportedFile ImportCsv(const FileKind& kind, std::string_view csv, const std::st
   if (kind.file == CompanyFile::kTaxAccumulator && n != 1)
     throw DataError(Where(csv_name, last_line) + ": a tax deposit accumulator file has 1 record, "
                     "the CSV gives " + std::to_string(n));
-  if ((kind.file == CompanyFile::kEmployee || kind.is_pay_input()) && n > kRecordLimit)
-    throw DataError(Where(csv_name, lines[kRecordLimit]) + ": the " +
-                    std::string(kind.description) + " can hold at most " +
-                    std::to_string(kRecordLimit) + " records");
+  // No more employees and entries than a payroll run takes.
+  const auto limit = static_cast<std::size_t>(kind.file == CompanyFile::kEmployee ? kEmployeeLimit
+                                                                                  : kInputLimit);
+  if ((kind.file == CompanyFile::kEmployee || kind.is_pay_input()) && n > limit)
+    throw DataError(Where(csv_name, lines[limit]) + ": the " + std::string(kind.description) +
+                    " can hold at most " + std::to_string(limit) + " records");
 
   if (kind.file == CompanyFile::kEmployee) result.control_record = 1;
   if (kind.file == CompanyFile::kPayroll) result.control_record = 2;

@@ -65,7 +65,9 @@ CommonBlock DemoCommon(const std::string& data_path, const std::string& program_
   c.DeductionName3 = "401(K)         ";
   c.DeductionName4 = "LOAN/UNION     ";
   c.ChequeStock = "C";
-  c.ChequeNumber = "01001";
+  // As the menu holds it between runs: the last cheque number used. The
+  // menu starts the next payroll run with the number after it.
+  c.ChequeNumber = "01000";
   return c;
 }
 
@@ -209,7 +211,6 @@ int QuarterOf(Date t) { return (t.m - 1) / 3 + 1; }
 
 const Date kYearStart{1989, 1, 1};
 const Date kThisRun{1989, 6, 30};
-const Date kFirstFriday{1989, 1, 6};
 const Date kFirstBiWeekly{1989, 1, 13};
 
 bool IsPayDay(char frequency, Date t) {
@@ -259,7 +260,7 @@ std::vector<PayInputRecord> EntriesFor(const EmployeeRecord& e, const PayPlan& p
     for (int day = 1; day <= days; ++day) {
       PayInputRecord r = Entry(e);
       Put(r, RegularHours1, plan.regular_hours);
-      PutWholeNumber(r[SortNumber], day);
+      PutNumber(r[SortNumber], day);
       out.push_back(r);
     }
     return out;
@@ -457,7 +458,7 @@ Company PayEarlierRuns(CommonBlock common) {
 
     for (const auto& [code, sums] : dept_run) {
       auto it = std::find_if(co.departments.begin(), co.departments.end(),
-                             [&](const DepartmentRecord& d) { return d.Code == code; });
+                             [&code = code](const DepartmentRecord& d) { return d.Code == code; });
       if (it == co.departments.end()) {
         DepartmentRecord d;
         d.Code = code;
@@ -523,11 +524,11 @@ std::vector<PayInputRecord> ThisRunPayroll(const Company& co) {
   // Two days of the day labourer, entered out of order: SortNumber puts
   // them right.
   r = hours(115, 8);
-  PutWholeNumber(r[SortNumber], 2);
+  PutNumber(r[SortNumber], 2);
   Put(r, OvertimeHours1, 1.5);
   out.push_back(r);
   r = hours(115, 8);
-  PutWholeNumber(r[SortNumber], 1);
+  PutNumber(r[SortNumber], 1);
   out.push_back(r);
   r = Entry(employee(116));
   Put(r, GrossOverride, 320);
@@ -600,7 +601,7 @@ DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& pro
   long non_void_prepaid = 0;
   for (const auto& p : prepaid) non_void_prepaid += p.VoidFlag == "1" ? 0 : 1;
   const long vouchers = static_cast<long>(co.cheques.size()) + non_void_prepaid;
-  const long last_cheque = std::stol(demo.common.ChequeNumber) - 1;
+  const long last_cheque = std::stol(demo.common.ChequeNumber);
 
   // Cheque numbers: the earlier cheques end with the last one printed.
   std::vector<ChequeRecord> cheques = co.cheques;

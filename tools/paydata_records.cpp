@@ -82,6 +82,72 @@ std::optional<double> CleanNumber(std::string_view t) {
   return v;
 }
 
+// The whole cents of a decimal text of at most two decimals ("-12.5" is
+// -1250); nothing for any other text, or for more digits than whole cents
+// can be counted in.
+std::optional<long long> TextCents(std::string_view t) {
+  t = Trim(t);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  long long cents = 0;
+  int digits = 0, decimals = -1;
+  for (char c : t) {
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > 17 || decimals == 2) return std::nullopt;
+    if (decimals >= 0) ++decimals;
+    cents = cents * 10 + (c - '0');
+  }
+  if (digits == 0) return std::nullopt;
+  for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d) cents *= 10;
+  return negative ? -cents : cents;
+}
+
+// The whole cents the payroll programs read from a single: its value
+// rounded to cents. Nothing when a double cannot hold them exactly.
+std::optional<long long> SingleCents(float v) {
+  const double r = RoundCents(static_cast<double>(v));
+  if (!std::isfinite(r) || std::fabs(r) * 100.0 >= 9007199254740992.0) return std::nullopt;
+  return std::llround(r * 100.0);
+}
+
+// Cents as a plain decimal: "250000.13", "0.5", "-3.1", "12".
+std::string CentsText(long long cents) {
+  std::string t = AmountText(static_cast<double>(cents) / 100.0);
+  if (t.front() == ' ') t.erase(0, 1);
+  const std::size_t digits_from = t.front() == '-' ? 1 : 0;
+  if (t.size() > digits_from && t[digits_from] == '.') t.insert(digits_from, "0");
+  return t;
+}
+
+float ParseSingle(std::string_view t, std::errc& ec, const char*& end) {
+  float v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
+  ec = r.ec;
+  end = r.ptr;
+  return v;
+}
+
+// The CSV form of a single: the shortest decimal that reads back as the same
+// single, unless that decimal names other cents than the programs read from
+// the single (250000.125 reads as 250000.13, its shortest form is
+// "250000.12"); then the cents, which read back as the same single too.
+std::string SingleText(float v) {
+  const std::string shortest = ShortestFixedSingle(v);
+  const std::optional<long long> held = SingleCents(v);
+  if (!held || TextCents(shortest) == held) return shortest;
+  const std::string cents = CentsText(*held);
+  std::errc ec{};
+  const char* end = nullptr;
+  const float back = ParseSingle(cents, ec, end);
+  return ec == std::errc() && back == v ? cents : shortest;
+}
+
 std::string ShortestDouble(double v) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -98,7 +164,7 @@ std::string ExportElement(const FieldSpec& f, std::string_view record, int eleme
       return Cp437ToUtf8(Trim(b));
     case Encoding::kSingle:
       if (IsBlank(b)) return "";
-      return ShortestFixedSingle(DecodeSingle(b));
+      return SingleText(DecodeSingle(b));
     case Encoding::kInt16:
       return std::to_string(DecodeInt16(b));
   }
@@ -117,6 +183,7 @@ std::string JsonElement(const FieldSpec& f, std::string_view record, int element
       return JsonString(Cp437ToUtf8(b));  // damaged: show what is there
     }
     case Encoding::kSingle:
+      if (IsBlank(b)) return "null";  // never written
       return ShortestSingle(DecodeSingle(b));
     case Encoding::kInt16:
       return std::to_string(DecodeInt16(b));
@@ -146,7 +213,7 @@ std::string TextNumberCell(const FieldSpec& f, int element, std::string_view cel
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   const std::string name = ElementName(f, element);
   const auto refuse = [&](const std::string& why) {
-    throw PayrollError(err::kBadInput, name + ": \"" + std::string(cell) + "\" " + why);
+    throw PayrollError(err::kBadInput, name + ": " + QuoteExcerpt(cell) + " " + why);
   };
   std::size_t k = 0, digits = 0, decimals = 0;
   bool point = false;
@@ -171,19 +238,32 @@ std::string TextNumberCell(const FieldSpec& f, int element, std::string_view cel
 
 // A single from its decimal text, read straight as a single (not through a
 // double, whose second rounding could land on the neighbouring single), so
-// that what export wrote comes back bit for bit.
+// that what export wrote comes back bit for bit. Singles hold amounts, so
+// the text must be an amount in cents that the single gives back: read as
+// the programs read it (rounded to cents) it must be the same amount.
+// Below 131,072.00 every amount in cents is; above it the single's steps
+// grow past a cent and many amounts land on a neighbour.
 std::string SingleCell(const FieldSpec& f, int element, std::string_view cell) {
   std::string_view t = Trim(cell);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   const auto refuse = [&](const std::string& why) {
-    throw PayrollError(err::kBadInput,
-                       ElementName(f, element) + ": \"" + std::string(cell) + "\" " + why);
+    throw PayrollError(err::kBadInput, ElementName(f, element) + ": " + QuoteExcerpt(cell) + " " + why);
   };
-  float v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
+  std::errc ec{};
+  const char* end = nullptr;
+  const float v = ParseSingle(t, ec, end);
   if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size())
     refuse("is not a number");
   if (ec != std::errc() || !std::isfinite(v)) refuse("is outside the range of a single");
+  const std::size_t point = t.find('.');
+  if (point != std::string_view::npos && t.size() - point - 1 > 2)
+    refuse("has more than two decimals (amounts are kept to the cent)");
+  const std::optional<long long> given = TextCents(t);
+  const std::optional<long long> held = SingleCents(v);
+  if (!given || !held || *given != *held)
+    refuse("cannot be kept to the cent in this single-precision field, which would hold " +
+           (held ? CentsText(*held) : ShortestFixedSingle(v)) +
+           " (amounts below 131072 always can)");
   try {
     return EncodeSingle(v);
   } catch (const std::range_error&) {
@@ -201,8 +281,8 @@ void StoreCell(const FieldSpec& f, std::string& record, int element, std::string
       throw PayrollError(err::kBadInput, ElementName(f, element) + ": " + e.what());
     }
     if (cp.size() > static_cast<std::size_t>(f.width))
-      throw PayrollError(err::kBadInput, ElementName(f, element) + ": \"" + std::string(cell) +
-                                             "\" has " + std::to_string(cp.size()) +
+      throw PayrollError(err::kBadInput, ElementName(f, element) + ": " + QuoteExcerpt(cell) +
+                                             " has " + std::to_string(cp.size()) +
                                              " characters, the field holds " +
                                              std::to_string(f.width));
     SetField(f, record, element, cp);

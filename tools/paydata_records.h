@@ -72,7 +72,8 @@ std::vector<Column> ColumnsOf(const FileKind& kind);
 // A record as CSV cells, one per column. Text loses its trailing blanks and
 // is shown in UTF-8; text numbers lose their blanks; a single whose four
 // bytes are blanks (never written) is an empty cell, any other its shortest
-// exact decimal, without exponent.
+// decimal that reads back as the same single, without exponent, or the
+// cents it is read as where the shortest decimal would name other cents.
 std::vector<std::string> ExportCells(const FileKind& kind, const std::vector<Column>& columns,
                                      int form, std::string_view record);
 
@@ -97,8 +98,8 @@ int FormNamed(const FileKind& kind, std::string_view name);
 
 // One record as a JSON object on one line: "record" (its number), "form"
 // where the kind has two, then every field by name. Text numbers and
-// singles are numbers (a blank text number is null, a text number that is
-// not a clean number is shown as its text), texts are strings in UTF-8
+// singles are numbers (a blank text number and a never-written single are
+// null, a text number that is not a clean number is shown as its text), texts are strings in UTF-8
 // without their trailing blanks, groups are arrays (tables: arrays of rows).
 std::string RecordJson(const FileKind& kind, int form, long number, std::string_view record);
 

@@ -9,8 +9,33 @@
 #include "frame/errors.h"
 #include "tools/paymenu.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: paymenu HAND-OVER-FILE [--once CHOICE]\n"
+    "\n"
+    "A small stand-in for the menu program: keeps the common block in the\n"
+    "hand-over file and starts payrun or taxforms, which come back to it.\n"
+    "CHOICE (or a line of standard input) is 1 or payroll, 2 or quarter (the\n"
+    "quarter-end reports), 3 or year (the year-end reports), 4 or earnings (the\n"
+    "earnings report), q or quit. A payroll run starts with the cheque number\n"
+    "after the last one used. With --once it makes that one choice; when the\n"
+    "program comes back, the menu reads its next choice from standard input.\n"
+    "\n"
+    "Exit status: 0 quit or end of input; 1 a program that cannot be started,\n"
+    "or with --once a run that cannot be prepared (no cheque number left); 3\n"
+    "wrong arguments, a choice with --once that is not one, or a hand-over file\n"
+    "that cannot be read. A program it starts takes its place, and the exit\n"
+    "status is then that program's.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace payroll;
+  if (AsksForHelp(argc, argv)) {
+    std::cout << kUsage;
+    return kExitOk;
+  }
   std::optional<std::string> once;
   if (argc == 4 && std::string(argv[2]) == "--once") {
     once = argv[3];

@@ -154,7 +154,7 @@ YtdRecord UpdateYearToDate(const YtdRecord& ytd, const PayResult& pay, int quart
   std::string& weeks = out.WeeksQ[quarter - 1];
   double new_weeks = ReadNumber(weeks) + WeeksPerPay(pay.pay_frequency);
   if (new_weeks > 99) new_weeks = 99;
-  PutWholeNumber(weeks, new_weeks);
+  PutNumber(weeks, new_weeks);
   return out;
 }
 

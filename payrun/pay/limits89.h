@@ -1,6 +1,7 @@
-// 1989 payroll-tax rates and wage limits: the employee's FICA and SDI of a
-// pay with their annual caps, the wages of the pay that count towards FUTA
-// and SUI, and the quarter and year-to-date update of the employee.
+// The 1989 payroll-tax limits of a pay: the employee's FICA and SDI with
+// their annual caps, the wages of the pay that count towards FUTA and SUI,
+// and the quarter and year-to-date update of the employee. The rates and
+// wage bases are those of frame/rules89.h.
 #pragma once
 
 #include <string_view>
@@ -8,16 +9,9 @@
 #include "files/emp.h"
 #include "files/ytd.h"
 #include "payrun/pay/pay_result.h"
+#include "frame/rules89.h"
 
 namespace payroll {
-
-inline constexpr double kFicaRate = 0.0751;      // of gross pay less meals
-inline constexpr double kFicaMaximum = 3604.80;  // a year: 7.51% of 48,000.00
-inline constexpr double kSdiRate = 0.009;        // of gross pay
-inline constexpr double kSdiMaximum = 197.10;    // a year: 0.9% of 21,900.00
-inline constexpr double kFutaWageBase = 7000.00; // gross pay less meals
-inline constexpr double kSuiWageBase = 7000.00;  // gross pay
-inline constexpr double kFutaRate = 0.008;       // employer, on FUTA wages
 
 struct FicaSdi {
   double fica_tax = 0;

@@ -1,5 +1,6 @@
 #include "payrun/pay/pay_errors.h"
 
+#include "files/encoding.h"
 #include "frame/numbers.h"
 
 namespace payroll {
@@ -14,7 +15,7 @@ std::string EmployeeLabel(std::string_view employee_number) {
 
 void PutAmountOrThrow(std::string& field, double value, std::string_view employee_number,
                       std::string_view field_name, int index) {
-  const std::string text = AmountText(value);
+  const std::string text = FieldNumberText(value, field.size());
   if (text.size() > field.size()) {
     const std::string shown = text[0] == ' ' ? text.substr(1) : text;
     std::string name(field_name);

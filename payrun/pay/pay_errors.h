@@ -17,8 +17,8 @@ inline constexpr int kOverflow = 6;  // a total too large for its stored field
 // "Employee 1234" (the stored number, trimmed).
 std::string EmployeeLabel(std::string_view employee_number);
 
-// Writes AmountText(value) right-aligned into a text-number field. A text
-// longer than the field would lose digits of the figure, so instead of
+// Writes FieldNumberText(value) right-aligned into a text-number field. A
+// text longer than the field would lose digits of the figure, so instead of
 // storing it this throws PayrollError(err::kOverflow) naming the employee
 // and the field ("GrossQ[2]" for a field_name "GrossQ" with index 2; no
 // index when it is 0); the field is then left as it was.

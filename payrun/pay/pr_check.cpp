@@ -4,6 +4,7 @@
 
 #include "files/encoding.h"
 #include "frame/numbers.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 
@@ -121,10 +122,6 @@ SlotPay PaySlot(const SlotFields& slot, EmployeeRecord& e, const LoadedEntry& in
     }
   }
   return pay;
-}
-
-bool Is401(const std::string& deduction_name) {
-  return deduction_name.find("401") != std::string::npos;
 }
 
 // Counts a balance down by the deduction; a deduction that would carry the
@@ -247,8 +244,8 @@ ComputedPay ComputePay(const EmployeeRecord& employee, const YtdRecord& ytd,
   }
 
   double wages = gross;
-  if (Is401(common.DeductionName3)) wages -= r.deduction_3;
-  if (Is401(common.DeductionName4)) wages -= r.deduction_4;
+  if (IsPlanDeduction(common.DeductionName3)) wages -= r.deduction_3;
+  if (IsPlanDeduction(common.DeductionName4)) wages -= r.deduction_4;
   if (wages < 0) wages = 0;
   r.withholding_wages = wages;
 

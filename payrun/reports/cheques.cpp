@@ -66,14 +66,11 @@ std::string NumberText(double value) {
 // Whole cents of an amount that has passed the amount check.
 long long WholeCents(double amount) { return std::llround(RoundCents(amount) * 100.0); }
 
-void CheckAmount(double amount, std::string_view who) {
-  const double cents = std::isfinite(amount) ? RoundCents(amount) : -1;
-  if (cents < 0 || cents > kLargestChequeAmount) {
-    std::string what = who.empty() ? std::string("a cheque") : "the cheque of " + EmployeeLabel(who);
-    throw PayrollError(err::kBadInput,
-                       what + " for net pay " + NumberText(amount) +
-                           " cannot be printed: the amount in words is written only for 0 to "
-                           "999,999.99");
+void CheckAmount(double amount) {
+  if (!HasAmountInWords(amount)) {
+    throw PayrollError(err::kBadInput, "net pay " + NumberText(amount) +
+                                           " has no amount in words: they are written only for "
+                                           "0 to 999,999.99");
   }
 }
 
@@ -123,7 +120,7 @@ std::string NextChequeNumber(std::string_view cheque_number) {
   return ZeroPad(static_cast<long long>(value) + 1, 5);
 }
 
-void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number, long cheques) {
+void ValidateChequeNumbers(std::string_view cheque_number, long cheques) {
   const double first = ChequeNumberValue(cheque_number);
   if (first < 1) {
     throw PayrollError(err::kBadInput, "cheque number \"" + std::string(cheque_number) +
@@ -132,6 +129,9 @@ void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number
   }
   if (cheques < 0) throw PayrollError(err::kBadInput, "negative count of cheques");
   CheckRoomForCheques(first - 1, cheques);
+}
+
+void ValidateVoucherNumbers(double voucher_number, long cheques) {
   if (!std::isfinite(voucher_number) || voucher_number < 0 ||
       voucher_number != std::floor(voucher_number)) {
     throw PayrollError(err::kBadInput, "voucher number " + NumberText(voucher_number) +
@@ -148,12 +148,14 @@ void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number
 
 // ---------------------------------------------------------------- amount in words
 
-void ValidateChequeAmount(double net_pay, std::string_view employee_number) {
-  CheckAmount(net_pay, employee_number.empty() ? std::string_view("?") : employee_number);
+bool HasAmountInWords(double net_pay) {
+  if (!std::isfinite(net_pay)) return false;
+  const double cents = RoundCents(net_pay);
+  return cents >= 0 && cents <= kLargestChequeAmount;
 }
 
 std::string AmountInWords(double amount) {
-  CheckAmount(amount, {});
+  CheckAmount(amount);
   long long r = WholeCents(amount) / 100;  // whole dollars, 0 to 999999
   std::string w;
 
@@ -181,7 +183,7 @@ std::string AmountInWords(double amount) {
 }
 
 int ChequeCents(double amount) {
-  CheckAmount(amount, {});
+  CheckAmount(amount);
   return static_cast<int>(WholeCents(amount) % 100);
 }
 
@@ -203,7 +205,9 @@ std::int16_t ChequeHours(double hours, std::string_view employee_number) {
 }
 
 void ValidateChequeEntry(const PayResult& pay) {
-  ValidateChequeAmount(pay.net_pay, pay.employee_number);
+  if (!std::isfinite(pay.net_pay))
+    throw PayrollError(err::kBadInput, EmployeeLabel(pay.employee_number) +
+                                           ": the net pay is not a number");
   ChequeHours(pay.regular_hours, pay.employee_number);
   ChequeHours(pay.overtime_hours, pay.employee_number);
   ChequeHours(pay.double_time_hours, pay.employee_number);
@@ -315,7 +319,8 @@ std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntr
   std::vector<std::string> lines(10);  // 1 to 10
   lines.push_back(Spaces(40) + common.PayDate + Spaces(10) + Picture("**$#######.##", {net}));
   lines.emplace_back();
-  lines.push_back(AmountInWordsLine(net));  // 13
+  lines.push_back(HasAmountInWords(net) ? AmountInWordsLine(net)  // 13
+                                        : std::string(kVoidChequeLine));
   lines.emplace_back();
   lines.push_back("    " + TrimRight(e.FirstName) + " " + e.MiddleInitial + " " + e.LastName);
   lines.push_back("    " + e.Street);

@@ -10,14 +10,17 @@
 // voucher number (control record 4); every payroll cheque raises it by 1 and
 // its cheque record is written at that record number of the .CHK file.
 //
+// The amount in words exists only from 0 to 999,999.99. A cheque for a
+// negative net pay or for a million or more is printed all the same (its
+// stub, the amount through its picture, its record), with the void line in
+// place of the words, so that it can never be cashed.
+//
 // Limits, checked before anything is printed or stored:
-//  - the amount in words exists only from 0 to 999,999.99: a cheque for a
-//    negative net pay or for a million or more is refused;
 //  - the hours kept in the cheque record are whole numbers in an int16;
 //  - a cheque number has five digits: raising 99999 is refused.
-// The driver calls ValidateChequeEntry for every payroll entry in the
-// register pass and ValidateChequeNumbers before the confirmation, so that a
-// run that could not print its cheques stops before it stores anything;
+// The check pass before the register calls ValidateChequeEntry for every
+// payroll entry and ValidateChequeNumbers once, so that a run that could not
+// print its cheques is refused before it prints or stores anything;
 // PrintPayCheque checks again and throws rather than print a wrong cheque.
 #pragma once
 
@@ -50,16 +53,17 @@ namespace payroll {
 // would not be a five-digit cheque number).
 std::string NextChequeNumber(std::string_view cheque_number);
 
-// Before the confirmation: the cheques of this run must get five-digit
-// cheque numbers and voucher numbers that control record 4 can hold.
+// Before the run: the cheques of this run must get five-digit cheque
+// numbers and voucher numbers that control record 4 can hold.
 // `cheque_number` is the common block's ChequeNumber (the next cheque to
 // print), a whole number of at least 1; `voucher_number` the last voucher
 // used (control record 4), a whole number of at least 0; `cheques` the count
 // of payroll entries. The numbers ChequeNumber to ChequeNumber + cheques - 1
-// must not pass 99999, the vouchers not 999999. Throws PayrollError
+// must not pass 99999, the vouchers not 999999. Each throws PayrollError
 // (err::kBadInput) naming the numbers otherwise. Alignment tests use cheque
 // numbers too; each one is checked when it is asked for (AlignmentDialogue).
-void ValidateChequeNumbers(std::string_view cheque_number, double voucher_number, long cheques);
+void ValidateChequeNumbers(std::string_view cheque_number, long cheques);
+void ValidateVoucherNumbers(double voucher_number, long cheques);
 
 inline constexpr long kLargestChequeNumber = 99999;
 inline constexpr long kLargestVoucherNumber = 999999;
@@ -68,17 +72,19 @@ inline constexpr long kLargestVoucherNumber = 999999;
 
 inline constexpr double kLargestChequeAmount = 999999.99;
 
-// Refuses, with PayrollError(err::kBadInput) naming the employee and the
-// amount, a net pay (rounded to cents) below 0 or above 999,999.99: the
-// words of such a cheque are not defined.
-void ValidateChequeAmount(double net_pay, std::string_view employee_number);
+// Cheque line 13 of a cheque whose amount has no words.
+inline constexpr std::string_view kVoidChequeLine = "    *** VOID - NOT NEGOTIABLE ***";
+
+// True when the net pay, rounded to cents, lies from 0 to 999,999.99: the
+// amount in words is written only there.
+bool HasAmountInWords(double net_pay);
 
 // The words of the dollars of `amount`, all capitals, each piece followed by
 // the blank it was appended with: 1234.56 is "ONE THOUSAND TWO HUNDRED
 // THIRTY FOUR", 100 is "ONE HUNDRED ", 20 is "TWENTY ", 250000 is
 // "TWO HUNDRED FIFTY  THOUSAND ", below 1 the empty text. The amount is
-// first taken to whole cents (RoundCents). Throws like ValidateChequeAmount
-// (without an employee) outside 0 to 999,999.99.
+// first taken to whole cents (RoundCents). Throws PayrollError
+// (err::kBadInput) naming the amount when HasAmountInWords is false.
 std::string AmountInWords(double amount);
 
 // The whole cents of `amount` (0 to 99) after rounding to cents.
@@ -96,9 +102,10 @@ std::string AmountInWordsLine(double amount);
 // PayrollError(err::kBadInput) naming the employee.
 std::int16_t ChequeHours(double hours, std::string_view employee_number);
 
-// Everything ValidateChequeAmount and ChequeHours refuse, for one pay:
-// net pay, regular, overtime and double-time hours. The driver calls it for
-// every entry of the PAYROLL register pass, before the confirmation.
+// Everything that would stop the cheque of one pay: a net pay that is not a
+// number, and regular, overtime and double-time hours ChequeHours refuses.
+// The check pass calls it for every payroll entry, before anything is
+// printed.
 void ValidateChequeEntry(const PayResult& pay);
 
 // ---------------------------------------------------------------- printed lines
@@ -123,7 +130,8 @@ std::vector<std::string> AlignmentTestLines(std::string_view cheque_stock);
 std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry& cheque,
                                    std::string_view cheque_number);
 
-// Cheque lines 1 to 21. Throws like AmountInWords.
+// Cheque lines 1 to 21; line 13 is kVoidChequeLine when the net pay has no
+// amount in words.
 std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntry& cheque);
 
 // The cheque history record of this cheque. Throws like ChequeHours.

@@ -7,7 +7,7 @@
 
 #include "frame/errors.h"
 #include "frame/numbers.h"
-#include "payrun/reports/totals.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 
@@ -21,11 +21,11 @@ constexpr std::array<std::string_view, 13> kMonthNames = {
 constexpr std::array<std::string_view, 4> kQuarterWords = {"1st", "2nd", "3rd", "4th"};
 constexpr std::array<std::string_view, 4> kFutaDueDates = {"04/30/", "07/31/", "10/31/", "01/31/"};
 
-// Liabilities above these call for a deposit.
-constexpr double kThreeDayLimit = 3000;
-constexpr double kMonthlyLimit = 500;
-constexpr double kStateLimit = 350;
-constexpr double kFutaLimit = 100;
+// A federal liability that the monthly rule deposits by the 15th of the next
+// month: above the monthly threshold and below the three-day one.
+bool IsMonthlyDeposit(double amount) {
+  return amount > kFederalMonthlyThreshold && amount < kFederalThreeDayThreshold;
+}
 
 std::string MonthName(int k) { return std::string(kMonthNames.at(static_cast<std::size_t>(k - 1))); }
 std::string QuarterWord(int q) { return std::string(kQuarterWords.at(static_cast<std::size_t>(q - 1))); }
@@ -146,7 +146,7 @@ DepositUpdate UpdateTaxAccumulator(const TaxAccumulatorRecord& stored, const Dep
 
   // 3. A FUTA deposit called for in an earlier quarter is taken as made.
   if (r.FutaLastQuarter() < static_cast<float>(q) &&
-      static_cast<double>(r.FutaUndepositedWages()) * kFutaTaxRate > kFutaLimit)
+      static_cast<double>(r.FutaUndepositedWages()) * kFutaRate > kFutaDepositThreshold)
     r.FutaUndepositedWages() = 0;
   // 4. The first run of the year seeds the undeposited FUTA wages with what
   // was paid before it.
@@ -156,13 +156,13 @@ DepositUpdate UpdateTaxAccumulator(const TaxAccumulatorRecord& stored, const Dep
   }
   // 5. A three-banking-day deposit was called for last time and is taken as
   // made, state included.
-  if (r.FederalUndeposited[qi] > kThreeDayLimit) {
+  if (r.FederalUndeposited[qi] > kFederalThreeDayThreshold) {
     r.FederalUndeposited[qi] = 0;
     r.StateUndeposited[qi] = 0;
     r.SdiUndeposited[qi] = 0;
   }
   // 6. Likewise a state deposit.
-  if (r.StateUndeposited[qi] > kStateLimit) {
+  if (r.StateUndeposited[qi] > kStateDepositThreshold) {
     r.StateUndeposited[qi] = 0;
     r.SdiUndeposited[qi] = 0;
   }
@@ -180,7 +180,7 @@ DepositUpdate UpdateTaxAccumulator(const TaxAccumulatorRecord& stored, const Dep
   const auto carry = [&](int from) {
     float& earlier = r.FederalMonthly[T::Month(from, q)];
     float& later = r.FederalMonthly[T::Month(from + 1, q)];
-    if (earlier < kMonthlyLimit) {
+    if (earlier < kFederalMonthlyThreshold) {
       later = PlainAdd(later, earlier);
       earlier = 0;
     }
@@ -189,7 +189,7 @@ DepositUpdate UpdateTaxAccumulator(const TaxAccumulatorRecord& stored, const Dep
   if (m == 3) carry(2);
   // 11.
   for (int k = 1; k <= 3; ++k)
-    if (r.FederalMonthly[T::Month(k, q)] > kThreeDayLimit) u.month_over_3000 = true;
+    if (r.FederalMonthly[T::Month(k, q)] > kFederalThreeDayThreshold) u.month_over_3000 = true;
   // 12. Under the monthly rule the earlier month was deposited by the 15th:
   // what is undeposited is the latest month's liability.
   if (m != 1 && !u.month_over_3000) {
@@ -242,8 +242,7 @@ std::vector<std::string> FederalScheduleLines(const TaxAccumulatorRecord& rec, i
   // monthly deposit of it is due, the month it is due in.
   const auto month_row = [&](int k) {
     std::string t = std::string(9, ' ') + Picture("#######.##", {monthly(k)});
-    const bool due = monthly(k) > kMonthlyLimit && monthly(k) < kThreeDayLimit &&
-                     (k == 3 || monthly(k + 1) > 0);
+    const bool due = IsMonthlyDeposit(monthly(k)) && (k == 3 || monthly(k + 1) > 0);
     if (due) t += "   DUE BY " + MonthName(3 * q - 3 + k + 1) + " 15th";
     return t;
   };
@@ -262,7 +261,7 @@ std::vector<std::string> FederalScheduleLines(const TaxAccumulatorRecord& rec, i
       default: row += std::string(19, ' '); break;
     }
     const double undeposited = rec.FederalUndeposited.at(T::Quarter(q));
-    if (w == 1 && undeposited >= kThreeDayLimit)
+    if (w == 1 && undeposited >= kFederalThreeDayThreshold)
       row += Picture("       ######,.##", {undeposited}) + common.CompressedPitch + "  " +
              common.PayDate + common.NormalPitch;
     l.push_back(row);
@@ -303,7 +302,7 @@ std::vector<std::string> DepositInstructionLines(const DepositUpdate& update,
   const double federal_amount = r.FederalUndeposited[qi];
   const double swt_amount = r.StateUndeposited[qi];
   const double sdi_amount = r.SdiUndeposited[qi];
-  const double futa_amount = static_cast<double>(r.FutaUndepositedWages()) * kFutaTaxRate;
+  const double futa_amount = static_cast<double>(r.FutaUndepositedWages()) * kFutaRate;
   const std::string federal = DepositAmountText(federal_amount);
   const std::string swt = DepositAmountText(swt_amount);
   const std::string sdi = DepositAmountText(sdi_amount);
@@ -331,15 +330,16 @@ std::vector<std::string> DepositInstructionLines(const DepositUpdate& update,
   add("DEPOSIT REQUIREMENTS AS OF " + pay_date + ".");
   add("");
 
-  if (!update.month_over_3000 && federal_value > kMonthlyLimit && federal_value < kThreeDayLimit)
+  if (!update.month_over_3000 && IsMonthlyDeposit(federal_value))
     paragraph({"A DEPOSIT OF " + federal + " IS DUE BY " + MonthName(c + 1) + " 15th, 19" + due_year +
                    ".  USE A DEPOSIT COUPON FROM",
                "YOUR BLUE BOOK.  MARK THE OVALS FOR THE 941, THE " + quarter_word +
                    " QUARTER, AND FILL IN THE",
                "AMOUNTS IN THE APPROPRIATE BOXES.  TAKE THE COUPON AND YOUR CHECK TO THE BANK.",
                "DO NOT MAKE THIS DEPOSIT UNLESS THIS IS YOUR LAST PAYROLL FOR " + MonthName(c) + "."});
-  const bool after_large_month =
-      update.month_over_3000 && month_liability > kMonthlyLimit && federal_value < kThreeDayLimit;
+  const bool after_large_month = update.month_over_3000 &&
+                                 month_liability > kFederalMonthlyThreshold &&
+                                 federal_value < kFederalThreeDayThreshold;
   if (after_large_month && m == 2)
     paragraph({"A DEPOSIT OF " + federal + " IS DUE BY THE END OF " + MonthName(c + 1) + ", 19" +
                    due_year + ".  USE A DEPOSIT COUPON",
@@ -356,14 +356,14 @@ std::vector<std::string> DepositInstructionLines(const DepositUpdate& update,
                "IN THE AMOUNTS IN THE APPROPRIATE BOXES.  TAKE THE COUPON AND YOUR CHECK TO",
                "THE BANK.  DO NOT MAKE THIS DEPOSIT UNLESS THIS IS YOUR LAST PAYROLL FOR",
                MonthName(c) + "."});
-  if (federal_value > kThreeDayLimit)
+  if (federal_value > kFederalThreeDayThreshold)
     paragraph({"LAST PAY DATE WAS " + pay_date + ".  A DEPOSIT OF " + federal +
                    " IS DUE WITHIN THREE",
                "BANKING DAYS.  USE A DEPOSIT COUPON FROM YOUR BLUE BOOK.  MARK THE OVALS FOR",
                "THE 941, THE " + quarter_word +
                    " QUARTER, AND FILL IN THE AMOUNTS IN THE APPROPRIATE BOXES.",
                "TAKE THE COUPON AND YOUR CHECK TO THE BANK."});
-  if (federal_value > kThreeDayLimit || swt_value > kStateLimit)
+  if (federal_value > kFederalThreeDayThreshold || swt_value > kStateDepositThreshold)
     paragraph({"LAST PAY DATE WAS " + pay_date + ".  A DEPOSIT OF " + swt + " SWT AND " + sdi +
                    " SDI IS DUE",
                "WITHIN THREE BANKING DAYS.  USE A DEPOSIT COUPON FROM YOUR WHITE BOOK.  IN",
@@ -373,7 +373,7 @@ std::vector<std::string> DepositInstructionLines(const DepositUpdate& update,
                    ") IN THE LAST BOX.",
                "SEND THE COUPON AND YOUR CHECK TO THE EMPLOYMENT DEVELOPMENT DEPARTMENT.",
                "THERE IS A MAILING LABEL IN THE BACK OF YOUR COUPON BOOK."});
-  if (futa_value > kFutaLimit)
+  if (futa_value > kFutaDepositThreshold)
     paragraph({"A FUTA DEPOSIT OF " + futa + " IS DUE BY " + FutaDueDate(q, pay_date) +
                    " USE A DEPOSIT COUPON FROM YOUR",
                "BLUE BOOK.  MARK THE OVALS FOR 940 AND THE " + quarter_word +

@@ -4,6 +4,7 @@
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "payrun/reports/totals.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 
@@ -23,7 +24,7 @@ LedgerAmounts LedgerAmountsOf(const CommonBlock& common, const RunTotals& totals
   a.federal_withholding = cur.federal_tax;
   a.employer_fica = employer_fica;
   a.employee_fica = cur.fica_tax;
-  a.employer_futa = kFutaTaxRate * cur.futa_wages;
+  a.employer_futa = kFutaRate * cur.futa_wages;
   a.state_withholding = cur.state_tax;
   a.state_unemployment = (common.SuiRate + common.TrainingTaxRate) * cur.sui_wages;
   a.state_disability = cur.sdi_tax;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/numbers.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 
@@ -50,8 +51,8 @@ std::vector<std::string> TotalsBlockLines(const CommonBlock& common, const RunTo
   const CompanyTotals& ytd = totals.year_to_date;
   const double total_federal = cur.fica_tax + cur.federal_tax + employer_fica;
   const double total_state = cur.state_tax + cur.sdi_tax;
-  const auto futa = [&](int q) { return kFutaTaxRate * totals.futa_wages_by_quarter[q - 1]; };
-  const double futa_year = kFutaTaxRate * totals.futa_wages_ytd;
+  const auto futa = [&](int q) { return kFutaRate * totals.futa_wages_by_quarter[q - 1]; };
+  const double futa_year = kFutaRate * totals.futa_wages_ytd;
   const double active = static_cast<double>(counts.employee_count - counts.inactive_count);
   const std::string gap = Blanks(19);
 

@@ -25,9 +25,6 @@
 
 namespace payroll {
 
-// The rate of the federal unemployment tax the employer owes on FUTA wages.
-inline constexpr double kFutaTaxRate = 0.008;
-
 // The employer's share of FICA: equal to the FICA withheld in this run
 // (current-run FICA). The driver takes it once, before the totals page is
 // printed, and hands the same value to the deposits and the ledger summary.

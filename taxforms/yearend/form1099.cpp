@@ -1,6 +1,7 @@
 #include "taxforms/yearend/form1099.h"
 
 #include "frame/numbers.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

@@ -14,9 +14,6 @@
 
 namespace payroll {
 
-// The least payment of the year that is reported on a 1099.
-inline constexpr double k1099Threshold = 600;
-
 // True for a record that gets a 1099.
 bool Gets1099(const EmployeeYear& e);
 

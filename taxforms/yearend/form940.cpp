@@ -2,6 +2,7 @@
 
 #include "frame/chain.h"
 #include "frame/numbers.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 
@@ -23,7 +24,7 @@ Form940Totals TotalsOf940(std::span<const EmployeeYear> employees) {
     for (std::size_t k = 0; k < 4; ++k) t.futa_wages_q[k] += Amount(y.FutaWagesQ[k]);
     // Meals are exempt already: only the wages beyond them count towards
     // the limit, or the same meals would be taken out twice.
-    const double above = gross - meals - kForm940WageLimit;
+    const double above = gross - meals - kFutaWageBase;
     if (above > 0) t.payments_above_limit += above;
   }
   return t;
@@ -69,7 +70,7 @@ std::vector<std::string> Form940Lines(const Form940Totals& t, const CommonBlock&
   AddEmptyLines(lines, 4);
   lines.emplace_back("  PART II");
   AddEmptyLines(lines, 1);
-  const double tax = t.TaxableWages() * kForm940Rate;
+  const double tax = t.TaxableWages() * kFutaRateSingle;
   lines.push_back("  1.  Futa tax multiply the wages in part 1, line 5 by .008 " +
                   Picture("#######,.##", {tax}));
   AddEmptyLines(lines, 1);
@@ -82,8 +83,8 @@ std::vector<std::string> Form940Lines(const Form940Totals& t, const CommonBlock&
   lines.emplace_back("  Quarter      First       Second        Third       Fourth        Total");
   const std::array<double, 4>& q = t.futa_wages_q;
   lines.push_back(Picture("         #######,.##  #######,.##  #######,.##  #######,.##  #######,.##",
-                          {kForm940Rate * q[0], kForm940Rate * q[1], kForm940Rate * q[2],
-                           kForm940Rate * q[3], kForm940Rate * t.futa_wages}));
+                          {kFutaRateSingle * q[0], kFutaRateSingle * q[1], kFutaRateSingle * q[2],
+                           kFutaRateSingle * q[3], kFutaRateSingle * t.futa_wages}));
   return lines;
 }
 

@@ -20,10 +20,6 @@
 
 namespace payroll {
 
-// FUTA of 1989: the single-precision rate and the yearly wage limit.
-inline constexpr double kForm940Rate = static_cast<double>(0.008f);
-inline constexpr double kForm940WageLimit = 7000;
-
 struct Form940Totals {
   double total_payments = 0;        // GrossYtd
   double meals = 0;                 // MealsYtd

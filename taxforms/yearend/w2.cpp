@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/numbers.h"
+#include "frame/rules89.h"
 
 namespace payroll {
 

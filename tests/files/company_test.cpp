@@ -251,7 +251,7 @@ TEST_F(Company, PayInputFileOfThreeEntries) {
   std::string bytes;
   for (int k = 1; k <= 3; ++k) {
     PayInputRecord p;
-    PutWholeNumber(p.EmployeeNumber, k);
+    PutNumber(p.EmployeeNumber, k);
     PutNumber(p[RegularHours1], 40);
     p.Unused = std::string(36, static_cast<char>(0xB0 + k));  // anything at all
     bytes += Encode(p);

@@ -160,40 +160,29 @@ TEST(Int16, LittleEndianTwosComplement) {
   }
 }
 
-TEST(TextNumber, WrittenRightAlignedAndCutOnTheRight) {
+TEST(TextNumber, WrittenRightAlignedWithoutTheBlankThatDoesNotFitAndCutOnTheRight) {
   struct Row {
     int width;
     double value;
     const char* stored;
   } rows[] = {
-      {9, 1234.5, "   1234.5"},  {9, 123456.78, " 123456.7"}, {9, 0, "        0"},
-      {9, 99999.99, " 99999.99"}, {8, 9999.99, " 9999.99"},   {8, 10000.01, " 10000.0"},
-      {7, 999.99, " 999.99"},    {7, -3.1, "   -3.1"},        {6, 0.05, "   .05"},
-      {6, 12, "    12"},         {7, 0.005, "    .01"},       {8, -1234.567, "-1234.57"},
+      {9, 1234.5, "   1234.5"},  {9, 0, "        0"},       {9, 99999.99, " 99999.99"},
+      {8, 9999.99, " 9999.99"},  {7, 999.99, " 999.99"},    {7, -3.1, "   -3.1"},
+      {6, 0.05, "   .05"},       {6, 12, "    12"},         {7, 0.005, "    .01"},
+      {8, -1234.567, "-1234.57"},
+      // Only the blank of a value not below 0 is too many: dropped.
+      {9, 100192.44, "100192.44"}, {9, 123456.78, "123456.78"}, {8, 10000.01, "10000.01"},
+      {2, 12, "12"},             {4, 1234, "1234"},         {6, 125, "   125"},
+      // The digits and sign do not fit: the text loses its rightmost characters.
+      {9, 1234567.89, " 1234567."}, {8, -10000.01, "-10000.0"}, {2, 123, " 1"},
   };
   for (const auto& r : rows) {
     std::string field(static_cast<std::size_t>(r.width), 'x');
     PutNumber(field, r.value);
     EXPECT_EQ(field, r.stored) << r.value;
   }
-  EXPECT_EQ(ReadNumber(" 123456.7"), 123456.7);
-}
-
-TEST(TextNumber, WholeNumbersDropTheBlankWhenTheDigitsFillTheField) {
-  struct Row {
-    int width;
-    double value;
-    const char* stored;
-  } rows[] = {
-      {2, 12, "12"},     {2, 5, " 5"},      {2, 0, " 0"},     {4, 1234, "1234"},
-      {4, 12, "  12"},   {5, 0, "    0"},   {3, 415, "415"},  {2, -5, "-5"},
-      {6, 1045, "  1045"}, {6, 125, "   125"},
-  };
-  for (const auto& r : rows) {
-    std::string field(static_cast<std::size_t>(r.width), 'x');
-    PutWholeNumber(field, r.value);
-    EXPECT_EQ(field, r.stored) << r.value;
-  }
+  // Read back unchanged.
+  EXPECT_EQ(ReadNumber("100192.44"), 100192.44);
 }
 
 TEST(Text, LeftAlignedPaddedAndCutOnTheRight) {

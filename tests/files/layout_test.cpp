@@ -132,6 +132,8 @@ TEST(Layout, ShowAndSetFieldsOfRecordBytes) {
   EXPECT_EQ(rec.substr(9, 9), "   1234.5");
   EXPECT_EQ(rec.substr(163, 7), "   -3.1");
   EXPECT_EQ(rec.substr(370, 2), "13");
+  set("GrossQ[3]", "100192.44");  // only the blank is too many: dropped
+  EXPECT_EQ(rec.substr(18, 9), "100192.44");
   EXPECT_EQ(show("GrossQ[2]"), "   1234.5");
   EXPECT_EQ(show("Deduction2Q[3]"), "99999.99");
   EXPECT_EQ(DecodeYtd(rec).Deduction2Q[2], ToSingle(99999.99));
@@ -149,8 +151,8 @@ TEST(Layout, ShowAndSetFieldsOfRecordBytes) {
     }
     EXPECT_EQ(rec, before);
   };
-  refused("GrossQ[1]", "123456.78");  // would lose its last digit
-  refused("SdiQ[1]", "10000.5");      // 7 characters: " 10000.5" does not fit
+  refused("GrossQ[1]", "1234567.89");  // would lose its last digit
+  refused("SdiQ[1]", "100000.5");      // 7 characters: "100000.5" does not fit
   refused("SdiQ[2]", "-1000.25");
   refused("GrossQ[3]", "12x");
   refused("GrossQ[3]", "1e5");

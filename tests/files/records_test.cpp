@@ -178,12 +178,14 @@ TEST(YtdRecord, NeverWrittenReadsZeroEverywhere) {
   EXPECT_EQ(bytes.substr(378), std::string(80, '\0'));
 }
 
-TEST(YtdRecord, AGrossTooWideLosesItsLastCharacters) {
+TEST(YtdRecord, AGrossFillingItsFieldKeepsEveryDigitAndOneTooWideLosesItsLast) {
   YtdRecord r = BlankYtdRecord();
   PutNumber(r.GrossQ[1], 123456.78);
-  const std::string bytes = Encode(r);
-  EXPECT_EQ(bytes.substr(9, 9), " 123456.7");
-  EXPECT_EQ(ReadNumber(DecodeYtd(bytes).GrossQ[1]), 123456.7);
+  PutNumber(r.GrossQ[2], 1234567.89);
+  const YtdRecord back = DecodeYtd(Encode(r));
+  EXPECT_EQ(back.GrossQ[1], "123456.78");
+  EXPECT_EQ(ReadNumber(back.GrossQ[1]), 123456.78);
+  EXPECT_EQ(back.GrossQ[2], " 1234567.");
 }
 
 TEST(PayInputRecord, FieldsAtTheirOffsets) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/errors.h"
+#include "frame/keys.h"
 #include "trap_fixture.h"
 
 namespace payroll {
@@ -70,9 +71,12 @@ TEST(ErrorTrap, PrinterFaultPromptsWaitsAndGoesOn) {
     const std::string& prompt = WatchingKeyboard::kPrompt;
     EXPECT_EQ(at_key.row4, std::string(static_cast<std::size_t>(CentredColumn(prompt.size()) - 1), ' ') + prompt);
     EXPECT_EQ(at_key.first4, (ScreenCell{'P', 14 + kBlink, 0}));  // blinking highlight
+    EXPECT_EQ(at_key.row5, std::string(static_cast<std::size_t>(CentredColumn(kPrinterStopHint.size()) - 1), ' ') +
+                               std::string(kPrinterStopHint));
     EXPECT_EQ(at_key.beeps, 1);
-    // Row 4 blanked with 78 blanks in normal colour, columns 2 to 79.
+    // Rows 4 and 5 blanked with 78 blanks in normal colour, columns 2 to 79.
     EXPECT_EQ(f.screen.RowUtf8(4), "");
+    EXPECT_EQ(f.screen.RowUtf8(5), "");
     EXPECT_EQ(f.screen.Cell(4, 2), (ScreenCell{' ', 11, 0}));
     EXPECT_EQ(f.screen.Cell(4, 79), (ScreenCell{' ', 11, 0}));
     EXPECT_EQ(f.trap.last_error(), number);
@@ -84,6 +88,30 @@ TEST(ErrorTrap, PrinterFaultPromptsWaitsAndGoesOn) {
     EXPECT_EQ(f.screen.background(), 11);
     EXPECT_FALSE(f.screen.cursor_visible());
   }
+}
+
+// A printer that never comes back: any key tries again, Esc stops the
+// program with the printer's error as a fatal stop, the reason shown.
+TEST(ErrorTrap, EscAtThePrinterPromptIsAFatalStop) {
+  TrapFixture f({"x", keys::kEscape, "k"});
+  f.trap.Report(err::kDeviceIo, "the printer \"/dev/full\" takes no output: No space left on device");
+  EXPECT_EQ(f.trap.printer_prompts(), 1);
+  try {
+    f.trap.Report(err::kDeviceIo, "the printer \"/dev/full\" takes no output: No space left on device");
+    ADD_FAILURE() << "Esc did not stop";
+  } catch (const FatalStop& stop) {
+    EXPECT_EQ(stop.number(), 57);
+  }
+  ASSERT_EQ(f.keys.seen.size(), 3u);  // the two prompts, then the fatal stop's key
+  EXPECT_EQ(f.keys.seen[2].row2, std::string(17, ' ') + "*** FATAL ERROR 57 OCCURRED - CALL SUPPORT ***");
+  const std::string reason = f.keys.seen[2].row3 + " " + f.keys.seen[2].row4;
+  EXPECT_NE(reason.find("the printer \"/dev/full\" takes no output: No space left on device; "
+                        "stopped with"),
+            std::string::npos)
+      << f.screen.Dump();
+  EXPECT_NE(reason.find("Esc at the off-line prompt"), std::string::npos) << f.screen.Dump();
+  EXPECT_EQ(f.keys.seen[2].row5, "");  // the prompt's hint is gone
+  EXPECT_EQ(f.trap.last_error(), 57);
 }
 
 TEST(ErrorTrap, PrinterPromptWithoutKeysEndsTheRun) {
@@ -158,9 +186,28 @@ TEST(RunProgram, UnhandledErrorsGoThroughTheFatalStop) {
     EXPECT_EQ(f.screen.RowUtf8(2).find("*** FATAL ERROR " + std::to_string(r.number) + " OCCURRED"),
               17u)
         << f.screen.Dump();
+    // The reason, centred under the fatal line, on the screen as in the log.
+    const std::size_t column = static_cast<std::size_t>(CentredColumn(r.logged.size()) - 1);
+    EXPECT_EQ(f.screen.RowUtf8(3), std::string(column, ' ') + r.logged) << f.screen.Dump();
     EXPECT_EQ(f.keys.seen.size(), 1u);
     EXPECT_NE(err.str().find(r.logged), std::string::npos) << err.str();
   }
+}
+
+TEST(ErrorTrap, ALongReasonTakesAtMostFourRowsUnderTheFatalLine) {
+  TrapFixture f({"k"});
+  f.screen.Locate(3, 1);
+  f.screen.Print("what the program showed on row 3");
+  std::string why;
+  for (int k = 0; k < 60; ++k) why += "word" + std::to_string(k) + " ";
+  EXPECT_THROW(f.trap.Fatal(62, why), FatalStop);
+  EXPECT_EQ(f.screen.RowUtf8(3).find("what the program"), std::string::npos);
+  EXPECT_EQ(f.screen.RowUtf8(3).find_first_not_of(' '), f.screen.RowUtf8(3).find("word0 word1"))
+      << f.screen.Dump();
+  EXPECT_NE(f.screen.RowUtf8(6), "");
+  EXPECT_EQ(f.screen.RowUtf8(6).substr(f.screen.RowUtf8(6).size() - 3), "...");
+  EXPECT_EQ(f.screen.RowUtf8(7), "");
+  EXPECT_EQ(f.trap.last_message(), why);
 }
 
 }  // namespace

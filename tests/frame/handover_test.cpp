@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "files/company.h"
 #include "frame/common.h"
 #include "temp_dir.h"
 
@@ -141,8 +143,37 @@ TEST(HandOver, NumberForms) {
   for (const Row& r : std::vector<Row>{{"0.034", 0.034}, {"-1.5", -1.5}, {"+2", 2},
                                        {"7.", 7}, {".5", 0.5}, {"0", 0}}) {
     std::vector<std::string> lines = kSampleLines;
-    lines[5] = "SuiRate=" + r.text;
-    EXPECT_DOUBLE_EQ(ParseHandOver(Join(lines), "f").SuiRate, r.value) << r.text;
+    lines[15] = "FeePerCheque=" + r.text;
+    EXPECT_DOUBLE_EQ(ParseHandOver(Join(lines), "f").FeePerCheque, r.value) << r.text;
+  }
+}
+
+TEST(HandOver, RatesAreFractionsFromZeroToBelowOne) {
+  for (const char* ok : {"0", "0.034", "0.999999"}) {
+    std::vector<std::string> lines = kSampleLines;
+    lines[6] = std::string("TrainingTaxRate=") + ok;
+    EXPECT_NO_THROW(ParseHandOver(Join(lines), "f")) << ok;
+  }
+  // The refusals are rows of DamageIsAClearError.
+}
+
+TEST(HandOver, BlankLinesAreSkippedAndNotWrittenBack) {
+  std::vector<std::string> lines = kSampleLines;
+  lines.insert(lines.begin() + 5, "");
+  lines.insert(lines.begin() + 1, "   \t");
+  lines.push_back("");
+  const CommonBlock b = ParseHandOver(Join(lines, "\r\n"), "run.blk");
+  EXPECT_EQ(FormatHandOver(b), Join(kSampleLines));
+  // Members are known by the lines they stand on in the file.
+  EXPECT_EQ(b.LineOf("SuiRate"), 8);
+  EXPECT_EQ(b.LineOf("MenuVersion"), 1);
+  EXPECT_EQ(b.LineOf("NoSuchMember"), 0);
+  lines[7] = "SuiRate=x";
+  try {
+    ParseHandOver(Join(lines), "run.blk");
+    ADD_FAILURE();
+  } catch (const HandOverError& e) {
+    EXPECT_EQ(e.line(), 8) << e.what();
   }
 }
 
@@ -160,7 +191,9 @@ TEST(HandOver, DamageIsAClearError) {
       {3, "FederalId", false, 4, "", "malformed line"},
       {3, "=95", false, 4, "", "malformed line"},
       {3, "Federal Id=\"1\"", false, 4, "", "malformed name"},
-      {10, "", true, 11, "", "malformed line"},  // an empty line
+      {10, "\x1b[2J\x07" + std::string(300, 'x'), true, 11, "",
+       // the first 40 bytes only, the control bytes escaped
+       "malformed line \"\\x1B[2J\\x07" + std::string(35, 'x') + "\"..., expected"},
       {2, "CompanyName=ACME", false, 3, "CompanyName", "double quotes"},
       {2, "CompanyName=\"ACME", false, 3, "CompanyName", "closing double quote"},
       {2, "CompanyName=\"A\"B\"", false, 3, "CompanyName", "double quote inside"},
@@ -173,11 +206,17 @@ TEST(HandOver, DamageIsAClearError) {
       {5, "SuiRate=3,4", false, 6, "SuiRate", "is not a number"},
       {5, "SuiRate=1e5", false, 6, "SuiRate", "is not a number"},
       {5, "SuiRate= 0.034", false, 6, "SuiRate", "is not a number"},
+      {5, "SuiRate=-1", false, 6, "SuiRate", "\"-1\" is not a rate: a rate is a fraction from 0 to below 1"},
+      {5, "SuiRate=5", false, 6, "SuiRate", "is not a rate"},
+      {6, "TrainingTaxRate=1", false, 7, "TrainingTaxRate", "is not a rate"},
       {13, "ReportSelector=-", false, 14, "ReportSelector", "is not a number"},
       {16, "", false, 0, "PayDate", "missing"},
       {32, "ChequeNumber=\"01046\"", true, 33, "ChequeNumber", "second time (first on line 32)"},
       {1, "AccountNumber=\"..001234\"", false, 2, "AccountNumber", "holds \"..\""},
       {1, "AccountNumber=\"\"", false, 2, "AccountNumber", "is empty"},
+      {1, "AccountNumber=\"../x\"", false, 2, "AccountNumber",
+       "member AccountNumber: \"../x\" holds a path separator; it must name a file in the data "
+       "directory"},
   };
   for (const Row& r : rows) {
     std::vector<std::string> lines = kSampleLines;
@@ -205,6 +244,76 @@ TEST(HandOver, DamageIsAClearError) {
         EXPECT_NE(what.find("member " + r.member), std::string::npos) << what;
       }
       EXPECT_NE(what.find(r.says), std::string::npos) << what;
+    }
+  }
+}
+
+// What is not a hand-over file at all is refused before a byte is read:
+// nothing waits on a FIFO, nothing reads a device without end.
+TEST(HandOver, OnlyARegularFileOfAFewLinesIsRead) {
+  TempDir dir;
+  const std::string fifo = dir / "fifo.blk";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string padded = Join(kSampleLines);
+  padded += "MenuPad=" + std::string(kHandOverLimit - padded.size() - 9, 'x') + "\n";
+  ASSERT_EQ(padded.size(), kHandOverLimit);
+  WriteFile(dir / "limit.blk", padded);
+  EXPECT_NO_THROW(ReadHandOver(dir / "limit.blk"));
+  WriteFile(dir / "large.blk", padded + "\n");
+
+  struct Row {
+    std::string path;
+    std::string says;
+  };
+  for (const Row& r : std::vector<Row>{{fifo, "is a pipe, not a hand-over file"},
+                                       {dir.path(), "is a directory"},
+                                       {"/dev/zero", "is a device"},
+                                       {dir / "large.blk", "is larger than 65536 bytes"}}) {
+    try {
+      ReadHandOver(r.path);
+      ADD_FAILURE() << r.path;
+    } catch (const HandOverError& e) {
+      EXPECT_EQ(e.file(), r.path);
+      EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(HandOver, APayRunPeriodEndsOnOrBeforeItsPayDateAndWithinAYear) {
+  struct Row {
+    std::string pay_date, period_end;
+    std::string says;  // empty: accepted
+  };
+  const std::vector<Row> rows = {
+      {"06/30/1989", "06/30/1989", ""},
+      {"06/30/1989", "06/29/1988", ""},  // 366 days, over the leap day of 1988
+      {"03/01/1988", "02/29/1988", ""},
+      {"06/30/1989", "06/30/1990", "the period ending 06/30/1990 is after the pay date 06/30/1989"},
+      {"06/30/1989", "07/01/1989", "is after the pay date"},
+      {"06/30/1989", "06/28/1988", "is more than 366 days before the pay date 06/30/1989"},
+      // Not dates: the run's own check says so, this one leaves them.
+      {"06/30/1989", "3/17/89", ""},
+      {"02/30/1989", "06/30/1990", ""},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::string> lines = kSampleLines;
+    lines[16] = "PayDate=\"" + r.pay_date + "\"";
+    lines[17] = "PeriodEndingDate=\"" + r.period_end + "\"";
+    const CommonBlock b = ParseHandOver(Join(lines), "run.blk");
+    if (r.says.empty()) {
+      EXPECT_NO_THROW(CheckPayRunMembers(b, "run.blk")) << r.pay_date << " " << r.period_end;
+      continue;
+    }
+    try {
+      CheckPayRunMembers(b, "run.blk");
+      ADD_FAILURE() << r.pay_date << " " << r.period_end;
+    } catch (const HandOverError& e) {
+      EXPECT_EQ(e.line(), 18);
+      EXPECT_EQ(e.member(), "PeriodEndingDate");
+      EXPECT_NE(std::string(e.what()).find("hand-over file \"run.blk\", line 18, member "
+                                           "PeriodEndingDate: " ),
+                std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
     }
   }
 }
@@ -290,8 +399,21 @@ TEST(AccountNumber, MustNameAFileInTheDataDirectory) {
         ADD_FAILURE() << r.account;
       } catch (const PayrollError& e) {
         EXPECT_EQ(e.code(), err::kBadInput);
-        EXPECT_NE(std::string(e.what()).find("AccountNumber"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()).rfind("the account number ", 0), 0u) << e.what();
       }
+    }
+  }
+  // Said once, wherever the number is checked.
+  const std::string once =
+      "the account number \"../x\" holds a path separator; it must name a file in the data "
+      "directory";
+  for (auto check : std::vector<std::function<void()>>{[] { CheckAccountNumber("../x"); },
+                                                       [] { CompanyFiles("/tmp/", "../x"); }}) {
+    try {
+      check();
+      ADD_FAILURE();
+    } catch (const PayrollError& e) {
+      EXPECT_EQ(e.what(), once);
     }
   }
 }

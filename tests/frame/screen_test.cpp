@@ -2,11 +2,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "frame/colors.h"
 #include "frame/errors.h"
+#include "frame/keys.h"
 #include "frame/screen.h"
 
 namespace payroll {
@@ -181,6 +184,58 @@ TEST(TerminalScreen, ShowsCodePage437AsUtf8AndRestoresTheTerminal) {
   const std::string reset = "\x1b[0m\x1b[r\x1b[?25h\x1b[25;1H\r\n";
   ASSERT_GE(out.size(), reset.size());
   EXPECT_EQ(out.substr(out.size() - reset.size()), reset);
+}
+
+// An output stream straight onto a file descriptor, as standard error is.
+class FdStream : public std::ostream {
+ public:
+  explicit FdStream(int fd) : std::ostream(&buf_), buf_(fd) {}
+
+ private:
+  struct Buf : std::streambuf {
+    explicit Buf(int fd) : fd(fd) {}
+    int_type overflow(int_type c) override {
+      if (c == traits_type::eof()) return traits_type::not_eof(c);
+      const char ch = traits_type::to_char_type(c);
+      return ::write(fd, &ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+      return ::write(fd, s, static_cast<std::size_t>(n));
+    }
+    int fd;
+  };
+  Buf buf_;
+};
+
+// Standard error on the same terminal: what the program says there while
+// the screen is up comes after the reset, on lines of its own, and the
+// reset is sent once, whether the program chains (RestoreTerminal) or ends.
+TEST(TerminalScreen, ErrorOutputWaitsUntilTheTerminalIsPutBack) {
+  const std::string reset = "\x1b[0m\x1b[r\x1b[?25h\x1b[25;1H\r\n";
+  for (bool chains : {false, true}) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    FdStream err(fds[1]);
+    {
+      TerminalScreen s(fds[1], err);
+      s.Locate(2, 17);
+      s.Print("*** FATAL ERROR 62 OCCURRED - CALL SUPPORT ***");
+      err << "payrun: 1234.CHK is damaged\n";
+      s.Locate(3, 1);
+      s.Print("MORE");
+      err << "payrun: stopped by fatal error 62";
+      if (chains) RestoreTerminal();
+    }
+    err << "after the screen\n";
+    ::close(fds[1]);
+    const std::string out = Drain(fds[0]);
+    ::close(fds[0]);
+    const std::string tail =
+        reset + "payrun: 1234.CHK is damaged\npayrun: stopped by fatal error 62\nafter the screen\n";
+    ASSERT_GE(out.size(), tail.size()) << chains;
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << chains;
+    EXPECT_EQ(out.find(reset), out.size() - tail.size()) << "reset sent twice; chains " << chains;
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace payroll::testing {
 class WatchingKeyboard : public Keyboard {
  public:
   struct Seen {
-    std::string row2, row4;
+    std::string row2, row3, row4, row5;
     ScreenCell first4;  // the first character of the prompt on row 4
     int beeps;
   };
@@ -25,7 +25,7 @@ class WatchingKeyboard : public Keyboard {
       : screen_(screen), keys_(std::move(keys)) {}
 
   std::string ReadKey() override {
-    seen.push_back({screen_.RowUtf8(2), screen_.RowUtf8(4),
+    seen.push_back({screen_.RowUtf8(2), screen_.RowUtf8(3), screen_.RowUtf8(4), screen_.RowUtf8(5),
                     screen_.Cell(4, CentredColumn(kPrompt.size())), screen_.beeps()});
     if (keys_.empty()) throw EndOfInput("end of input while waiting for a key");
     std::string k = keys_.front();

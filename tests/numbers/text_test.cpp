@@ -2,6 +2,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,29 @@ TEST(Cp437, RejectsCharactersWithoutAByteAndBadUtf8) {
     EXPECT_NE(what.find("€"), std::string::npos) << what;
     EXPECT_NE(what.find("U+20AC"), std::string::npos) << what;
   }
+}
+
+TEST(QuoteExcerpt, QuotesAShortPrintablePart) {
+  struct Row {
+    std::string text;
+    std::size_t most;
+    std::string quoted;
+  };
+  const std::vector<Row> rows = {
+      {"PAYDATE", 40, "\"PAYDATE\""},
+      {"", 40, "\"\""},
+      {"CAF\x90 \"A\" \\ \x7F\x1B", 40, "\"CAF\\x90 \\x22A\\x22 \\x5C \\x7F\\x1B\""},
+      {"abcdef", 6, "\"abcdef\""},
+      {"abcdefg", 6, "\"abcdef\"..."},
+  };
+  for (const Row& r : rows) EXPECT_EQ(QuoteExcerpt(r.text, r.most), r.quoted) << r.text;
+}
+
+TEST(WrapText, BreaksAtBlanksAndCutsWhatHasNone) {
+  EXPECT_EQ(WrapText("the period ending 06/30/1990 is after", 17),
+            (std::vector<std::string>{"the period ending", "06/30/1990 is", "after"}));
+  EXPECT_EQ(WrapText("abcdefghij", 4), (std::vector<std::string>{"abcd", "efgh", "ij"}));
+  EXPECT_EQ(WrapText("", 10), std::vector<std::string>{});
 }
 
 }  // namespace

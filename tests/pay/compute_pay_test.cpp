@@ -382,16 +382,18 @@ TEST(ComputePay, Balance4AloneAndNoBalance) {
 TEST(ComputePay, ABalanceTooWideForItsFieldStopsThePay) {
   EmployeeRecord e = HourlyEmployee();
   Num(e.Deduction3, "100.00");
-  Num(e.Balance3, "12000.55");  // 11,900.55 needs 9 characters with its blank
+  Num(e.Balance3, "12000.55");  // 11,900.55 fits its 8 characters without the blank
   PayInputRecord in = Entry();
   Num(in[RegularHours1], "40");
+  EXPECT_EQ(Pay(e, in).employee.Balance3, "11900.55");
+  Num(e.Balance3, "-9999.99");  // -10,099.99 does not fit
   try {
     Pay(e, in);
     ADD_FAILURE() << "no error";
   } catch (const PayrollError& err) {
     EXPECT_EQ(err.code(), err::kOverflow);
     EXPECT_EQ(std::string(err.what()),
-              "Employee 1001: Balance3 of 11900.55 does not fit its 8-character field");
+              "Employee 1001: Balance3 of -10099.99 does not fit its 8-character field");
   }
 }
 

@@ -226,12 +226,12 @@ TEST(UpdateYearToDate, ATotalThatDoesNotFitStopsTheUpdate) {
     const char* field;  // named in the message
   };
   const Case cases[] = {
-      // 123,456.78 would be stored as " 123456.7" if it were cut to the field.
-      {"gross year", &YtdRecord::GrossYtd, "100000", &PayResult::gross_pay, 23456.78,
-       "GrossYtd of 123456.78"},
-      {"fica year", &YtdRecord::FicaYtd, "9999.99", &PayResult::fica_tax, 0.02, "FicaYtd"},
-      {"sdi year", &YtdRecord::SdiYtd, "999.99", &PayResult::sdi_tax, 0.02, "SdiYtd"},
-      {"sui year", &YtdRecord::SuiWagesYtd, "9990", &PayResult::sui_wages, 10.01,
+      // 1,123,456.78 would be stored as "1123456.7" if it were cut to the field.
+      {"gross year", &YtdRecord::GrossYtd, "1100000", &PayResult::gross_pay, 23456.78,
+       "GrossYtd of 1123456.78"},
+      {"fica year", &YtdRecord::FicaYtd, "99999.99", &PayResult::fica_tax, 0.02, "FicaYtd"},
+      {"sdi year", &YtdRecord::SdiYtd, "9999.99", &PayResult::sdi_tax, 0.02, "SdiYtd"},
+      {"sui year", &YtdRecord::SuiWagesYtd, "99990", &PayResult::sui_wages, 10.01,
        "SuiWagesYtd"},
       {"negative", &YtdRecord::GrossYtd, "-99999.99", &PayResult::gross_pay, -0.02,
        "GrossYtd"},
@@ -253,22 +253,28 @@ TEST(UpdateYearToDate, ATotalThatDoesNotFitStopsTheUpdate) {
   }
   // A quarter field is named with its quarter.
   YtdRecord y = BlankYtdRecord();
-  Num(y.GrossQ[3], "99999.99");
+  Num(y.GrossQ[3], "999999.99");
   PayResult p = SamplePay();
   try {
     UpdateYearToDate(y, p, 4);
     ADD_FAILURE() << "no error";
   } catch (const PayrollError& e) {
-    EXPECT_NE(std::string(e.what()).find("GrossQ[4] of 101234.49"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("GrossQ[4] of 1001234.49"), std::string::npos)
         << e.what();
   }
-  // Totals that fit are stored in full, up to the last character.
+  // Totals that fit are stored in full, up to the last character; one that
+  // fits only without its leading blank is stored without it.
   y = BlankYtdRecord();
   Num(y.GrossYtd, "99999.98");
   p.gross_pay = 0.01;
   EXPECT_EQ(UpdateYearToDate(y, p, 1).GrossYtd, " 99999.99");
   p.gross_pay = 0.02;
   EXPECT_EQ(UpdateYearToDate(y, p, 1).GrossYtd, "   100000");
+  p.gross_pay = 192.46;
+  EXPECT_EQ(UpdateYearToDate(y, p, 1).GrossYtd, "100192.44");
+  Num(y.FicaYtd, "9999.99");
+  p.fica_tax = 0.02;
+  EXPECT_EQ(UpdateYearToDate(y, p, 1).FicaYtd, "10000.01");
 }
 
 TEST(UpdateYearToDate, ADeductionSingleTooLargeForTheCentStops) {

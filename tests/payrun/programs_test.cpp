@@ -1,5 +1,5 @@
 // The programs themselves: paymenu starts payrun, which chains back to
-// paymenu under its chain-target name.
+// paymenu under its chain-target name; their usage.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,20 +12,35 @@
 namespace payroll::testing {
 namespace {
 
-TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
+// The built programs, or empty when one of them is missing.
+std::string BuiltPrograms() {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
   for (const char* p : {"paymenu", "payrun", "1989MENU.EXE"})
-    if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
-  Company company;
+    if (!std::filesystem::exists(bin + p)) return "";
+  return bin;
+}
+
+// One employee and these payroll entries, the programs and printer files of
+// the build, the last cheque used 01041 in the control file and in the
+// hand-over file, as the menu holds it.
+void SetUpMenuCompany(Company& company, const std::string& bin,
+                      const std::vector<PayInputRecord>& entries) {
   company.SetEmployees({Hourly("1", "ALDER", "10.00")});
-  company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+  company.SetInput(CompanyFile::kPayroll, entries);
   company.SetUp(10);
   company.files().WriteControlRecord(4, 10, "01041");
   company.common.ProgramPath = bin;
   company.common.ReportPrinterDevice = company.dir.prefix() + "REPORT.PRN";
   company.common.ChequePrinterDevice = company.dir.prefix() + "CHEQUES.PRN";
-  company.common.ChequeNumber = "01041";  // the last one used
+  company.common.ChequeNumber = "01041";
   WriteHandOver(company.handover(), company.common);
+}
+
+TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
+  const std::string bin = BuiltPrograms();
+  if (bin.empty()) GTEST_SKIP() << "the programs are not built";
+  Company company;
+  SetUpMenuCompany(company, bin, {Hours("1", "40")});
 
   // payrun reads "y" and "P"; the menu, started again, finds no more input.
   const std::string cmd = "printf 'yP' | " + bin + "paymenu " + company.handover() +
@@ -40,6 +55,64 @@ TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
             std::string::npos);
   EXPECT_NE(ReadAll(company.dir.prefix() + "CHEQUES.PRN").find("01042"), std::string::npos);
   EXPECT_NE(ReadAll(company.dir.prefix() + "out.txt").find("1  Run payroll"), std::string::npos);
+}
+
+TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
+  const std::string bin = BuiltPrograms();
+  if (bin.empty()) GTEST_SKIP() << "the programs are not built";
+  Company company;
+  SetUpMenuCompany(company, bin, {Hours("1", "40"), Hours("5", "8")});
+  const auto before = company.Snapshot();
+
+  // The key takes the refusal away; the menu, started again, finds no more
+  // input and quits.
+  const std::string out = company.dir.prefix() + "out.txt";
+  const std::string cmd = "printf 'k' | " + bin + "paymenu " + company.handover() +
+                          " --once payroll > " + out + " 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(out);
+  const std::string said = ReadAll(out);
+  EXPECT_NE(said.find("PAYROLL NOT PROCESSED"), std::string::npos) << said;
+  EXPECT_NE(said.find("employee number 5 matches no employee"), std::string::npos);
+  EXPECT_EQ(CountOf(said, "1  Run payroll"), 1);  // shown by the menu started again
+  auto after = company.Snapshot();
+  for (const char* f : {"out.txt", "run.blk"}) after.erase(f);
+  auto expected = before;
+  expected.erase("run.blk");
+  EXPECT_EQ(after, expected);
+  // The menu's next run starts with the same number again.
+  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01041");
+
+  company.common.ProgramPath = company.dir.prefix() + "nowhere/";
+  company.common.ChequeNumber = "01042";
+  WriteHandOver(company.handover(), company.common);
+  status = std::system(("printf 'k' | " + bin + "payrun " + company.handover() + " > " + out +
+                        " 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitRefused) << ReadAll(out);
+  EXPECT_NE(ReadAll(out).find("1989MENU.EXE not found"), std::string::npos) << ReadAll(out);
+}
+
+TEST(Programs, HelpIsAShortUsageOnStandardOutput) {
+  const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
+  ScratchDir dir;
+  for (const char* p : {"payrun", "taxforms", "paymenu"}) {
+    SCOPED_TRACE(p);
+    if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
+    const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
+    const std::string cmd =
+        "cd " + dir.dir() + " && " + bin + p + " --help > " + out + " 2> " + err + " < /dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string usage = ReadAll(out);
+    EXPECT_EQ(usage.rfind(std::string("usage: ") + p + " HAND-OVER-FILE", 0), 0u) << usage;
+    EXPECT_NE(usage.find("Exit status: 0"), std::string::npos);
+    EXPECT_LT(CountOf(usage, "\n"), 25);
+    EXPECT_TRUE(ReadAll(err).empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("--help")));
+  }
 }
 
 }  // namespace

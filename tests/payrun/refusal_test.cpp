@@ -1,61 +1,131 @@
-// Input a run cannot pay is refused before anything is printed or stored.
+// Input a run cannot pay is refused before anything is printed or stored:
+// every problem on one refusal, then back to the menu.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "frame/numbers.h"
 #include "run_fixture.h"
+#include "tools/paymenu.h"
 
 namespace payroll::testing {
 namespace {
 
-struct Refusal {
-  const char* name;
-  std::function<void(Company&)> spoil;
-  const char* message;  // a piece of the message on the screen
+// The problems on the refusal screen, each put together again from its
+// lines (the lines after its first are indented by two blanks).
+std::vector<std::string> ShownProblems(const MemoryScreen& s) {
+  std::vector<std::string> problems;
+  for (int row = 4; row <= 22; ++row) {
+    const std::string line = TrimRight(s.RowText(row));
+    if (line.empty()) continue;
+    if (line.starts_with("  ") && !problems.empty()) {
+      problems.back() += " " + line.substr(2);
+    } else {
+      problems.push_back(line);
+    }
+  }
+  return problems;
+}
+
+// Two employees, one payroll entry, a year under way; the hand-over file
+// holds the block as the menu hands it over.
+class RefusedRun {
+ public:
+  RefusedRun() {
+    company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "10.00")});
+    company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+    company.SetUp(10);
+  }
+
+  // Runs with these keys and checks what every refusal does: nothing
+  // printed, every company file as it was, the problems on the screen and no
+  // fatal error, back to the menu with the number before the first cheque.
+  std::unique_ptr<RunResult> Run(std::string_view keys = "yP") {
+    WriteHandOver(company.handover(), company.common);
+    const auto before = company.Snapshot();
+    MemoryPrinterOpener printers;
+    auto r = RunPayroll(company, keys, &printers);
+    auto after = company.Snapshot();
+    auto expected = before;
+    for (auto* files : {&after, &expected}) {
+      files->erase("1989MENU.EXE");
+      files->erase("run.blk");
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(printers.output().empty());
+    if (r->at_keys.empty()) {
+      ADD_FAILURE() << "no key asked for";
+      return r;
+    }
+    refusal = r->at_keys.back();
+    screen = ScreenText(refusal);
+    for (const std::string& p : ShownProblems(refusal)) shown += p + "\n";
+    EXPECT_EQ(TrimRight(refusal.RowText(2)),
+              "PAYROLL NOT PROCESSED - NOTHING HAS BEEN PRINTED OR STORED.");
+    EXPECT_EQ(screen.find("FATAL ERROR"), std::string::npos) << screen;
+    return r;
+  }
+
+  Company company;
+  MemoryScreen refusal;  // as it was when the last key was asked for
+  std::string screen;    // its text
+  std::string shown;     // its problems, one a line
 };
 
-TEST(Refusal, BadInputIsRefusedAndEveryFileStaysAsItWas) {
-  const Refusal cases[] = {
+TEST(Refusal, EveryKindOfProblemIsRefusedAndEveryFileStaysAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(Company&)> spoil;
+    const char* message;  // a piece of the problem shown and logged
+  };
+  const Case cases[] = {
       {"unknown employee",
        [](Company& c) { c.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), Hours("99", "8")}); },
        "record 2: employee number 99 matches no employee"},
       {"employee number held twice",
        [](Company& c) {
          c.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("0001", "BIRCH", "10.00")});
-         c.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
        },
        "employee number 1 is held by more than one employee (records 1 and 2)"},
       {"employee number not numeric",
        [](Company& c) { c.SetInput(CompanyFile::kPrepaid, {Hours("A1", "8")}); },
        "the employee number \"  A1\" is not a number"},
+      {"pay frequency not known",
+       [](Company& c) {
+         EmployeeRecord e = Hourly("1", "ALDER", "10.00");
+         Txt(e.PayFrequency, "X");
+         c.SetEmployees({e, Hourly("2", "BIRCH", "10.00")});
+       },
+       "record 1: Employee 1: pay frequency \"X\""},
+      {"a figure that does not fit its field",
+       [](Company& c) {
+         c.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "10.00")},
+                        {EarlierYtd("9999999.5"), EarlierYtd("0")});
+       },
+       "record 1: Employee 1: GrossQ[1] of 10000399.5 does not fit its 9-character field"},
+      {"hours beyond int16",
+       [](Company& c) { c.SetInput(CompanyFile::kPayroll, {Hours("2", "40000")}); },
+       "record 1: Employee 2"},
+      {"no entries at all",
+       [](Company& c) { c.SetInput(CompanyFile::kPayroll, {}); },
+       "1234.KEY: no pay entries to process"},
       {"employee count over 500",
        [](Company& c) { c.files().WriteControlRecord(1, 501, ""); }, "501 employees"},
       {"payroll count over 500",
        [](Company& c) { c.files().WriteControlRecord(2, 501, ""); }, "501 payroll entries"},
       {"count beyond the file",
-       [](Company& c) {
-         c.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
-         c.files().WriteControlRecord(2, 3, "");
-       },
+       [](Company& c) { c.files().WriteControlRecord(2, 3, ""); },
        "holds 1 records but the control file counts 3 payroll entries"},
       {"employee count beyond the master",
        [](Company& c) { c.files().WriteControlRecord(1, 4, ""); },
        "holds 2 records but the control file counts 4 employees"},
       {"count not a number",
-       [](Company& c) { c.files().WriteControlRecord(3, 0, ""); 
-                        RecordFile k = c.files().Open(CompanyFile::kControl);
-                        k.Write(3, "   1.5      "); },
-       "control record 3 holds \"   1.5\""},
-      {"cheque of a million",
        [](Company& c) {
-         PayInputRecord r = Hours("1", "40");
-         Num(r[GrossOverride], "1500000");
-         c.SetInput(CompanyFile::kPayroll, {r});
+         c.files().WriteControlRecord(3, 0, "");
+         RecordFile k = c.files().Open(CompanyFile::kControl);
+         k.Write(3, "   1.5      ");
        },
-       "payroll file"},
-      {"hours beyond int16",
-       [](Company& c) { c.SetInput(CompanyFile::kPayroll, {Hours("2", "40000")}); },
-       "record 1"},
+       "control record 3 holds \"   1.5\""},
       {"pay date not a date",
        [](Company& c) { c.common.PayDate = "02/30/1989"; }, "the pay date \"02/30/1989\""},
       {"pay date outside 1989",
@@ -63,50 +133,112 @@ TEST(Refusal, BadInputIsRefusedAndEveryFileStaysAsItWas) {
       {"period-ending date in another form",
        [](Company& c) { c.common.PeriodEndingDate = "3/17/89"; }, "the period-ending date"},
       {"cheque number printed already",
-       [](Company& c) {
-         c.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
-         c.common.ChequeNumber = "01000";  // the control file's last cheque
-       },
+       [](Company& c) { c.common.ChequeNumber = "01000"; },  // the control file's last cheque
        "check number 01000 has been printed already (the last check printed is 1000)"},
       {"cheque number zero",
-       [](Company& c) {
-         c.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
-         c.common.ChequeNumber = "00000";
-       },
-       ""},
+       [](Company& c) { c.common.ChequeNumber = "00000"; }, "must be 1 or more"},
   };
-  for (const Refusal& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Company company;
-    company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "10.00")});
-    company.SetUp(10);
-    c.spoil(company);
-    WriteHandOver(company.handover(), company.common);
-    const auto before = company.Snapshot();
-    MemoryPrinterOpener printers;
-    const auto r = RunPayroll(company, "yP", &printers);
-    EXPECT_EQ(r->status, kExitFatal) << r->err;
-    auto after = company.Snapshot();
-    after.erase("1989MENU.EXE");
-    EXPECT_EQ(after, before);
-    EXPECT_TRUE(printers.output().empty());
-    EXPECT_TRUE(r->started.empty());
-    const std::string screen = ScreenText(r->screen);
-    EXPECT_NE(screen.find("PAYROLL NOT PROCESSED"), std::string::npos) << screen;
+    RefusedRun run;
+    c.spoil(run.company);
+    const std::string handed_over = run.company.common.ChequeNumber;
+    const auto r = run.Run();
+    EXPECT_EQ(r->status, kExitOk) << r->err;  // chained to the menu
+    ASSERT_EQ(r->started.size(), 1u);
+    EXPECT_NE(run.shown.find(c.message), std::string::npos) << run.screen;
     EXPECT_NE(r->err.find(c.message), std::string::npos) << r->err;
+    // As after a run refused at the confirmation: the number before the one
+    // given goes back, so the menu's next start gives the first cheque after
+    // the last one printed.
+    const CommonBlock back = ReadHandOver(run.company.handover());
+    if (handed_over == "01001") {
+      EXPECT_EQ(back.ChequeNumber, "01000");
+    }
+    EXPECT_EQ(NextRunChequeNumber(back), "01001");
   }
 }
 
-TEST(Refusal, AnEntryForAnUnknownEmployeeNamesTheFileRecordAndNumberOnScreen) {
-  Company company;
-  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
-  company.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), Hours("12", "8")});
-  company.SetUp(0);
-  const auto r = RunPayroll(company, "yP");
-  const std::string screen = ScreenText(r->screen);
-  EXPECT_NE(screen.find("1234.PAY\", record 2: employee number 12"), std::string::npos)
-      << screen;
-  EXPECT_NE(screen.find("*** FATAL ERROR 5 OCCURRED - CALL SUPPORT ***"), std::string::npos);
+TEST(Refusal, OneRefusalNamesEveryProblemAndGoesBackToTheMenu) {
+  RefusedRun run;
+  EmployeeRecord birch = Hourly("2", "BIRCH", "10.00");
+  Txt(birch.PayFrequency, "Q");
+  run.company.SetEmployees({Hourly("1", "ALDER", "10.00"), birch});
+  run.company.SetInput(CompanyFile::kPayroll,
+                       {Hours("7", "40"), Hours("1", "40"), Hours("2", "8"), Hours("8", "1")});
+  const auto r = run.Run("k");
+  EXPECT_EQ(r->keys_left, 0u);
+  // In register order, one to a line, each with its file, record and number.
+  const std::string file = "payroll file \"" + run.company.dir.prefix() + "1234.PAY\", ";
+  const std::vector<std::string> problems = {
+      file + "record 3: Employee 2: pay frequency \"Q\" (the employee's pay frequency) is "
+             "not D, W, B, S, M or A",
+      file + "record 1: employee number 7 matches no employee",
+      file + "record 4: employee number 8 matches no employee",
+  };
+  EXPECT_EQ(ShownProblems(run.refusal), problems) << run.screen;
+  EXPECT_EQ(run.refusal.RowText(24).substr(0, 35), "PRESS ANY KEY TO RETURN TO THE MENU");
+  EXPECT_EQ(TrimRight(ScreenText(r->screen)).find_first_not_of(" \n"), std::string::npos)
+      << "the refusal stays on the screen after its key";
+  ASSERT_EQ(r->started.size(), 1u);
+  EXPECT_EQ(r->started[0][0], run.company.dir.prefix() + "1989MENU.EXE");
+  for (const std::string& p : problems)
+    EXPECT_NE(r->err.find("payrun: run refused: " + p + "\n"), std::string::npos) << r->err;
+}
+
+TEST(Refusal, ProblemsBeyondOneScreenTakeAKeyForEachScreen) {
+  RefusedRun run;
+  std::vector<PayInputRecord> unknown;
+  for (int n = 0; n < 40; ++n) unknown.push_back(Hours(std::to_string(100 + n), "8"));
+  run.company.SetInput(CompanyFile::kPayroll, unknown);
+  const auto shown_once = run.Run("");
+  EXPECT_EQ(shown_once->status, kExitEndOfInput);
+  EXPECT_TRUE(shown_once->started.empty());
+  EXPECT_EQ(run.refusal.RowText(24).substr(0, 39), "PRESS ANY KEY FOR THE NEXT SCREEN (1 OF");
+  EXPECT_NE(ShownProblems(run.refusal).front().find("record 1: employee number 100 "),
+            std::string::npos);
+
+  const std::string keys(20, 'k');
+  const auto r = run.Run(keys);
+  ASSERT_EQ(r->started.size(), 1u);
+  EXPECT_GT(r->keys_left, 0u);
+  EXPECT_LT(r->keys_left, 20u - 2);
+  EXPECT_EQ(r->at_keys.size(), 20u - r->keys_left);  // one key for each screen
+  const std::vector<std::string> last = ShownProblems(run.refusal);
+  ASSERT_FALSE(last.empty());
+  EXPECT_NE(last.back().find("record 40: employee number 139 matches no employee"),
+            std::string::npos)
+      << run.screen;
+}
+
+TEST(Refusal, WithoutTheMenuProgramTheRunSaysSoAndExitsAsRefused) {
+  RefusedRun run;
+  run.company.SetInput(CompanyFile::kPayroll, {Hours("9", "40")});
+  run.company.common.ProgramPath = run.company.dir.prefix() + "nowhere/";
+  const auto r = run.Run();
+  EXPECT_EQ(r->status, kExitRefused);
+  EXPECT_TRUE(r->started.empty());
+  EXPECT_NE(r->err.find("menu program " + run.company.dir.prefix() +
+                        "nowhere/1989MENU.EXE not found"),
+            std::string::npos)
+      << r->err;
+}
+
+TEST(RefusalScreens, ProblemsBrokenAtBlanksAndKeptWholeOnAScreen) {
+  const std::string long_problem =
+      "payroll file \"/data/1234.PAY\", record 12: employee number 4711 matches no employee";
+  const auto screens = RefusalScreens({"short one", "two", long_problem, "fourth"}, 4, 40);
+  const std::vector<std::vector<std::string>> expected = {
+      {"short one", "two"},
+      {"payroll file \"/data/1234.PAY\", record", "  12: employee number 4711 matches no",
+       "  employee", "fourth"},
+  };
+  EXPECT_EQ(screens, expected);
+  // A problem longer than a screen goes on over the next; a word longer than
+  // a line is cut.
+  EXPECT_EQ(RefusalScreens({"a b c d e", std::string(12, 'x')}, 2, 5),
+            (std::vector<std::vector<std::string>>{{"a b c", "  d e"}, {"xxxxx", "  xxx"},
+                                                   {"  xxx", "  x"}}));
 }
 
 }  // namespace

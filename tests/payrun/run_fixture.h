@@ -183,9 +183,27 @@ class Company {
   CommonBlock common;
 };
 
+// Scripted keys that note the screen each time a key is asked for.
+class NotingKeyboard : public Keyboard {
+ public:
+  NotingKeyboard(const MemoryScreen& screen, std::string_view keys)
+      : screen_(screen), keys_(keys) {}
+  std::string ReadKey() override {
+    seen.push_back(screen_);
+    return keys_.ReadKey();
+  }
+  std::size_t remaining() const { return keys_.remaining(); }
+  std::vector<MemoryScreen> seen;
+
+ private:
+  const MemoryScreen& screen_;
+  ScriptedKeyboard keys_;
+};
+
 struct RunResult {
   int status = -1;
   MemoryScreen screen;
+  std::vector<MemoryScreen> at_keys;  // the screen whenever a key was asked for
   std::string report;
   std::string cheque;
   std::string err;
@@ -203,7 +221,7 @@ inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view 
   auto r = std::make_unique<RunResult>();
   WriteHandOver(company.handover(), company.common);
   std::ofstream(MenuProgramPath(company.common)) << "menu";
-  ScriptedKeyboard kb(keys);
+  NotingKeyboard kb(r->screen, keys);
   FixedClock clock(today);
   MemoryPrinterOpener own;
   MemoryPrinterOpener& p = printers ? *printers : own;
@@ -218,6 +236,7 @@ inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view 
   r->err = err.str();
   r->started = starter.started;
   r->keys_left = kb.remaining();
+  r->at_keys = std::move(kb.seen);
   return r;
 }
 

@@ -336,29 +336,77 @@ TEST(Run, ANewTaxYearBlanksTheYearToDateAndCreatesTheAccumulators) {
   EXPECT_EQ(tax.AccountNumber, "1234  ");
 }
 
-TEST(Run, ARunWithoutEntriesStillConfirmsAndClearsTheCounts) {
+TEST(Run, ARunThatUsesNoFormNeverLowersTheLastChequeNumber) {
   Company company;
   company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+  company.SetInput(CompanyFile::kPrepaid, {Hours("1", "8")});
   company.SetUp(5);
-  const auto before = company.Snapshot();
   const auto r = RunPayroll(company, "yP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
-  const auto after = company.Snapshot();
-  EXPECT_EQ(after.at("1234.EMP"), before.at("1234.EMP"));
-  EXPECT_EQ(after.at("1234.YTD"), before.at("1234.YTD"));
   EXPECT_EQ(Control(company, 2), "     0     0");
+  EXPECT_EQ(Control(company, 3), "     0     0");
   EXPECT_EQ(Control(company, 4), "     5 01000");
-  EXPECT_EQ(r->report.find("EARNINGS REGISTER"), std::string::npos);
+  EXPECT_TRUE(r->cheque.empty());
 
   // Started again with the number it handed back (the last one used, not
-  // the next): a run that uses no form never lowers the last cheque number
-  // of the control file, so the menu's next run cannot print 01000 again.
+  // the next): the control file keeps its number, so the menu's next run
+  // cannot print 01000 again.
   company.common.ChequeNumber = ReadHandOver(company.handover()).ChequeNumber;
   ASSERT_EQ(company.common.ChequeNumber, "01000");
+  company.SetInput(CompanyFile::kPrepaid, {Hours("1", "8")});
   const auto again = RunPayroll(company, "yP");
   ASSERT_EQ(again->status, kExitOk) << again->err;
   EXPECT_EQ(Control(company, 4), "     5 01000");
   EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01000");
+}
+
+TEST(Run, ANegativeNetPayIsPaidOnAVoidChequeAndEveryoneElseAsUsual) {
+  // 2 hours at 6.52 with fixed deductions of 238.67: a net pay of -226.73.
+  for (const char* stock : {"C", "S"}) {
+    SCOPED_TRACE(stock);
+    Company company;
+    EmployeeRecord short_hours = Hourly("1", "ALDER", "6.52");
+    Num(short_hours.Deduction1, "238.67");
+    company.SetEmployees({short_hours, Hourly("2", "BIRCH", "10.00")});
+    company.SetInput(CompanyFile::kPayroll, {Hours("1", "2"), Hours("2", "40")});
+    company.SetUp(10);
+    company.common.ChequeStock = stock;
+    const RunPlan plan = PlanRun(company.common, company.files());
+    ASSERT_EQ(plan.entries.size(), 2u);
+    ASSERT_DOUBLE_EQ(plan.entries[0].pay.result.net_pay, -226.73);
+    const double birch_net = plan.entries[1].pay.result.net_pay;
+
+    const auto r = RunPayroll(company, "yP");
+    ASSERT_EQ(r->status, kExitOk) << r->err << ScreenText(r->screen);
+    EXPECT_EQ(Control(company, 4), "    12 01002");
+    const std::vector<std::string> cheques = Lines(r->cheque);
+    const bool on_cheques = std::string(stock) == "C";
+    ASSERT_EQ(cheques.size(), on_cheques ? 84u : 42u);
+    EXPECT_EQ(cheques[18].substr(cheques[18].size() - 10), "   -226.73");
+    if (on_cheques) {
+      EXPECT_EQ(cheques[31].substr(60), "*****-$226.73");
+      EXPECT_EQ(cheques[33], "    *** VOID - NOT NEGOTIABLE ***");
+      EXPECT_EQ(cheques[42 + 33], AmountInWordsLine(birch_net));
+    }
+    EXPECT_EQ(CountOf(r->cheque, "VOID - NOT NEGOTIABLE"), on_cheques ? 1 : 0);
+    const RecordFile chk =
+        company.files().Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
+    EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(11)).NetPay, -226.73f);
+    EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(12)).NetPay, static_cast<float>(birch_net));
+    EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossQ[0]), 13.04);
+  }
+}
+
+TEST(Run, AQuarterGrossCrossingAHundredThousandIsStoredWithoutItsBlank) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00")}, {EarlierYtd("99792.44")});
+  company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+  company.SetUp(10);
+  const auto r = RunPayroll(company, "yP");
+  ASSERT_EQ(r->status, kExitOk) << r->err << ScreenText(r->screen);
+  const YtdRecord y = ReadYtd(company, 1);
+  EXPECT_EQ(y.GrossQ[0], "100192.44");
+  EXPECT_EQ(y.GrossYtd, "100192.44");
 }
 
 TEST(Run, YearEndReminderInNovemberAndDecemberOnly) {
@@ -377,6 +425,7 @@ TEST(Run, YearEndReminderInNovemberAndDecemberOnly) {
     company.common.PayDate = c.pay_date;
     company.common.PeriodEndingDate = c.pay_date;
     company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+    company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
     company.SetUp(0);
     const auto r = RunPayroll(company, c.keys, nullptr, "11-03-1989");
     ASSERT_EQ(r->status, kExitOk) << c.pay_date << r->err;

@@ -215,23 +215,13 @@ TEST(AmountInWords, LinesOfTheCheque) {
   EXPECT_EQ(ChequeCents(15.07), 7);
 }
 
-TEST(AmountInWords, RefusesAmountsWithoutWords) {
+TEST(AmountInWords, OnlyFromZeroToBelowAMillion) {
   for (double a : {-0.01, -448.25, 1000000.0, 999999.995, 2.5e6, std::nan("")}) {
+    EXPECT_FALSE(HasAmountInWords(a)) << a;
     EXPECT_THROW(AmountInWords(a), PayrollError) << a;
-    EXPECT_THROW(ValidateChequeAmount(a, "1001"), PayrollError) << a;
   }
-  EXPECT_NO_THROW(ValidateChequeAmount(0, "1001"));
-  EXPECT_NO_THROW(ValidateChequeAmount(999999.99, "1001"));
-  EXPECT_NO_THROW(ValidateChequeAmount(-0.004, "1001"));  // rounds to 0.00
-  try {
-    ValidateChequeAmount(-12.5, "  17");
-    FAIL();
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kBadInput);
-    const std::string what = e.what();
-    EXPECT_NE(what.find("17"), std::string::npos) << what;
-    EXPECT_NE(what.find("-12.5"), std::string::npos) << what;
-  }
+  for (double a : {0.0, 999999.99, -0.004})  // -0.004 rounds to 0.00
+    EXPECT_TRUE(HasAmountInWords(a)) << a;
 }
 
 // ---------------------------------------------------------------- hours and numbers
@@ -256,7 +246,9 @@ TEST(ChequeHours, NearestWholeHourHalfAwayFromZero) {
   }
   EXPECT_NO_THROW(ValidateChequeEntry(Pay()));
   p = Pay();
-  p.net_pay = -3;
+  p.net_pay = -3;  // printed void
+  EXPECT_NO_THROW(ValidateChequeEntry(p));
+  p.net_pay = std::nan("");
   EXPECT_THROW(ValidateChequeEntry(p), PayrollError);
 }
 
@@ -268,14 +260,15 @@ TEST(ChequeNumbers, RaiseAndRange) {
   for (const char* bad : {"99999", "1.5", "-3", "123456"})
     EXPECT_THROW(NextChequeNumber(bad), PayrollError) << bad;
 
-  EXPECT_NO_THROW(ValidateChequeNumbers("01001", 124, 3));
-  EXPECT_NO_THROW(ValidateChequeNumbers("99997", 124, 3));  // 99997 to 99999
-  EXPECT_NO_THROW(ValidateChequeNumbers("00001", 999996, 3));
-  EXPECT_THROW(ValidateChequeNumbers("99998", 124, 3), PayrollError);
-  EXPECT_THROW(ValidateChequeNumbers("00000", 124, 1), PayrollError);
-  EXPECT_THROW(ValidateChequeNumbers("ABCDE", 124, 1), PayrollError);
-  EXPECT_THROW(ValidateChequeNumbers("01001", 999997, 3), PayrollError);
-  EXPECT_THROW(ValidateChequeNumbers("01001", 12.5, 1), PayrollError);
+  EXPECT_NO_THROW(ValidateChequeNumbers("01001", 3));
+  EXPECT_NO_THROW(ValidateChequeNumbers("99997", 3));  // 99997 to 99999
+  EXPECT_THROW(ValidateChequeNumbers("99998", 3), PayrollError);
+  EXPECT_THROW(ValidateChequeNumbers("00000", 1), PayrollError);
+  EXPECT_THROW(ValidateChequeNumbers("ABCDE", 1), PayrollError);
+  EXPECT_NO_THROW(ValidateVoucherNumbers(124, 3));
+  EXPECT_NO_THROW(ValidateVoucherNumbers(999996, 3));
+  EXPECT_THROW(ValidateVoucherNumbers(999997, 3), PayrollError);
+  EXPECT_THROW(ValidateVoucherNumbers(12.5, 1), PayrollError);
 }
 
 // ---------------------------------------------------------------- lines
@@ -463,9 +456,7 @@ TEST(PrintPayCheque, RefusedChequePrintsAndStoresNothing) {
     double hours;
     const char* cheque_number;
   };
-  const Case cases[] = {{"negative net pay", -12.5, 40, "01000"},
-                        {"a million", 1000000, 40, "01000"},
-                        {"hours beyond int16", 448.25, 40000, "01000"},
+  const Case cases[] = {{"hours beyond int16", 448.25, 40000, "01000"},
                         {"no cheque number after 99999", 448.25, 40, "99999"}};
   for (const Case& c : cases) {
     ChequeRun run;
@@ -478,6 +469,39 @@ TEST(PrintPayCheque, RefusedChequePrintsAndStoresNothing) {
     EXPECT_EQ(run.voucher, 124) << c.what;
     EXPECT_FALSE(std::filesystem::exists(run.History())) << c.what;
   }
+}
+
+TEST(PrintPayCheque, ANetPayWithoutWordsPrintsTheVoidLineInTheirPlace) {
+  struct Case {
+    double net_pay;
+    const char* on_stub;      // stub line 19, at its end
+    const char* amount_line;  // cheque line 11, after the pay date
+  };
+  const Case cases[] = {{-226.73, "   -226.73", "*****-$226.73"},
+                        {1000000.00, "1000000.00", "**$1000000.00"}};
+  for (const Case& c : cases) {
+    ChequeRun run;
+    run.common.ChequeNumber = "01000";
+    run.pay.net_pay = c.net_pay;
+    run.Cheque();
+    const std::vector<std::string> printed = Lines(run.Paper());
+    ASSERT_EQ(printed.size(), 42u) << c.net_pay;
+    EXPECT_EQ(printed[18], "            LOAN       0.00" + B(18) + c.on_stub);
+    EXPECT_EQ(printed[31], B(40) + "04/07/1989" + B(10) + c.amount_line);
+    EXPECT_EQ(printed[33], "    *** VOID - NOT NEGOTIABLE ***");
+    EXPECT_EQ(printed[35], "    MARGARET A HOLLOWAY       ");
+    RecordFile history(run.History(), ChequeRecord::kLength, RecordFile::Access::kReadOnly);
+    EXPECT_FLOAT_EQ(DecodeCheque(history.Read(125)).NetPay, static_cast<float>(c.net_pay));
+    EXPECT_EQ(run.common.ChequeNumber, "01001");
+  }
+  // Stubs only: nothing of the cheque body, the stub as always.
+  ChequeRun stubs;
+  stubs.common.ChequeStock = "S";
+  stubs.pay.net_pay = -226.73;
+  stubs.Cheque();
+  const std::vector<std::string> printed = Lines(stubs.Paper());
+  ASSERT_EQ(printed.size(), 21u);
+  EXPECT_EQ(printed[18], "            LOAN       0.00" + B(18) + "   -226.73");
 }
 
 TEST(PrintPayCheque, PrinterFaultOnFirstLineRepeatsTheProbe) {
@@ -511,7 +535,7 @@ TEST(PrintPayCheque, NumberIsUsedOnceTheFormTakesIt) {
   EXPECT_EQ(told, (std::vector<std::pair<std::string, std::size_t>>{{"01001", 2}, {"01002", 43}}));
 
   // A refused cheque uses no number.
-  run.pay.net_pay = -1;
+  run.pay.regular_hours = 40000;
   EXPECT_THROW(PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay},
                               run.common.ChequeNumber, run.voucher, run.printer, run.trap,
                               run.files, used),

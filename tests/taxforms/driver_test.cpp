@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/rules89.h"
 #include "tests/support/taxforms_fixture.h"
 
 namespace payroll::testing {
@@ -196,7 +197,7 @@ TEST_F(TaxformsTest, AlignmentDialoguePrintsATestPageForEveryKeyButP) {
                      p.PrintLine("TEST");
                      p.FormFeed();
                    });
-    EXPECT_EQ(WithoutProbe(r.Output()), [&] {
+    EXPECT_EQ(WithoutProbe(r.Output()), [&pages = pages] {
       std::string s;
       for (int i = 0; i < pages; ++i) s += "TEST\r\n\f";
       return s;

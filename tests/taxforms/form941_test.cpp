@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/numbers.h"
+#include "payrun/reports/deposits.h"
 #include "taxforms/form941.h"
 #include "tests/support/taxforms_fixture.h"
 
@@ -139,7 +144,7 @@ TEST(DepositSchedule, WeekEntriesFallIntoTheirMonthAndPeriod) {
     const DepositSchedule s = DepositScheduleOf(tax, c.quarter, 0);
     for (int p = 1; p <= 8; ++p) {
       for (int m = 1; m <= 3; ++m) {
-        const double expected = (p == c.period && m == c.month) ? static_cast<double>(123.45f) : 0;
+        const double expected = (p == c.period && m == c.month) ? 123.45 : 0;
         EXPECT_EQ(s.cells[p - 1][m - 1], expected) << "period " << p << " month " << m;
       }
     }
@@ -158,64 +163,130 @@ TEST(DepositSchedule, TwoWeeksInOnePeriodAddUp) {
   EXPECT_EQ(s.Total(), 500.75);
 }
 
-TEST(DepositSchedule, ReconciliationWithLineFourteen) {
+// A payroll of the year: its pay date (MM/DD of 1989) and federal liability.
+struct Payroll {
+  const char* date;
+  double liability;
+};
+
+// The accumulator record after these payrolls, each one put in as payrun's
+// update does it: its week under its own pay date, its month, and a month
+// below 500 carried into the next.
+TaxAccumulatorRecord RecordOfPayrolls(const std::vector<Payroll>& payrolls) {
+  TaxAccumulatorRecord record = NewTaxAccumulatorRecord("1234");
+  for (const Payroll& p : payrolls) {
+    DepositFigures run;
+    run.pay_date = std::string(p.date) + "/1989";
+    run.quarter = (std::stoi(run.pay_date.substr(0, 2)) + 2) / 3;
+    run.federal_liability = p.liability;
+    record = UpdateTaxAccumulator(record, run).record;
+  }
+  return record;
+}
+
+// What the schedule's part of the page must show whatever the record: no
+// period below 0, and each month line the sum of its eight rows as printed,
+// the quarter line the sum of the months.
+void ExpectPrintedMonthsAddUp(const DepositSchedule& s) {
+  for (int p = 0; p < 8; ++p)
+    for (int m = 0; m < 3; ++m) EXPECT_GE(s.cells[p][m], 0) << "period " << p + 1 << " month " << m + 1;
+
+  const std::vector<std::string> page = Form941PageLines(CommonBlock{}, Form941Figures{}, s);
+  const auto header = std::find(page.begin(), page.end(),
+                                "   DATE WAGES PAID    1ST MONTH OF QTR   2nd MONTH OF QTR    3rd MONTH OF QTR");
+  ASSERT_GE(page.end() - header, 11);
+  std::array<long long, 3> cents{};
+  for (int p = 1; p <= 8; ++p) {
+    // The last five words of a row: month 1's amount, a letter, month 2's
+    // amount, a letter, month 3's amount.
+    std::istringstream row(header[p]);
+    std::vector<std::string> words{std::istream_iterator<std::string>(row), {}};
+    ASSERT_GE(words.size(), 5u);
+    for (int m = 0; m < 3; ++m) {
+      std::string amount = words[words.size() - 5 + 2 * m];
+      std::erase(amount, ',');
+      cents[m] += std::llround(ReadNumber(amount) * 100);
+    }
+  }
+  const auto dollars = [&](long long c) { return static_cast<double>(c) / 100; };
+  EXPECT_EQ(header[9], Picture("    Liability for month 1 ########,.## Month 2#######,.## Month 3########,.##",
+                               {dollars(cents[0]), dollars(cents[1]), dollars(cents[2])}));
+  EXPECT_EQ(header[10], Picture("                                     Total liability for quarter ########,.##",
+                                {dollars(cents[0] + cents[1] + cents[2])}));
+}
+
+TEST(DepositSchedule, PeriodsBroughtToTheMonthlyLiabilities) {
   struct Cell {
     int period, month;
     double amount;
   };
   struct Case {
     const char* what;
-    std::array<float, 3> monthly;
-    std::vector<Cell> cells;
+    std::vector<Payroll> payrolls;
+    std::optional<std::array<float, 3>> monthly;  // in place of what the payrolls left
     double line_14;
-    std::array<float, 3> expected_monthly;
-    std::vector<Cell> expected_cells;
+    std::vector<Cell> cells;  // every cell not listed holds 0
+    std::array<double, 3> months;
   };
+  // Weeks of the first quarter: Jan 1-7, 8-14, 15-21, 22-28, Jan 29-Feb 4,
+  // Feb 5-11, 12-18, 19-25, Feb 26-Mar 4, ...; of the second: Apr 1-7, ...,
+  // May 27-Jun 2, ...
   const std::vector<Case> cases = {
-      {"the last period holding 1.00 takes the difference",
-       {1000, 0, 0}, {{2, 1, 600}, {5, 1, 399.5}, {8, 1, 0.5}}, 1000.50,
-       {1000.50f, 0, 0}, {{2, 1, 600}, {5, 1, 400}, {8, 1, 0.5}}},
-      {"below a cent nothing changes",
-       {1000, 0, 0}, {{2, 1, 1000}}, 1000.009, {1000, 0, 0}, {{2, 1, 1000}}},
+      {"line 14 a little above: the last period holding 1.00 takes it",
+       {{"01/04", 600}, {"01/16", 399.50}, {"01/27", 0.50}}, {}, 1000.50,
+       {{2, 1, 600}, {5, 1, 400}, {8, 1, 0.50}}, {1000.50, 0, 0}},
       {"a cent is enough",
-       {1000, 0, 0}, {{2, 1, 1000}}, 1000.01, {1000.01f, 0, 0},
-       {{2, 1, static_cast<double>(1000.01f)}}},
-      {"the last month with a liability takes it",
-       {600, 500, 0}, {{1, 1, 600}, {3, 2, 500}}, 1100.75, {600, 500.75f, 0},
-       {{1, 1, 600}, {3, 2, 500.75}}},
-      {"too much is taken off",
-       {0, 0, 900}, {{4, 3, 900}}, 899, {0, 0, 899}, {{4, 3, 899}}},
-      {"no liability in any month: nothing is adjusted",
-       {0, 0, 0}, {{1, 1, 50}}, 50, {0, 0, 0}, {{1, 1, 50}}},
-      {"no period holds 1.00: only the month",
-       {0, 0, 300}, {{1, 3, 0.5}}, 300.25, {0, 0, 300.25f}, {{1, 3, 0.5}}},
-      {"the period makes up what the whole column lacks",
-       {0, 0, 1000}, {{1, 3, 300}, {2, 3, 600}}, 1000.40, {0, 0, 1000.40f},
-       {{1, 3, 300}, {2, 3, 600 + static_cast<double>(1000.40f) - 900}}},
+       {{"01/04", 1000}}, {}, 1000.01, {{2, 1, 1000.01}}, {1000.01, 0, 0}},
+      {"less than a cent changes nothing",
+       {{"01/04", 1000}, {"02/08", 700}}, {}, 1700.009, {{2, 1, 1000}, {3, 2, 700}}, {1000, 700, 0}},
+      {"the last month with a liability takes the difference",
+       {{"01/02", 600}, {"02/09", 500}}, {}, 1100.75, {{1, 1, 600}, {3, 2, 500.75}}, {600, 500.75, 0}},
+      {"no period holds 1.00: period H takes it",
+       {{"03/01", 0.50}}, {}, 300.25, {{1, 3, 0.50}, {8, 3, 299.75}}, {0, 0, 300.25}},
+      {"the monthly payroll of 01/31 in the week of 02/03 goes back to January",
+       {{"01/13", 1000}, {"01/31", 700}, {"02/03", 300}, {"02/17", 800}}, {}, 2800,
+       {{4, 1, 1000}, {8, 1, 700}, {1, 2, 300}, {5, 2, 800}}, {1700, 1100, 0}},
+      {"the monthly payroll of 02/28 in the week of 03/03 goes back to February",
+       {{"01/13", 900}, {"02/10", 600}, {"02/24", 400}, {"02/28", 500}, {"03/03", 350}, {"03/17", 700}},
+       {}, 3450,
+       {{4, 1, 900}, {3, 2, 600}, {7, 2, 400}, {8, 2, 500}, {1, 3, 350}, {5, 3, 700}}, {900, 1500, 1050}},
+      {"05/31 in the week of 06/02, and line 14 a little below",
+       {{"04/07", 1399.09}, {"05/26", 407.91}, {"05/31", 1613.94}, {"06/02", 1292.25}, {"06/30", 3193.58}},
+       {}, 7906.29,
+       {{2, 1, 1399.09}, {8, 2, 2021.85}, {1, 3, 1292.25}, {8, 3, 3193.10}}, {1399.09, 2021.85, 4485.35}},
+      {"January below 500 is carried into February",
+       {{"01/20", 400}, {"02/10", 900}, {"03/10", 900}}, {}, 2200,
+       {{3, 2, 1300}, {3, 3, 900}}, {0, 1300, 900}},
+      {"line 14 below the last month by more than its last period",
+       {{"01/13", 600}, {"03/03", 1000}, {"03/31", 20}}, {}, 1570,
+       {{4, 1, 600}, {1, 3, 970}}, {600, 0, 970}},
+      // 900 in period B of February: 500 of a week that began in January
+      // (01/31 and 02/04), 400 of 02/07. January lacks 600.
+      {"only what the entries of the 1st to the 6th put there moves back",
+       {{"01/13", 1000}, {"01/31", 300}, {"02/04", 200}, {"02/07", 400}, {"02/17", 100}, {"03/10", 800}},
+       std::array<float, 3>{1600, 500, 800}, 2900,
+       {{4, 1, 1000}, {8, 1, 600}, {2, 2, 400}, {5, 2, 100}, {3, 3, 800}}, {1600, 500, 800}},
+      {"no week entries: each month in its period H",
+       {}, std::array<float, 3>{1000, 0, 450.25f}, 1450.25, {{8, 1, 1000}, {8, 3, 450.25}}, {1000, 0, 450.25}},
+      {"no monthly liabilities: the periods as the week entries give them",
+       {{"01/06", 100}, {"02/03", 50}}, std::array<float, 3>{0, 0, 0}, 150,
+       {{2, 1, 100}, {1, 2, 50}}, {100, 50, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TaxAccumulatorRecord tax = NewTaxAccumulatorRecord("1234");
-    int week = 1;
-    for (const Cell& cell : c.cells) {
-      const std::size_t w = TaxAccumulatorRecord::Week(week++, 1);
-      tax.WeeklyLiability[w] = static_cast<float>(cell.amount);
-      const int day = std::array<int, 8>{1, 4, 8, 12, 16, 20, 23, 26}[cell.period - 1];
-      tax.WeeklyPayDate[w] = ZeroPad(cell.month, 2) + "/" + ZeroPad(day, 2);
-    }
-    for (int m = 1; m <= 3; ++m) tax.FederalMonthly[TaxAccumulatorRecord::Month(m, 1)] = c.monthly[m - 1];
-    const DepositSchedule s = DepositScheduleOf(tax, 1, c.line_14);
-    double total = 0;
-    for (int m = 0; m < 3; ++m) {
-      EXPECT_EQ(s.monthly[m], static_cast<double>(c.expected_monthly[m])) << "month " << m + 1;
-      total += static_cast<double>(c.expected_monthly[m]);
-    }
-    EXPECT_EQ(s.Total(), total);
+    TaxAccumulatorRecord tax = RecordOfPayrolls(c.payrolls);
+    const int quarter = c.payrolls.empty() ? 1 : (std::stoi(c.payrolls[0].date) + 2) / 3;
+    if (c.monthly)
+      for (int m = 1; m <= 3; ++m) tax.FederalMonthly[TaxAccumulatorRecord::Month(m, quarter)] = (*c.monthly)[m - 1];
+    const DepositSchedule s = DepositScheduleOf(tax, quarter, c.line_14);
+
     std::array<std::array<double, 3>, 8> expected{};
-    for (const Cell& cell : c.expected_cells) expected[cell.period - 1][cell.month - 1] = cell.amount;
+    for (const Cell& cell : c.cells) expected[cell.period - 1][cell.month - 1] = cell.amount;
     for (int p = 0; p < 8; ++p)
       for (int m = 0; m < 3; ++m)
-        EXPECT_NEAR(s.cells[p][m], expected[p][m], 1e-9) << "period " << p + 1 << " month " << m + 1;
+        EXPECT_EQ(s.cells[p][m], expected[p][m]) << "period " << p + 1 << " month " << m + 1;
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(s.monthly[m], c.months[m]) << "month " << m + 1;
+    ExpectPrintedMonthsAddUp(s);
   }
 }
 

@@ -2,6 +2,7 @@
 // pay rules, ready for a run on 06/30/1989.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -85,7 +86,7 @@ TEST_F(DemoCompany, HandOverFileHoldsEveryMember) {
   EXPECT_EQ(common.ReportPrinterDevice, dir.prefix() + "REPORT.PRN");
   EXPECT_EQ(common.ChequePrinterDevice, dir.prefix() + "CHEQUES.PRN");
   EXPECT_EQ(common.ChequeStock, "C");
-  EXPECT_EQ(common.ChequeNumber, "01001");
+  EXPECT_EQ(common.ChequeNumber, "01000");  // the last one used, as the menu holds it
   EXPECT_DOUBLE_EQ(common.ReportSelector, 1);
   EXPECT_EQ(common.PayDate, "06/30/1989");
   EXPECT_EQ(common.PeriodEndingDate, "06/24/1989");
@@ -286,11 +287,65 @@ TEST(PaydataPreview, PrintsOneLineAnEntryInRegisterOrderAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("REPORT.PRN")));
 }
 
+TEST(PaydataPreview, AnEntryThatCannotBePaidIsMarkedAndTheStatusIsOne) {
+  testing::ScratchDir dir;
+  ASSERT_EQ(testing::RunPaydata({"demo", dir.dir()}).status, 0);
+  const auto csv = testing::RunPaydata({"export", dir.dir(), "PAY"});
+  ASSERT_EQ(csv.status, 0);
+  // The first entry's employee number becomes one no employee has.
+  std::string rows = csv.out;
+  const std::size_t first = rows.find('\n') + 1;
+  rows.replace(first, rows.find(',', first) - first, "999");
+  ASSERT_EQ(testing::RunPaydata({"import", dir.dir(), "PAY", "-"}, rows).status, 0);
+
+  const auto r = testing::RunPaydata({"preview", dir.file("HANDOVER.TXT")});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> lines = testing::Lines(r.out);
+  ASSERT_EQ(lines.size(), 19u) << r.out;  // every entry, no line for the run
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("\"problems\":[") != l.npos; }),
+            1)
+      << r.out;
+  EXPECT_NE(r.out.find("1234.PAY\\\", record 1: employee number 999 matches no employee"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(PaydataPreview, AMissingHandOverFileIsADataError) {
   testing::ScratchDir dir;
   const auto r = testing::RunPaydata({"preview", dir.file("NONE.TXT")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("NONE.TXT"), std::string::npos) << r.err;
+}
+
+// The wrong file, or a hand-over file whose period does not fit its pay
+// date: refused in one short line that names what is wrong.
+TEST(PaydataPreview, AHandOverFileARunCouldNotUseIsRefused) {
+  testing::ScratchDir dir;
+  ASSERT_EQ(testing::RunPaydata({"demo", dir.dir()}).status, 0);
+  std::string handover = testing::ReadBytes(dir.file("HANDOVER.TXT"));
+  const std::string period = "PeriodEndingDate=\"06/24/1989\"";
+  ASSERT_NE(handover.find(period), std::string::npos);
+  handover.replace(handover.find(period), period.size(), "PeriodEndingDate=\"07/24/1989\"");
+  testing::WriteBytes(dir.file("LATE.TXT"), handover);
+
+  struct Case {
+    std::string file;
+    std::string says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"1234.EMP", ", line 1: malformed line \""},
+           {"LATE.TXT", "member PeriodEndingDate: the period ending 07/24/1989 is after the pay "
+                        "date 06/30/1989"}}) {
+    const auto r = testing::RunPaydata({"preview", dir.file(c.file)});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_LT(r.err.size(), 200u) << r.err;  // not the whole record
+    for (unsigned char ch : r.err.substr(0, r.err.size() - 1))
+      EXPECT_TRUE(ch >= 32 && ch < 127) << "byte " << static_cast<int>(ch) << " in " << r.err;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "files/control.h"
+#include "files/encoding.h"
+#include "frame/numbers.h"
 #include "tests/tools/tools_fixture.h"
 
 namespace payroll {
@@ -86,8 +88,8 @@ TEST(PaydataShow, DecodesHandWrittenRecordsAsTheLayoutsSay) {
         "\"FederalTaxQ\":[-3.1,null,null,null],\"FederalTaxYtd\":null,",
         "\"WeeksQ\":[13,null,null,null],",
         "\"Deduction1Q\":[1,-2.5,0,0],\"Deduction1Ytd\":0,",
-        // 20 20 20 20: (2^23 + 0x202020) x 2^(32 - 152)
-        "\"Deduction2Q\":[7.894796e-30,7.894796e-30,"})
+        // Four blanks, never written: null, not the 7.894796e-30 they decode to.
+        "\"Deduction2Q\":[null,null,null,null],\"Deduction2Ytd\":null,"})
     EXPECT_NE(y[0].find(part), std::string::npos) << part << "\n" << y[0];
 
   // An employee with code page 437 text and a quote in it.
@@ -291,7 +293,18 @@ TEST_F(DemoFiles, ABadRowIsReportedWithItsPlaceAndNothingIsWritten) {
       {"YTD", "GrossQ[1],Deduction1Q[2]\n100,ten\n",
        "bad.csv, line 2, column 2 (Deduction1Q[2]): \"ten\" is not a number"},
       {"YTD", "GrossQ[5]\n1\n", "\"GrossQ[5]\" is not a field"},
+      // A binary file given for the CSV: a short, escaped excerpt of it.
+      {"EMP", "\x1b[2J" + std::string(200, 'x') + "\n",
+       "bad.csv, line 1, column 1: \"\\x1B[2J" + std::string(36, 'x') + "\"... is not a field"},
       {"YTD", "Deduction1Ytd\n1" + std::string(40, '0') + "\n", "is outside the range of a single"},
+      // A single holds every amount in cents only below 131,072.00.
+      {"YTD", "Deduction1Ytd\n99999999999\n",
+       "bad.csv, line 2, column 1 (Deduction1Ytd): \"99999999999\" cannot be kept to the cent in "
+       "this single-precision field, which would hold 99999997952"},
+      {"YTD", "Deduction1Ytd\n" + std::string(30, '7') + "\n", "cannot be kept to the cent"},
+      {"CHK", "GrossPay\n131072.01\n", "which would hold 131072.02"},
+      {"TAX", "FederalUndeposited[1]\n-250000.13\n", "which would hold -250000.12"},
+      {"YTD", "Deduction1Q[3]\n0.005\n", "(Deduction1Q[3]): \"0.005\" has more than two decimals"},
       {"PAY", "EmployeeNumber,VoidFlag,VoidRegularPay\n101,,221\n",
        "line 2, column 3 (VoidRegularPay): VoidRegularPay is kept only in a void entry"},
       {"NET", "EmployeeNumber,NetPay\n101,5\n", "needs the column Form"},
@@ -314,6 +327,33 @@ TEST_F(DemoFiles, ABadRowIsReportedWithItsPlaceAndNothingIsWritten) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << "wanted: " << c.says << "\ngot: " << r.err;
     EXPECT_EQ(Snapshot(demo.dir()), before) << c.csv;  // no file changed, none left behind
   }
+}
+
+TEST_F(DemoFiles, ImportKeepsEveryAmountASingleHoldsToTheCent) {
+  const char* amounts[] = {"131071.99", "99999.99", "-5.5", "0.01", "1.1", "131072.02",
+                           "250000.13"};
+  std::string csv = "Deduction1Ytd\n";
+  for (const char* a : amounts) csv += std::string(a) + "\n";
+  WriteBytes(demo.file("ytd.csv"), csv);
+  ASSERT_EQ(RunPaydata({"import", demo.dir(), "YTD", demo.file("ytd.csv")}).status, 0);
+  const auto lines = ShowLines(Company(demo, "YTD"));
+  ASSERT_EQ(lines.size(), std::size(amounts));
+  const std::string records = ReadBytes(Company(demo, "YTD"));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const float stored = DecodeSingle(std::string_view(records).substr(k * 458 + 394, 4));
+    EXPECT_DOUBLE_EQ(RoundCents(stored), std::stod(amounts[k])) << amounts[k];
+  }
+
+  // 250000.13 is held as 250000.125, whose shortest text 250000.12 would
+  // name the wrong cents: export writes the cents the single is read as,
+  // and import takes them back to the same bytes.
+  const auto out = RunPaydata({"export", demo.dir(), "YTD"});
+  ASSERT_EQ(out.status, 0);
+  EXPECT_NE(out.out.find(",250000.13,"), std::string::npos);
+  EXPECT_EQ(out.out.find("250000.12"), std::string::npos);
+  ScratchDir again;
+  ASSERT_EQ(RunPaydata({"import", "--account=1234", again.dir(), "YTD", "-"}, out.out).status, 0);
+  EXPECT_EQ(ReadBytes(Company(again, "YTD")), records);
 }
 
 TEST(PaydataCommandLine, UsageErrorsHelpAndExitStatus) {
@@ -339,7 +379,9 @@ TEST(PaydataCommandLine, UsageErrorsHelpAndExitStatus) {
       {{"export", d.dir(), "XYZ"}, 2, "\"XYZ\" is no kind of company file"},
       {{"export", d.dir(), "EMP"}, 2, "give the number with --account"},
       {{"import", "--account"}, 2, "--account needs a value"},
-      {{"import", "--account", "../x", d.dir(), "EMP", "x.csv"}, 2, "account number \"../x\""},
+      {{"import", "--account", "../x", d.dir(), "EMP", "x.csv"}, 2,
+       "paydata import: the account number \"../x\" holds a path separator; it must name a file "
+       "in the data directory\n"},
       {{"export", "--account", "5", d.dir(), "EMP"}, 1, "5.EMP does not exist"},
   };
   for (const auto& c : cases) {
