@@ -12,6 +12,7 @@
 #include "frame/chain.h"
 #include "frame/clock.h"
 #include "temp_dir.h"
+#include "tests/support/fixed_clock.h"
 
 namespace payroll {
 namespace {

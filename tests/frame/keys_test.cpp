@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/keys.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll {
 namespace {

@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "tests/support/scratch_dir.h"
 
 #include "files/company.h"
 #include "files/encoding.h"
@@ -31,7 +30,12 @@
 #include "frame/screen.h"
 #include "payrun/later_pages.h"
 #include "payrun/run.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll::testing {
 

@@ -16,8 +16,11 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll {
 namespace {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include "tests/support/scratch_dir.h"
 #include <vector>
 
 #include "frame/colors.h"
@@ -20,6 +19,10 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll::testing {
 

@@ -29,8 +29,11 @@
 #include "frame/screen.h"
 #include "taxforms/driver.h"
 #include "taxforms/report_io.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll::testing {
 
