@@ -69,7 +69,6 @@ TEST(PrinterNeverBack, EscAtTheOfflinePromptStopsTaxforms) {
 
 TEST(PrinterNeverBack, TaxformsOnDevFullEndsAtEsc) {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  if (!std::filesystem::exists(bin + "taxforms")) GTEST_SKIP() << bin << "taxforms is not built";
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ReportCompany company;
   SetUpCompany(company);

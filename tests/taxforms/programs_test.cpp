@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,8 +20,6 @@ std::string ReadFile(const std::string& name) {
 
 TEST(TaxformsProgram, MenuStartsTheQuarterFormsAndTheyChainBack) {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  for (const char* p : {"paymenu", "taxforms", "1989MENU.EXE"})
-    if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
   ReportCompany company;
   YtdRecord y = ZeroYtd();
   Num(y.GrossQ[0], "1000");
