@@ -7,6 +7,7 @@
 
 #include "frame/printer.h"
 #include "temp_dir.h"
+#include "tests/support/expect_error.h"
 #include "trap_fixture.h"
 
 namespace payroll {
@@ -14,6 +15,7 @@ namespace {
 
 using testing::ReadFile;
 using testing::TempDir;
+using testing::ThrowsFatalStop;
 using testing::TrapFixture;
 using testing::WriteFile;
 
@@ -212,12 +214,7 @@ TEST(PrinterFaults, OutputWithoutAnOpenChannelIsFatal) {
     p.Open();
     EXPECT_EQ(f.trap.last_error(), err::kPermissionDenied);
     EXPECT_TRUE(f.keys.seen.empty());
-    try {
-      p.PrintLine("LOST?");
-      ADD_FAILURE();
-    } catch (const FatalStop& stop) {
-      EXPECT_EQ(stop.number(), err::kBadFileNumber);
-    }
+    EXPECT_TRUE(ThrowsFatalStop(err::kBadFileNumber, [&] { p.PrintLine("LOST?"); }));
   }
 }
 
@@ -248,12 +245,7 @@ TEST(PrinterFaults, MissingPortOrDirectoryIsFatal) {
     TrapFixture f({"k"});
     SystemPrinterOpener run;
     Printer p(run, f.trap, r.device, kReportPrinterWidth);
-    try {
-      p.Open();
-      ADD_FAILURE() << r.device;
-    } catch (const FatalStop& stop) {
-      EXPECT_EQ(stop.number(), r.number) << r.device;
-    }
+    EXPECT_TRUE(ThrowsFatalStop(r.number, [&] { p.Open(); })) << r.device;
   }
 }
 

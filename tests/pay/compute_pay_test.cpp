@@ -6,6 +6,7 @@
 #include "frame/numbers.h"
 #include "payrun/pay/pr_check.h"
 #include "pay_fixture.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
@@ -15,6 +16,7 @@ using testing::Entry;
 using testing::HourlyEmployee;
 using testing::Num;
 using testing::Pay;
+using testing::ThrowsPayrollErrorSaying;
 using testing::Txt;
 
 TEST(ComputePay, WorkedWeeklyPay) {
@@ -392,14 +394,9 @@ TEST(ComputePay, ABalanceTooWideForItsFieldStopsThePay) {
   Num(in[RegularHours1], "40");
   EXPECT_EQ(Pay(e, in).employee.Balance3, "11900.55");
   Num(e.Balance3, "-9999.99");  // -10,099.99 does not fit
-  try {
-    Pay(e, in);
-    ADD_FAILURE() << "no error";
-  } catch (const PayrollError& err) {
-    EXPECT_EQ(err.code(), err::kOverflow);
-    EXPECT_EQ(std::string(err.what()),
-              "Employee 1001: Balance3 of -10099.99 does not fit its 8-character field");
-  }
+  EXPECT_TRUE(ThrowsPayrollErrorSaying(
+      err::kOverflow, "Employee 1001: Balance3 of -10099.99 does not fit its 8-character field",
+      [&] { Pay(e, in); }));
 }
 
 // The withholding follows the lowered wages. Weekly, single, no exemptions,
@@ -568,13 +565,8 @@ TEST(ComputePay, AFrequencyOutsideTheSixStopsThePay) {
     common.PayCycle = c.cycle;
     PayInputRecord in = Entry();
     Txt(in[FrequencyOverride], c.entered);
-    try {
-      Pay(e, in, BlankYtdRecord(), common);
-      ADD_FAILURE() << c.message;
-    } catch (const PayrollError& err) {
-      EXPECT_EQ(err.code(), err::kBadInput);
-      EXPECT_EQ(std::string(err.what()), c.message);
-    }
+    EXPECT_TRUE(ThrowsPayrollErrorSaying(err::kBadInput, c.message,
+                                         [&] { Pay(e, in, BlankYtdRecord(), common); }));
   }
 }
 
