@@ -225,4 +225,19 @@ inline std::unique_ptr<ProgramRun> RunTaxforms(ReportCompany& company, std::stri
   return run;
 }
 
+// A report run from the menu with report_keys, then leave_keys: run twice
+// over in one program run, it prints its pages twice over, nothing carried
+// from the first into the second. Returns what the single run printed.
+inline std::string ExpectTheSameEachRun(ReportCompany& company, const YearEndReports& reports,
+                                        const std::string& report_keys,
+                                        const std::string& leave_keys) {
+  const auto once = RunTaxforms(company, report_keys + leave_keys, reports);
+  const auto twice = RunTaxforms(company, report_keys + report_keys + leave_keys, reports);
+  const std::string& first = once->Output(company.common);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(twice->Output(company.common), first + first);
+  EXPECT_EQ(twice->status, kExitOk);
+  return first;
+}
+
 }  // namespace payroll::testing
