@@ -29,6 +29,7 @@
 #include "frame/screen.h"
 #include "taxforms/driver.h"
 #include "taxforms/report_io.h"
+#include "tests/support/common_block.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
@@ -71,34 +72,14 @@ inline YtdRecord ZeroYtd() {
 
 class ReportCompany {
  public:
-  ReportCompany() {
-    common.AccountNumber = "1234";
-    common.CompanyName = "ORCHARD SUPPLY CO";
-    common.FederalId = "94-1234567";
-    common.StateId = "123-4567-8";
-    common.SuiRate = 0.034;
-    common.TrainingTaxRate = 0.001;
-    common.PayCycle = "W";
-    common.CompanyAddress1 = "100 MAIN ST";
-    common.CompanyAddress2 = "FRESNO, CA 93701";
+  // The deduction names as the menu program stores them, blank-padded; the
+  // report margin is the payroll run's, which no report of taxforms uses.
+  ReportCompany() : common(FixtureCommon(dir.prefix())) {
     common.CompanyAddress3 = "USA";
-    common.CompanyPhone = "209-555-0100";
-    common.PayDate = "03/24/1989";
-    common.PeriodEndingDate = "03/17/1989";
-    common.NormalPitch = "\x12";
-    common.CompressedPitch = "\x0f";
-    common.ReportMargin = "  ";  // the payroll run's; no report of taxforms uses it
-    common.ProgramPath = dir.prefix();
-    common.DataPath = dir.prefix();
-    common.ColourFlag = "COL";
-    common.ReportPrinterDevice = "REPORT";
-    common.ChequePrinterDevice = "CHEQUE";
     common.DeductionName1 = "MEDICAL        ";
     common.DeductionName2 = "UNION DUES     ";
     common.DeductionName3 = "LOAN           ";
     common.DeductionName4 = "ADVANCE        ";
-    common.ChequeStock = "C";
-    common.ChequeNumber = "01001";
     common.ReportSelector = 1;
     std::ofstream(dir / "1989MENU.EXE");  // the menu program to chain back to
   }
