@@ -17,14 +17,14 @@
 #include "files/ytd.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
-#include "temp_dir.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
 
 using testing::ReadBytes;
-using testing::TempDir;
+using testing::ScratchDir;
 using testing::ThrowsPayrollError;
 using testing::WriteBytes;
 
@@ -38,7 +38,7 @@ std::string Records(int n, std::size_t len, char base) {
 class Company : public ::testing::Test {
  protected:
   std::string Path(const char* ext) const { return dir.file(std::string("1234.") + ext); }
-  TempDir dir;
+  ScratchDir dir;
   CompanyFiles files{dir.prefix(), "1234"};
 };
 

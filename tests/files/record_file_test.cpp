@@ -9,19 +9,19 @@
 #include <string>
 
 #include "frame/errors.h"
-#include "temp_dir.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
 
 using testing::ReadBytes;
-using testing::TempDir;
+using testing::ScratchDir;
 using testing::ThrowsPayrollError;
 using testing::WriteBytes;
 
 TEST(RecordFile, MissingFileIsCreatedEmptyAndGrowsByRecords) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string name = dir.file("1234.CHK");
   RecordFile f(name, 4);
   EXPECT_TRUE(Exists(name));
@@ -44,7 +44,7 @@ TEST(RecordFile, MissingFileIsCreatedEmptyAndGrowsByRecords) {
 }
 
 TEST(RecordFile, LongGapsAreBlank) {
-  TempDir dir;
+  ScratchDir dir;
   RecordFile f(dir.file("1234.CHK"), 94);
   f.Write(125, std::string(94, 'C'));
   EXPECT_EQ(f.Records(), 125);
@@ -54,7 +54,7 @@ TEST(RecordFile, LongGapsAreBlank) {
 }
 
 TEST(RecordFile, ShortAndDamagedFilesGiveClearErrors) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string name = dir.file("1234.EMP");
   WriteBytes(name, std::string(3 * 281, 'E'));
   RecordFile f(name, 281);
@@ -76,7 +76,7 @@ TEST(RecordFile, ShortAndDamagedFilesGiveClearErrors) {
 }
 
 TEST(RecordFile, SystemErrorsMapToTheirCodes) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string missing = dir.file("1234.KEY");
   EXPECT_TRUE(ThrowsPayrollError(err::kFileNotFound, missing,
                                  [&] { RecordFile(missing, 12, RecordFile::Access::kReadOnly); }));
@@ -105,7 +105,7 @@ TEST(RecordFile, SystemErrorsMapToTheirCodes) {
 }
 
 TEST(RecordFile, RemoveAndReplace) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string name = dir.file("1234.NET");
   EXPECT_FALSE(RemoveFile(name));
   WriteBytes(name, "old");

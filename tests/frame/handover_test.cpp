@@ -8,17 +8,17 @@
 
 #include "files/company.h"
 #include "frame/common.h"
-#include "temp_dir.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
+using testing::ReadBytes;
+using testing::ScratchDir;
 using testing::Throws;
 using testing::ThrowsPayrollError;
-using testing::WriteFile;
+using testing::WriteBytes;
 
 // A block as the menu program writes it, with lines of its own among the
 // members, escapes, blanks inside the quotes and a code page 437 byte.
@@ -249,15 +249,15 @@ TEST(HandOver, DamageIsAClearError) {
 // What is not a hand-over file at all is refused before a byte is read:
 // nothing waits on a FIFO, nothing reads a device without end.
 TEST(HandOver, OnlyARegularFileOfAFewLinesIsRead) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string fifo = dir / "fifo.blk";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string padded = Join(kSampleLines);
   padded += "MenuPad=" + std::string(kHandOverLimit - padded.size() - 9, 'x') + "\n";
   ASSERT_EQ(padded.size(), kHandOverLimit);
-  WriteFile(dir / "limit.blk", padded);
+  WriteBytes(dir / "limit.blk", padded);
   EXPECT_NO_THROW(ReadHandOver(dir / "limit.blk"));
-  WriteFile(dir / "large.blk", padded + "\n");
+  WriteBytes(dir / "large.blk", padded + "\n");
 
   struct Row {
     std::string path;
@@ -315,16 +315,16 @@ TEST(HandOver, APayRunPeriodEndsOnOrBeforeItsPayDateAndWithinAYear) {
 }
 
 TEST(HandOver, MissingFileNamesIt) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string path = dir / "none.blk";
   EXPECT_TRUE(
       ThrowsPayrollError<HandOverError>(err::kFileNotFound, path, [&] { ReadHandOver(path); }));
 }
 
 TEST(HandOver, WriteReplacesTheFileAtomicallyAndKeepsItsPermissions) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string path = dir / "run.blk";
-  WriteFile(path, Join(kSampleLines));
+  WriteBytes(path, Join(kSampleLines));
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
 
   CommonBlock b = ReadHandOver(path);
@@ -332,7 +332,7 @@ TEST(HandOver, WriteReplacesTheFileAtomicallyAndKeepsItsPermissions) {
   WriteHandOver(path, b);
 
   EXPECT_EQ(ReadHandOver(path).ChequeNumber, "01060");
-  EXPECT_EQ(ReadFile(path), FormatHandOver(b));
+  EXPECT_EQ(ReadBytes(path), FormatHandOver(b));
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -345,7 +345,7 @@ TEST(HandOver, WriteReplacesTheFileAtomicallyAndKeepsItsPermissions) {
 }
 
 TEST(HandOver, FailedWriteLeavesNothingBehind) {
-  TempDir dir;
+  ScratchDir dir;
   CommonBlock b = ParseHandOver(Join(kSampleLines), "x");
   EXPECT_TRUE(ThrowsPayrollError(err::kPathNotFound,
                                  [&] { WriteHandOver(dir / "no/such/dir/run.blk", b); }));
