@@ -128,9 +128,10 @@ TEST(MemoryScreen, ClearCursorAndBeep) {
 
 TEST(MemoryScreen, PositionsAndColoursOffTheScreenAreErrors) {
   MemoryScreen s;
-  for (auto [row, column] : std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
-    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, [&] { s.Locate(row, column); }))
-        << row << "," << column;
+  for (const std::pair<int, int>& at :
+       std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, [&] { s.Locate(at.first, at.second); }))
+        << at.first << "," << at.second;
   }
   EXPECT_THROW(s.SetColor(32, 0), PayrollError);
   EXPECT_THROW(s.SetColor(7, 16), PayrollError);
