@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 namespace payroll {
 
@@ -18,15 +17,6 @@ class Clock {
 class SystemClock : public Clock {
  public:
   std::string Today() const override;
-};
-
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(std::string date) : date_(std::move(date)) {}
-  std::string Today() const override { return date_; }
-
- private:
-  std::string date_;
 };
 
 }  // namespace payroll

@@ -9,7 +9,6 @@
 // 1 of the next row; below row 25 the screen scrolls up one row.
 #pragma once
 
-#include <array>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -77,42 +76,6 @@ void UseSelection(Screen& screen, const Colors& colors);
 // longer than the screen starts in column 1.
 void ShowCentred(Screen& screen, int row, std::string_view text);
 int CentredColumn(std::size_t length);
-
-struct ScreenCell {
-  unsigned char ch = ' ';
-  int fg = 7;
-  int bg = 0;
-  bool operator==(const ScreenCell&) const = default;
-};
-
-// The screen in memory, for tests: every cell's character and colours, the
-// cursor, and how often it beeped.
-class MemoryScreen : public Screen {
- public:
-  MemoryScreen();
-
-  const ScreenCell& Cell(int row, int column) const;
-  // The 80 characters of a row as code page 437 bytes.
-  std::string RowText(int row) const;
-  // The row as UTF-8 ("┌───┐" rather than "\xDA\xC4..."), trailing blanks removed.
-  std::string RowUtf8(int row) const;
-  // All 25 rows as UTF-8 lines, for failure messages.
-  std::string Dump() const;
-  int beeps() const { return beeps_; }
-  int clears() const { return clears_; }
-
- protected:
-  void DrawCell(int row, int column, unsigned char ch, int fg, int bg) override;
-  void DrawScroll(int fg, int bg) override;
-  void DrawClear(int fg, int bg) override;
-  void DrawCursor(int, int, bool) override {}
-  void DrawBeep() override { ++beeps_; }
-
- private:
-  std::array<std::array<ScreenCell, kColumns>, kRows> cells_;
-  int beeps_ = 0;
-  int clears_ = 0;
-};
 
 // The screen on a terminal (standard output unless told otherwise) through
 // ANSI/VT sequences: colours, cursor placement and visibility, scrolling

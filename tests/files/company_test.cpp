@@ -17,13 +17,15 @@
 #include "files/ytd.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
-#include "temp_dir.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
 
 using testing::ReadBytes;
-using testing::TempDir;
+using testing::ScratchDir;
+using testing::ThrowsPayrollError;
 using testing::WriteBytes;
 
 // n records of length len, record k filled with the character base + k.
@@ -36,7 +38,7 @@ std::string Records(int n, std::size_t len, char base) {
 class Company : public ::testing::Test {
  protected:
   std::string Path(const char* ext) const { return dir.file(std::string("1234.") + ext); }
-  TempDir dir;
+  ScratchDir dir;
   CompanyFiles files{dir.prefix(), "1234"};
 };
 
@@ -69,12 +71,7 @@ TEST(CompanyNames, DataPathAccountAndExtension) {
 
 TEST(CompanyNames, AccountNumbersThatLeaveTheFileSetAreRefused) {
   for (const char* bad : {"", "../X", "..", "A/B", "A\\B", "/etc", "1\n2"}) {
-    try {
-      CompanyFiles("/data/", bad);
-      ADD_FAILURE() << bad;
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kBadInput);
-    }
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, [&] { CompanyFiles("/data/", bad); })) << bad;
   }
   EXPECT_THROW(CompanyFiles("/data/", std::string("12\0", 3)), PayrollError);
   EXPECT_NO_THROW(CompanyFiles("/data/", "A.B"));
@@ -108,20 +105,9 @@ TEST_F(Company, EmployeeCountMustBeAWholeNumber) {
   WriteBytes(Path("KEY"), "            ");
   EXPECT_EQ(files.EmployeeCount(), 0);
   WriteBytes(Path("KEY"), "    12");  // half a record: damaged
-  try {
-    files.EmployeeCount();
-    ADD_FAILURE();
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kBadFileData);
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, [&] { files.EmployeeCount(); }));
   std::filesystem::remove(Path("KEY"));
-  try {
-    files.EmployeeCount();
-    ADD_FAILURE();
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kFileNotFound);
-    EXPECT_NE(std::string(e.what()).find(Path("KEY")), std::string::npos);
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kFileNotFound, Path("KEY"), [&] { files.EmployeeCount(); }));
   EXPECT_FALSE(files.Exists(CompanyFile::kControl));  // reading did not create it
 }
 
@@ -140,14 +126,8 @@ TEST_F(Company, RefreshCopiesExactlyTheCountAndLeavesTheRest) {
 TEST_F(Company, RefreshFromAShortMasterIsAnError) {
   WriteBytes(Path("EMP"), Records(3, 281, 'a'));
   WriteBytes(Path("YTD"), Records(2, 458, 'A'));
-  try {
-    files.RefreshWorkFiles(3);
-    ADD_FAILURE();
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kBadFileData);
-    EXPECT_NE(std::string(e.what()).find(Path("YTD")), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("3"), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, {Path("YTD"), "3"},
+                                 [&] { files.RefreshWorkFiles(3); }));
 }
 
 TEST_F(Company, CommitReplacesTheMastersAndKeepsRecordsBeyondTheCount) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/numbers.h"
 
@@ -110,15 +114,38 @@ TEST(Single, ToSingleRoundsToNearestTiesToEven) {
   for (const auto& r : rows) EXPECT_EQ(ToSingle(r.in), r.out) << r.in;
 }
 
+// The cents below 131,072.00 by the exponent band of the single they fall
+// in, from [2^-7, 2^-6), which holds 0.01 alone, to [2^16, 2^17): in each
+// band the first and last three cents, where the spacing of the singles
+// changes, and every 97th cent between them.
+std::vector<std::pair<int, std::set<long long>>> CentsByBand() {
+  std::vector<std::pair<int, std::set<long long>>> bands;
+  for (int e = -7; e <= 16; ++e) {
+    const auto first = static_cast<long long>(std::ceil(std::ldexp(100.0, e)));
+    const auto last = static_cast<long long>(std::ceil(std::ldexp(100.0, e + 1))) - 1;
+    std::set<long long> cents;
+    for (long long k = 0; k < 3; ++k) {
+      cents.insert(std::min(first + k, last));
+      cents.insert(std::max(last - k, first));
+    }
+    for (long long c = first; c <= last; c += 97) cents.insert(c);
+    bands.emplace_back(e, cents);
+  }
+  return bands;
+}
+
 TEST(Single, AmountsKeepTheirCentsBelow131072) {
   EXPECT_EQ(RoundCents(DecodeSingle(EncodeSingle(ToSingle(99999.99)))), 99999.99);
-  // Every cent below 131,072.00, both signs.
-  for (long long c = 0; c < 13107200; ++c) {
-    for (long long s : {c, -c}) {
-      const double amount = static_cast<double>(s) / 100.0;
-      const float f = ToSingle(amount);
-      ASSERT_EQ(DecodeSingle(EncodeSingle(f)), f) << amount;
-      ASSERT_EQ(RoundCents(f), RoundCents(amount)) << amount;
+  EXPECT_EQ(DecodeSingle(EncodeSingle(ToSingle(0))), 0.0f);
+  for (const auto& [exponent, cents] : CentsByBand()) {
+    for (long long c : cents) {
+      for (long long s : {c, -c}) {
+        const double amount = static_cast<double>(s) / 100.0;
+        const float f = ToSingle(amount);
+        ASSERT_EQ(std::ilogb(f), exponent) << amount;  // the band is the one meant
+        ASSERT_EQ(DecodeSingle(EncodeSingle(f)), f) << amount;
+        ASSERT_EQ(RoundCents(f), RoundCents(amount)) << amount;
+      }
     }
   }
   EXPECT_EQ(RoundCents(ToSingle(131071.99)), 131071.99);

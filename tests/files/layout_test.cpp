@@ -18,9 +18,12 @@
 #include "files/tax.h"
 #include "files/ytd.h"
 #include "frame/errors.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
+
+using testing::ThrowsPayrollError;
 
 std::string ThroughCodec(RecordKind kind, const std::string& b) {
   switch (kind) {
@@ -142,13 +145,8 @@ TEST(Layout, ShowAndSetFieldsOfRecordBytes) {
 
   const auto refused = [&](const char* name, const char* value) {
     const std::string before = rec;
-    try {
-      set(name, value);
-      ADD_FAILURE() << name << " = " << value;
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kBadInput);
-      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, name, [&] { set(name, value); }))
+        << name << " = " << value;
     EXPECT_EQ(rec, before);
   };
   refused("GrossQ[1]", "1234567.89");  // would lose its last digit

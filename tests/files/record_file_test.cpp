@@ -9,31 +9,19 @@
 #include <string>
 
 #include "frame/errors.h"
-#include "temp_dir.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
 
 using testing::ReadBytes;
-using testing::TempDir;
+using testing::ScratchDir;
+using testing::ThrowsPayrollError;
 using testing::WriteBytes;
 
-// Runs f, which must throw a PayrollError with the code whose message
-// holds every one of the texts.
-template <class F>
-void ExpectError(F f, int code, std::initializer_list<std::string> texts) {
-  try {
-    f();
-    ADD_FAILURE() << "no error";
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), code) << e.what();
-    for (const auto& t : texts)
-      EXPECT_NE(std::string(e.what()).find(t), std::string::npos) << e.what() << " / " << t;
-  }
-}
-
 TEST(RecordFile, MissingFileIsCreatedEmptyAndGrowsByRecords) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string name = dir.file("1234.CHK");
   RecordFile f(name, 4);
   EXPECT_TRUE(Exists(name));
@@ -56,7 +44,7 @@ TEST(RecordFile, MissingFileIsCreatedEmptyAndGrowsByRecords) {
 }
 
 TEST(RecordFile, LongGapsAreBlank) {
-  TempDir dir;
+  ScratchDir dir;
   RecordFile f(dir.file("1234.CHK"), 94);
   f.Write(125, std::string(94, 'C'));
   EXPECT_EQ(f.Records(), 125);
@@ -66,30 +54,35 @@ TEST(RecordFile, LongGapsAreBlank) {
 }
 
 TEST(RecordFile, ShortAndDamagedFilesGiveClearErrors) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string name = dir.file("1234.EMP");
   WriteBytes(name, std::string(3 * 281, 'E'));
   RecordFile f(name, 281);
   EXPECT_EQ(f.Records(), 3);
-  ExpectError([&] { f.Read(4); }, err::kBadFileData, {name, "3 records", "record 4"});
-  ExpectError([&] { f.RequireRecords(12); }, err::kBadFileData, {name, "3 records", "12"});
+  EXPECT_TRUE(
+      ThrowsPayrollError(err::kBadFileData, {name, "3 records", "record 4"}, [&] { f.Read(4); }));
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, {name, "3 records", "12"},
+                                 [&] { f.RequireRecords(12); }));
   f.RequireRecords(3);
   EXPECT_THROW(f.Read(0), std::out_of_range);
 
   const std::string odd = dir.file("1234.YTD");
   WriteBytes(odd, std::string(458 * 2 + 10, ' '));
-  ExpectError([&] { RecordFile(odd, 458); }, err::kBadFileData, {odd, "926 bytes", "458-byte"});
-  ExpectError([&] { RecordFile(odd, 458, RecordFile::Access::kReadOnly); }, err::kBadFileData, {odd});
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, {odd, "926 bytes", "458-byte"},
+                                 [&] { RecordFile(odd, 458); }));
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, odd,
+                                 [&] { RecordFile(odd, 458, RecordFile::Access::kReadOnly); }));
   EXPECT_EQ(ReadBytes(odd).size(), 926u);  // left as it was
 }
 
 TEST(RecordFile, SystemErrorsMapToTheirCodes) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string missing = dir.file("1234.KEY");
-  ExpectError([&] { RecordFile(missing, 12, RecordFile::Access::kReadOnly); }, err::kFileNotFound,
-              {missing});
+  EXPECT_TRUE(ThrowsPayrollError(err::kFileNotFound, missing,
+                                 [&] { RecordFile(missing, 12, RecordFile::Access::kReadOnly); }));
   EXPECT_FALSE(Exists(missing));  // reading does not create it
-  ExpectError([&] { RecordFile(dir.file("NODIR/1234.KEY"), 12); }, err::kFileNotFound, {"NODIR"});
+  EXPECT_TRUE(ThrowsPayrollError(err::kFileNotFound, "NODIR",
+                                 [&] { RecordFile(dir.file("NODIR/1234.KEY"), 12); }));
 
   struct Row {
     int errno_value, code;
@@ -103,14 +96,16 @@ TEST(RecordFile, SystemErrorsMapToTheirCodes) {
     const std::string locked = dir.file("1234.EMP");
     WriteBytes(locked, "");
     ::chmod(locked.c_str(), 0);
-    ExpectError([&] { RecordFile(locked, 281); }, err::kPermissionDenied, {locked});
+    EXPECT_TRUE(
+        ThrowsPayrollError(err::kPermissionDenied, locked, [&] { RecordFile(locked, 281); }));
     EXPECT_TRUE(Exists(locked));  // it is there, only not readable
   }
-  ExpectError([&] { RecordFile(dir.path().string(), 12); }, err::kPathFileAccess, {});
+  EXPECT_TRUE(
+      ThrowsPayrollError(err::kPathFileAccess, [&] { RecordFile(dir.path().string(), 12); }));
 }
 
 TEST(RecordFile, RemoveAndReplace) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string name = dir.file("1234.NET");
   EXPECT_FALSE(RemoveFile(name));
   WriteBytes(name, "old");
@@ -125,7 +120,8 @@ TEST(RecordFile, RemoveAndReplace) {
   EXPECT_EQ(files, 1);  // no temporary file left behind
   EXPECT_TRUE(RemoveFile(name));
   EXPECT_FALSE(Exists(name));
-  ExpectError([&] { ReplaceFile(dir.file("NODIR/X.EMP"), "x"); }, err::kFileNotFound, {"NODIR"});
+  EXPECT_TRUE(ThrowsPayrollError(err::kFileNotFound, "NODIR",
+                                 [&] { ReplaceFile(dir.file("NODIR/X.EMP"), "x"); }));
 }
 
 }  // namespace

@@ -16,9 +16,12 @@
 #include "files/ytd.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
+
+using testing::ThrowsPayrollError;
 
 // A record under construction: starts as '#' everywhere so that a field
 // left out or placed at the wrong offset shows.
@@ -406,13 +409,9 @@ TEST(DepartmentRecord, DepartmentAndHeaderForms) {
   EXPECT_EQ(Encode(DepartmentHeaderRecord{}), "  " + std::string(4, '\0') + Blanks(40));
 
   for (float bad : {-1.0f, 2.5f, 100.0f, 1e30f}) {
-    try {
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, "1234.DPT", [&] {
       DepartmentCount(DepartmentHeaderRecord{bad}, 99, "1234.DPT");
-      ADD_FAILURE() << bad;
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kBadFileData);
-      EXPECT_NE(std::string(e.what()).find("1234.DPT"), std::string::npos);
-    }
+    })) << bad;
   }
 }
 

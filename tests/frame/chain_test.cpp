@@ -11,13 +11,14 @@
 
 #include "frame/chain.h"
 #include "frame/clock.h"
-#include "temp_dir.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
+using testing::ReadBytes;
+using testing::ScratchDir;
 
 CommonBlock Block(const std::string& program_path) {
   CommonBlock b;
@@ -33,7 +34,7 @@ class RecordingStarter : public ProgramStarter {
   int Exec(const std::string& program, const std::vector<std::string>& args) override {
     calls.push_back({program, args});
     // What the menu program finds when it starts.
-    handed_over = ReadFile(args.size() > 1 ? args[1] : "");
+    handed_over = ReadBytes(args.size() > 1 ? args[1] : "");
     return result;
   }
   struct Call {
@@ -51,9 +52,9 @@ TEST(Chain, MenuProgramName) {
 }
 
 TEST(Chain, WritesTheBlockBackThenStartsTheMenuWithTheFile) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string menu = dir / "1989MENU.EXE";
-  testing::WriteFile(menu, "");
+  testing::WriteBytes(menu, "");
   const std::string file = dir / "run.blk";
   const CommonBlock b = Block(dir.path().string() + "/");
   RecordingStarter starter;
@@ -68,7 +69,7 @@ TEST(Chain, WritesTheBlockBackThenStartsTheMenuWithTheFile) {
 }
 
 TEST(Chain, MissingMenuProgramIsSaidAndTheRunEndsWell) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string file = dir / "run.blk";
   const CommonBlock b = Block(dir.path().string() + "/");
   RecordingStarter starter;
@@ -77,10 +78,10 @@ TEST(Chain, MissingMenuProgramIsSaidAndTheRunEndsWell) {
   EXPECT_TRUE(starter.calls.empty());
   EXPECT_NE(err.str().find(dir / "1989MENU.EXE"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("not found"), std::string::npos) << err.str();
-  EXPECT_EQ(ReadFile(file), FormatHandOver(b));
+  EXPECT_EQ(ReadBytes(file), FormatHandOver(b));
 
   // There, but it cannot be started: said as well.
-  testing::WriteFile(dir / "1989MENU.EXE", "");
+  testing::WriteBytes(dir / "1989MENU.EXE", "");
   starter.result = EACCES;
   std::ostringstream err2;
   EXPECT_EQ(ChainToMenu(b, file, starter, err2), kExitOk);
@@ -88,7 +89,7 @@ TEST(Chain, MissingMenuProgramIsSaidAndTheRunEndsWell) {
 }
 
 TEST(Chain, FailedWriteBackStartsNothing) {
-  TempDir dir;
+  ScratchDir dir;
   RecordingStarter starter;
   std::ostringstream err;
   EXPECT_THROW(ChainToMenu(Block(dir.path().string() + "/"), dir / "gone/run.blk", starter, err),
@@ -97,9 +98,9 @@ TEST(Chain, FailedWriteBackStartsNothing) {
 }
 
 TEST(Chain, ReplacesTheProcess) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string menu = dir / "1989MENU.EXE";
-  testing::WriteFile(menu, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args\"\n");
+  testing::WriteBytes(menu, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args\"\n");
   ASSERT_EQ(::chmod(menu.c_str(), 0755), 0);
   const std::string file = dir / "run.blk";
   const pid_t pid = ::fork();
@@ -114,11 +115,11 @@ TEST(Chain, ReplacesTheProcess) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadFile(dir / "args"), file + "\n");
+  EXPECT_EQ(ReadBytes(dir / "args"), file + "\n");
 }
 
 TEST(Chain, TakeOverBlockFromTheCommandLine) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string file = dir / "run.blk";
   const CommonBlock b = Block("/opt/pay/");
   WriteHandOver(file, b);
@@ -133,7 +134,7 @@ TEST(Chain, TakeOverBlockFromTheCommandLine) {
   EXPECT_FALSE(TakeOverBlock(1, none, "payrun", err).has_value());
   EXPECT_NE(err.str().find("usage: payrun HAND-OVER-FILE"), std::string::npos) << err.str();
 
-  testing::WriteFile(file, "AccountNumber=\"001234\"\n");
+  testing::WriteBytes(file, "AccountNumber=\"001234\"\n");
   std::ostringstream err2;
   EXPECT_FALSE(TakeOverBlock(2, good, "taxforms", err2).has_value());
   EXPECT_NE(err2.str().find("taxforms: hand-over file \"" + file + "\""), std::string::npos) << err2.str();

@@ -7,11 +7,13 @@
 
 #include "frame/errors.h"
 #include "frame/keys.h"
+#include "tests/support/expect_error.h"
 #include "trap_fixture.h"
 
 namespace payroll {
 namespace {
 
+using testing::ThrowsFatalStop;
 using testing::TrapFixture;
 using testing::WatchingKeyboard;
 
@@ -96,12 +98,9 @@ TEST(ErrorTrap, EscAtThePrinterPromptIsAFatalStop) {
   TrapFixture f({"x", keys::kEscape, "k"});
   f.trap.Report(err::kDeviceIo, "the printer \"/dev/full\" takes no output: No space left on device");
   EXPECT_EQ(f.trap.printer_prompts(), 1);
-  try {
+  EXPECT_TRUE(ThrowsFatalStop(57, [&] {
     f.trap.Report(err::kDeviceIo, "the printer \"/dev/full\" takes no output: No space left on device");
-    ADD_FAILURE() << "Esc did not stop";
-  } catch (const FatalStop& stop) {
-    EXPECT_EQ(stop.number(), 57);
-  }
+  })) << "Esc did not stop";
   ASSERT_EQ(f.keys.seen.size(), 3u);  // the two prompts, then the fatal stop's key
   EXPECT_EQ(f.keys.seen[2].row2, std::string(17, ' ') + "*** FATAL ERROR 57 OCCURRED - CALL SUPPORT ***");
   const std::string reason = f.keys.seen[2].row3 + " " + f.keys.seen[2].row4;
@@ -122,12 +121,7 @@ TEST(ErrorTrap, PrinterPromptWithoutKeysEndsTheRun) {
 TEST(ErrorTrap, OtherErrorsStopAfterAKey) {
   for (bool have_key : {true, false}) {
     TrapFixture f(have_key ? std::deque<std::string>{"k", "more"} : std::deque<std::string>{});
-    try {
-      f.trap.Report(62);
-      ADD_FAILURE();
-    } catch (const FatalStop& stop) {
-      EXPECT_EQ(stop.number(), 62);
-    }
+    EXPECT_TRUE(ThrowsFatalStop(62, [&] { f.trap.Report(62); }));
     ASSERT_EQ(f.keys.seen.size(), 1u);
     EXPECT_EQ(f.keys.seen[0].row2,
               std::string(17, ' ') + "*** FATAL ERROR 62 OCCURRED - CALL SUPPORT ***");

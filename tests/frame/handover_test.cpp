@@ -8,14 +8,17 @@
 
 #include "files/company.h"
 #include "frame/common.h"
-#include "temp_dir.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::Throws;
+using testing::ThrowsPayrollError;
+using testing::WriteBytes;
 
 // A block as the menu program writes it, with lines of its own among the
 // members, escapes, blanks inside the quotes and a code page 437 byte.
@@ -169,12 +172,9 @@ TEST(HandOver, BlankLinesAreSkippedAndNotWrittenBack) {
   EXPECT_EQ(b.LineOf("MenuVersion"), 1);
   EXPECT_EQ(b.LineOf("NoSuchMember"), 0);
   lines[7] = "SuiRate=x";
-  try {
-    ParseHandOver(Join(lines), "run.blk");
-    ADD_FAILURE();
-  } catch (const HandOverError& e) {
-    EXPECT_EQ(e.line(), 8) << e.what();
-  }
+  EXPECT_TRUE(
+      Throws<HandOverError>([&] { ParseHandOver(Join(lines), "run.blk"); },
+                            [](const HandOverError& e) { EXPECT_EQ(e.line(), 8) << e.what(); }));
 }
 
 // Each damage names the file, the line and the member (where there is one).
@@ -227,39 +227,37 @@ TEST(HandOver, DamageIsAClearError) {
     } else {
       lines[r.index] = r.line;
     }
-    try {
-      ParseHandOver(Join(lines), "/tmp/run.blk");
-      ADD_FAILURE() << "accepted: " << r.line;
-    } catch (const HandOverError& e) {
+    const auto names_the_damage = [&](const HandOverError& e) {
       const std::string what = e.what();
       EXPECT_EQ(e.file(), "/tmp/run.blk");
       EXPECT_EQ(e.line(), r.expected_line) << what;
       EXPECT_EQ(e.member(), r.member) << what;
-      EXPECT_EQ(e.code(), err::kBadFileData);
-      EXPECT_NE(what.find("hand-over file \"/tmp/run.blk\""), std::string::npos) << what;
       if (r.expected_line > 0) {
         EXPECT_NE(what.find("line " + std::to_string(r.expected_line)), std::string::npos) << what;
       }
       if (!r.member.empty()) {
         EXPECT_NE(what.find("member " + r.member), std::string::npos) << what;
       }
-      EXPECT_NE(what.find(r.says), std::string::npos) << what;
-    }
+    };
+    EXPECT_TRUE(ThrowsPayrollError<HandOverError>(
+        err::kBadFileData, {"hand-over file \"/tmp/run.blk\"", r.says},
+        [&] { ParseHandOver(Join(lines), "/tmp/run.blk"); }, names_the_damage))
+        << "accepted: " << r.line;
   }
 }
 
 // What is not a hand-over file at all is refused before a byte is read:
 // nothing waits on a FIFO, nothing reads a device without end.
 TEST(HandOver, OnlyARegularFileOfAFewLinesIsRead) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string fifo = dir / "fifo.blk";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string padded = Join(kSampleLines);
   padded += "MenuPad=" + std::string(kHandOverLimit - padded.size() - 9, 'x') + "\n";
   ASSERT_EQ(padded.size(), kHandOverLimit);
-  WriteFile(dir / "limit.blk", padded);
+  WriteBytes(dir / "limit.blk", padded);
   EXPECT_NO_THROW(ReadHandOver(dir / "limit.blk"));
-  WriteFile(dir / "large.blk", padded + "\n");
+  WriteBytes(dir / "large.blk", padded + "\n");
 
   struct Row {
     std::string path;
@@ -269,13 +267,13 @@ TEST(HandOver, OnlyARegularFileOfAFewLinesIsRead) {
                                        {dir.path(), "is a directory"},
                                        {"/dev/zero", "is a device"},
                                        {dir / "large.blk", "is larger than 65536 bytes"}}) {
-    try {
-      ReadHandOver(r.path);
-      ADD_FAILURE() << r.path;
-    } catch (const HandOverError& e) {
-      EXPECT_EQ(e.file(), r.path);
-      EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(Throws<HandOverError>(
+        [&] { ReadHandOver(r.path); },
+        [&](const HandOverError& e) {
+          EXPECT_EQ(e.file(), r.path);
+          EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
+        }))
+        << r.path;
   }
 }
 
@@ -304,36 +302,29 @@ TEST(HandOver, APayRunPeriodEndsOnOrBeforeItsPayDateAndWithinAYear) {
       EXPECT_NO_THROW(CheckPayRunMembers(b, "run.blk")) << r.pay_date << " " << r.period_end;
       continue;
     }
-    try {
-      CheckPayRunMembers(b, "run.blk");
-      ADD_FAILURE() << r.pay_date << " " << r.period_end;
-    } catch (const HandOverError& e) {
-      EXPECT_EQ(e.line(), 18);
-      EXPECT_EQ(e.member(), "PeriodEndingDate");
-      EXPECT_NE(std::string(e.what()).find("hand-over file \"run.blk\", line 18, member "
-                                           "PeriodEndingDate: " ),
-                std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(ThrowsPayrollError<HandOverError>(
+        err::kBadFileData,
+        {"hand-over file \"run.blk\", line 18, member PeriodEndingDate: ", r.says},
+        [&] { CheckPayRunMembers(b, "run.blk"); },
+        [](const HandOverError& e) {
+          EXPECT_EQ(e.line(), 18);
+          EXPECT_EQ(e.member(), "PeriodEndingDate");
+        }))
+        << r.pay_date << " " << r.period_end;
   }
 }
 
 TEST(HandOver, MissingFileNamesIt) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string path = dir / "none.blk";
-  try {
-    ReadHandOver(path);
-    ADD_FAILURE();
-  } catch (const HandOverError& e) {
-    EXPECT_EQ(e.code(), err::kFileNotFound);
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(
+      ThrowsPayrollError<HandOverError>(err::kFileNotFound, path, [&] { ReadHandOver(path); }));
 }
 
 TEST(HandOver, WriteReplacesTheFileAtomicallyAndKeepsItsPermissions) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string path = dir / "run.blk";
-  WriteFile(path, Join(kSampleLines));
+  WriteBytes(path, Join(kSampleLines));
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
 
   CommonBlock b = ReadHandOver(path);
@@ -341,7 +332,7 @@ TEST(HandOver, WriteReplacesTheFileAtomicallyAndKeepsItsPermissions) {
   WriteHandOver(path, b);
 
   EXPECT_EQ(ReadHandOver(path).ChequeNumber, "01060");
-  EXPECT_EQ(ReadFile(path), FormatHandOver(b));
+  EXPECT_EQ(ReadBytes(path), FormatHandOver(b));
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -354,14 +345,10 @@ TEST(HandOver, WriteReplacesTheFileAtomicallyAndKeepsItsPermissions) {
 }
 
 TEST(HandOver, FailedWriteLeavesNothingBehind) {
-  TempDir dir;
+  ScratchDir dir;
   CommonBlock b = ParseHandOver(Join(kSampleLines), "x");
-  try {
-    WriteHandOver(dir / "no/such/dir/run.blk", b);
-    ADD_FAILURE();
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kPathNotFound);
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kPathNotFound,
+                                 [&] { WriteHandOver(dir / "no/such/dir/run.blk", b); }));
   // A directory in the way of the rename: it stays, and so does nothing else.
   const std::string in_the_way = dir / "run.blk";
   std::filesystem::create_directory(in_the_way);
@@ -394,13 +381,12 @@ TEST(AccountNumber, MustNameAFileInTheDataDirectory) {
     if (r.safe) {
       EXPECT_NO_THROW(CheckAccountNumber(r.account));
     } else {
-      try {
-        CheckAccountNumber(r.account);
-        ADD_FAILURE() << r.account;
-      } catch (const PayrollError& e) {
-        EXPECT_EQ(e.code(), err::kBadInput);
-        EXPECT_EQ(std::string(e.what()).rfind("the account number ", 0), 0u) << e.what();
-      }
+      EXPECT_TRUE(ThrowsPayrollError(
+          err::kBadInput, {}, [&] { CheckAccountNumber(r.account); },
+          [](const PayrollError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("the account number ", 0), 0u) << e.what();
+          }))
+          << r.account;
     }
   }
   // Said once, wherever the number is checked.
@@ -409,12 +395,8 @@ TEST(AccountNumber, MustNameAFileInTheDataDirectory) {
       "directory";
   for (auto check : std::vector<std::function<void()>>{[] { CheckAccountNumber("../x"); },
                                                        [] { CompanyFiles("/tmp/", "../x"); }}) {
-    try {
-      check();
-      ADD_FAILURE();
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.what(), once);
-    }
+    EXPECT_TRUE(
+        Throws<PayrollError>(check, [&](const PayrollError& e) { EXPECT_EQ(e.what(), once); }));
   }
 }
 

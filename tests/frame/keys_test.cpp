@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "frame/keys.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll {
 namespace {
+
+using testing::Throws;
 
 std::string Ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
@@ -50,12 +54,9 @@ TEST(Keys, ScriptedKeysThenEndOfInput) {
   EXPECT_EQ(k.WaitKey().text, "y");
   EXPECT_EQ(k.WaitKey().navigation, kNavConfirm);
   EXPECT_EQ(k.read(), 5u);
-  try {
-    k.WaitKey();
-    ADD_FAILURE();
-  } catch (const EndOfInput& e) {
-    EXPECT_NE(e.what().find("end of input"), std::string::npos);
-  }
+  EXPECT_TRUE(Throws<EndOfInput>(
+      [&] { k.WaitKey(); },
+      [](const EndOfInput& e) { EXPECT_NE(e.what().find("end of input"), std::string::npos); }));
 
   ScriptedKeyboard listed({keys::kLeft, "p"});
   EXPECT_EQ(listed.WaitKey().navigation, kNavPrevious);

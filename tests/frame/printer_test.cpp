@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "frame/printer.h"
-#include "temp_dir.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scratch_dir.h"
 #include "trap_fixture.h"
 
 namespace payroll {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::ThrowsFatalStop;
 using testing::TrapFixture;
-using testing::WriteFile;
+using testing::WriteBytes;
 
 TEST(PrinterDevices, DeviceTextChoosesTheDevice) {
   struct Row {
@@ -59,9 +61,9 @@ TEST(PrinterDevices, DeviceTextChoosesTheDevice) {
 }
 
 TEST(PrinterFile, EmptiedAtTheFirstOpeningOfARunThenAddedTo) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string path = dir / "REPORT.TXT";
-  WriteFile(path, "LAST RUN\r\n");
+  WriteBytes(path, "LAST RUN\r\n");
   TrapFixture f;
   {
     SystemPrinterOpener run;
@@ -75,17 +77,17 @@ TEST(PrinterFile, EmptiedAtTheFirstOpeningOfARunThenAddedTo) {
     w2.Open();
     w2.FormFeed();
   }
-  EXPECT_EQ(ReadFile(path), "W-2\r\nW-3\r\n\f");
+  EXPECT_EQ(ReadBytes(path), "W-2\r\nW-3\r\n\f");
   SystemPrinterOpener next_run;
   Printer p(next_run, f.trap, path, kReportPrinterWidth);
   p.Open();
   p.PrintLine("NEXT");
-  EXPECT_EQ(ReadFile(path), "NEXT\r\n");
+  EXPECT_EQ(ReadBytes(path), "NEXT\r\n");
   EXPECT_EQ(f.trap.printer_prompts(), 0);
 }
 
 TEST(PrinterFile, MarginLineEndsAndFormFeed) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string path = dir / "REG.TXT";
   TrapFixture f;
   SystemPrinterOpener run;
@@ -99,7 +101,7 @@ TEST(PrinterFile, MarginLineEndsAndFormFeed) {
   p.PrintLineNoMargin("STUB");
   PrintCentred(p, "DEPARTMENTAL REGISTER");  // 21 characters: 56 blanks
   p.FormFeed();
-  EXPECT_EQ(ReadFile(path), "\x1b\x0f    EARNINGS REGISTER\r\n\r\n\x1b\x12\r\nSTUB\r\n    " +
+  EXPECT_EQ(ReadBytes(path), "\x1b\x0f    EARNINGS REGISTER\r\n\r\n\x1b\x12\r\nSTUB\r\n    " +
                                 std::string(56, ' ') + "DEPARTMENTAL REGISTER\r\n\f");
 }
 
@@ -212,12 +214,7 @@ TEST(PrinterFaults, OutputWithoutAnOpenChannelIsFatal) {
     p.Open();
     EXPECT_EQ(f.trap.last_error(), err::kPermissionDenied);
     EXPECT_TRUE(f.keys.seen.empty());
-    try {
-      p.PrintLine("LOST?");
-      ADD_FAILURE();
-    } catch (const FatalStop& stop) {
-      EXPECT_EQ(stop.number(), err::kBadFileNumber);
-    }
+    EXPECT_TRUE(ThrowsFatalStop(err::kBadFileNumber, [&] { p.PrintLine("LOST?"); }));
   }
 }
 
@@ -237,7 +234,7 @@ TEST(PrinterFaults, DeviceFullBringsUpTheOfflinePrompt) {
 }
 
 TEST(PrinterFaults, MissingPortOrDirectoryIsFatal) {
-  TempDir dir;
+  ScratchDir dir;
   struct Row {
     std::string device;
     int number;
@@ -248,12 +245,7 @@ TEST(PrinterFaults, MissingPortOrDirectoryIsFatal) {
     TrapFixture f({"k"});
     SystemPrinterOpener run;
     Printer p(run, f.trap, r.device, kReportPrinterWidth);
-    try {
-      p.Open();
-      ADD_FAILURE() << r.device;
-    } catch (const FatalStop& stop) {
-      EXPECT_EQ(stop.number(), r.number) << r.device;
-    }
+    EXPECT_TRUE(ThrowsFatalStop(r.number, [&] { p.Open(); })) << r.device;
   }
 }
 

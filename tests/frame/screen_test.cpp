@@ -11,9 +11,13 @@
 #include "frame/errors.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/memory_screen.h"
 
 namespace payroll {
 namespace {
+
+using testing::ThrowsPayrollError;
 
 int FirstUsedColumn(const MemoryScreen& s, int row) {
   for (int c = 1; c <= Screen::kColumns; ++c) {
@@ -124,13 +128,10 @@ TEST(MemoryScreen, ClearCursorAndBeep) {
 
 TEST(MemoryScreen, PositionsAndColoursOffTheScreenAreErrors) {
   MemoryScreen s;
-  for (auto [row, column] : std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
-    try {
-      s.Locate(row, column);
-      ADD_FAILURE() << row << "," << column;
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kBadInput);
-    }
+  for (const std::pair<int, int>& at :
+       std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, [&] { s.Locate(at.first, at.second); }))
+        << at.first << "," << at.second;
   }
   EXPECT_THROW(s.SetColor(32, 0), PayrollError);
   EXPECT_THROW(s.SetColor(7, 16), PayrollError);

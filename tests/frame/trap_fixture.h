@@ -10,6 +10,7 @@
 #include "frame/errors.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
+#include "tests/support/memory_screen.h"
 
 namespace payroll::testing {
 

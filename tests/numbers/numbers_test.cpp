@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/numbers.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
@@ -80,12 +81,8 @@ TEST(ZeroPad, RejectsTooManyDigits) {
   EXPECT_THROW(ZeroPad(-100000, 5), std::out_of_range);
   EXPECT_THROW(ZeroPad(LLONG_MIN, 5), std::out_of_range);
   EXPECT_THROW(ZeroPad(1, -1), std::invalid_argument);
-  try {
-    ZeroPad(123456, 5);
-    FAIL() << "no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_NE(std::string(e.what()).find("123456"), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(
+      testing::ThrowsWithMessage<std::out_of_range>({"123456"}, [] { ZeroPad(123456, 5); }));
 }
 
 TEST(AddToSingle, StoresTheRoundedSum) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/numbers.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
@@ -165,12 +166,8 @@ TEST(Picture, RejectsMissingValuesFieldsAndNonNumbers) {
                std::invalid_argument);
   EXPECT_THROW(Picture("###.##", {std::numeric_limits<double>::infinity()}),
                std::invalid_argument);
-  try {
-    Picture("AMT ####.## ####.##", {1});
-    FAIL() << "no exception";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("AMT ####.## ####.##"), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(testing::ThrowsWithMessage<std::invalid_argument>(
+      {"AMT ####.## ####.##"}, [] { Picture("AMT ####.## ####.##", {1}); }));
 }
 
 TEST(Picture, ExtremeMagnitudes) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/text.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
@@ -57,14 +58,8 @@ TEST(Cp437, RejectsCharactersWithoutAByteAndBadUtf8) {
                           "A\x80", "\xF4\x90\x80\x80"}) {
     EXPECT_THROW(Utf8ToCp437(bad), std::invalid_argument) << bad;
   }
-  try {
-    Utf8ToCp437("COST 5€");
-    FAIL() << "no exception";
-  } catch (const std::invalid_argument& e) {
-    std::string what = e.what();
-    EXPECT_NE(what.find("€"), std::string::npos) << what;
-    EXPECT_NE(what.find("U+20AC"), std::string::npos) << what;
-  }
+  EXPECT_TRUE(testing::ThrowsWithMessage<std::invalid_argument>({"€", "U+20AC"},
+                                                                [] { Utf8ToCp437("COST 5€"); }));
 }
 
 TEST(QuoteExcerpt, QuotesAShortPrintablePart) {

@@ -6,6 +6,7 @@
 #include "frame/numbers.h"
 #include "payrun/pay/pr_check.h"
 #include "pay_fixture.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
@@ -15,6 +16,7 @@ using testing::Entry;
 using testing::HourlyEmployee;
 using testing::Num;
 using testing::Pay;
+using testing::ThrowsPayrollErrorSaying;
 using testing::Txt;
 
 TEST(ComputePay, WorkedWeeklyPay) {
@@ -58,6 +60,9 @@ TEST(ComputePay, SlotPayByRateTypeAndFrequency) {
     const char* double_time_hours;
     double regular, overtime, double_time;
   };
+  // The semi-monthly and monthly factors, 1.5 and 2 over 86.66 and 173.33
+  // hours, as the singles the pay multiplies by.
+  const auto single = [](float factor) { return static_cast<double>(factor); };
   const Case cases[] = {
       {"H", "W", "10.00", "40", "5", "2", 400.00, 75.00, 40.00},
       // Hourly amounts are rounded to cents, each on its own.
@@ -67,9 +72,11 @@ TEST(ComputePay, SlotPayByRateTypeAndFrequency) {
       {"S", "B", "1600.00", "", "4", "", 1600.00, 120.00, 0},
       {"S", "W", "800.00", "", "2", "1", 800.00, 60.00, 40.00},
       {"S", "A", "52000", "", "10", "", 52000.00, 375.00, 0},
-      // Semi-monthly and monthly use single-precision factors.
-      {"S", "S", "1733.20", "", "4", "2", 1733.20, 119.99999512135983, 79.99999459534884},
-      {"S", "M", "3466.40", "", "4", "2", 3466.40, 119.99307356774807, 79.9953845307231},
+      // Semi-monthly and monthly: salary x hours x the factor, not rounded.
+      {"S", "S", "1733.20", "", "4", "2", 1733.20, 1733.20 * 4 * single(0.017309023f),
+       1733.20 * 2 * single(0.0230786974f)},
+      {"S", "M", "3466.40", "", "4", "2", 3466.40, 3466.40 * 4 * single(0.0086540125f),
+       3466.40 * 2 * single(0.0115386833f)},
       // Daily salary: no overtime or double time whatever the hours.
       {"S", "D", "200.00", "", "5", "5", 200.00, 0, 0},
   };
@@ -387,33 +394,43 @@ TEST(ComputePay, ABalanceTooWideForItsFieldStopsThePay) {
   Num(in[RegularHours1], "40");
   EXPECT_EQ(Pay(e, in).employee.Balance3, "11900.55");
   Num(e.Balance3, "-9999.99");  // -10,099.99 does not fit
-  try {
-    Pay(e, in);
-    ADD_FAILURE() << "no error";
-  } catch (const PayrollError& err) {
-    EXPECT_EQ(err.code(), err::kOverflow);
-    EXPECT_EQ(std::string(err.what()),
-              "Employee 1001: Balance3 of -10099.99 does not fit its 8-character field");
-  }
+  EXPECT_TRUE(ThrowsPayrollErrorSaying(
+      err::kOverflow, "Employee 1001: Balance3 of -10099.99 does not fit its 8-character field",
+      [&] { Pay(e, in); }));
 }
 
+// The withholding follows the lowered wages. Weekly, single, no exemptions,
+// so the federal A is the wages and the state's annual wages are 52 x W less
+// the 1,966 standard deduction:
+//   wages   federal                            state (annual tax / 52)
+//   500.00  53.55 + 28% x (500 - 378) = 87.71  Y 26,000, A 24,034:
+//                                              684.62 + 8% x 4,212 = 1,021.58; 19.65
+//   400.00  53.55 + 28% x 22 = 59.71           Y 20,800, A 18,834:
+//                                              351.98 + 6% x 4,556 = 625.34; 12.03
+//   450.00  53.55 + 28% x 72 = 73.71           Y 23,400, A 21,434:
+//                                              684.62 + 8% x 1,612 = 813.58; 15.65
+//   350.00  15% x (350 - 21) = 49.35           Y 18,200, A 16,234:
+//                                              351.98 + 6% x 1,956 = 469.34; 9.03
+//     0.00  0                                  0
+//   470.00  53.55 + 28% x 92 = 79.31           Y 24,440, A 22,474:
+//                                              684.62 + 8% x 2,652 = 896.78; 17.25
 TEST(ComputePay, Deduction401LowersWithholdingWagesOnly) {
   struct Case {
     const char* name3;
     const char* name4;
     const char* d3;
     const char* d4;
-    double wages;
+    double wages, federal, state;
     const char* balance3 = "";
   };
   const Case cases[] = {
-      {"LOAN", "ADVANCE", "100.00", "50.00", 500.00},
-      {"401K", "ADVANCE", "100.00", "50.00", 400.00},
-      {"LOAN", "PLAN 401", "100.00", "50.00", 450.00},
-      {"401K", "401(B)", "100.00", "50.00", 350.00},
-      {"401K", "ADVANCE", "600.00", "", 0.0},  // larger than gross: 0, not negative
+      {"LOAN", "ADVANCE", "100.00", "50.00", 500.00, 87.71, 19.65},
+      {"401K", "ADVANCE", "100.00", "50.00", 400.00, 59.71, 12.03},
+      {"LOAN", "PLAN 401", "100.00", "50.00", 450.00, 73.71, 15.65},
+      {"401K", "401(B)", "100.00", "50.00", 350.00, 49.35, 9.03},
+      {"401K", "ADVANCE", "600.00", "", 0.0, 0, 0},  // larger than gross: 0, not negative
       // The plan takes what the balance left of the deduction, not the standing amount.
-      {"401K", "ADVANCE", "100.00", "", 470.00, "30.00"},
+      {"401K", "ADVANCE", "100.00", "", 470.00, 79.31, 17.25, "30.00"},
   };
   for (const Case& c : cases) {
     CommonBlock common = Company();
@@ -431,9 +448,8 @@ TEST(ComputePay, Deduction401LowersWithholdingWagesOnly) {
     Num(in[RegularHours1], "50");
     const PayResult r = Pay(e, in, BlankYtdRecord(), common).result;
     EXPECT_EQ(r.withholding_wages, c.wages) << c.name3 << " " << c.name4;
-    EXPECT_EQ(r.federal_tax,
-              RoundCents(FederalTableWithholding(c.wages, Frequency::Weekly, "S", 0)));
-    EXPECT_EQ(r.state_tax, RoundCents(StateScheduleWithholding(c.wages, Frequency::Weekly, "S", 0)));
+    EXPECT_EQ(r.federal_tax, c.federal) << c.wages;
+    EXPECT_EQ(r.state_tax, c.state) << c.wages;
     EXPECT_EQ(r.fica_tax, RoundCents(500 * 0.0751));  // FICA and SDI on the full gross
     EXPECT_EQ(r.sdi_tax, 4.50);
   }
@@ -549,13 +565,8 @@ TEST(ComputePay, AFrequencyOutsideTheSixStopsThePay) {
     common.PayCycle = c.cycle;
     PayInputRecord in = Entry();
     Txt(in[FrequencyOverride], c.entered);
-    try {
-      Pay(e, in, BlankYtdRecord(), common);
-      ADD_FAILURE() << c.message;
-    } catch (const PayrollError& err) {
-      EXPECT_EQ(err.code(), err::kBadInput);
-      EXPECT_EQ(std::string(err.what()), c.message);
-    }
+    EXPECT_TRUE(ThrowsPayrollErrorSaying(err::kBadInput, c.message,
+                                         [&] { Pay(e, in, BlankYtdRecord(), common); }));
   }
 }
 

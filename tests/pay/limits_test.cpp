@@ -3,12 +3,14 @@
 #include "frame/numbers.h"
 #include "payrun/pay/limits89.h"
 #include "pay_fixture.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
 
 using testing::HourlyEmployee;
 using testing::Num;
+using testing::ThrowsPayrollError;
 using testing::Txt;
 
 TEST(FicaAndSdiOfPay, FlagsOverridesAndMeals) {
@@ -241,27 +243,16 @@ TEST(UpdateYearToDate, ATotalThatDoesNotFitStopsTheUpdate) {
     Num(y.*c.year, c.stored);
     PayResult p = SamplePay();
     p.*c.amount = c.value;
-    try {
-      UpdateYearToDate(y, p, 1);
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kOverflow) << c.what;
-      const std::string m = e.what();
-      EXPECT_NE(m.find("Employee 1001"), std::string::npos) << m;
-      EXPECT_NE(m.find(c.field), std::string::npos) << m;
-    }
+    EXPECT_TRUE(ThrowsPayrollError(err::kOverflow, {"Employee 1001", c.field},
+                                   [&] { UpdateYearToDate(y, p, 1); }))
+        << c.what;
   }
   // A quarter field is named with its quarter.
   YtdRecord y = BlankYtdRecord();
   Num(y.GrossQ[3], "999999.99");
   PayResult p = SamplePay();
-  try {
-    UpdateYearToDate(y, p, 4);
-    ADD_FAILURE() << "no error";
-  } catch (const PayrollError& e) {
-    EXPECT_NE(std::string(e.what()).find("GrossQ[4] of 1001234.49"), std::string::npos)
-        << e.what();
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kOverflow, "GrossQ[4] of 1001234.49",
+                                 [&] { UpdateYearToDate(y, p, 4); }));
   // Totals that fit are stored in full, up to the last character; one that
   // fits only without its leading blank is stored without it.
   y = BlankYtdRecord();
@@ -284,13 +275,8 @@ TEST(UpdateYearToDate, ADeductionSingleTooLargeForTheCentStops) {
   p.deduction_2 = 0.99;
   EXPECT_EQ(UpdateYearToDate(y, p, 1).Deduction2Ytd, 131071.99f);
   p.deduction_2 = 1.00;
-  try {
-    UpdateYearToDate(y, p, 1);
-    ADD_FAILURE() << "no error";
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kOverflow);
-    EXPECT_NE(std::string(e.what()).find("Deduction2Ytd"), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(
+      ThrowsPayrollError(err::kOverflow, "Deduction2Ytd", [&] { UpdateYearToDate(y, p, 1); }));
 }
 
 TEST(UpdateYearToDate, QuarterOutsideOneToFourIsRefused) {

@@ -3,6 +3,7 @@
 #include "files/encoding.h"
 #include "payrun/pay/pr_check.h"
 #include "pay_fixture.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
@@ -12,6 +13,7 @@ using testing::Entry;
 using testing::HourlyEmployee;
 using testing::Num;
 using testing::Pay;
+using testing::ThrowsPayrollErrorSaying;
 using testing::Txt;
 
 TEST(LoadEntry, AnOrdinaryEntryIsTakenAsStored) {
@@ -72,14 +74,9 @@ TEST(LoadEntry, AVoidNegatesItsAmountsAndCarriesItsPayAsSingles) {
 TEST(LoadEntry, AFieldOfTheWrongWidthIsRefused) {
   PayInputRecord in = Entry();
   in[Tips] = "12.50";
-  try {
-    LoadEntry(in);
-    ADD_FAILURE() << "no error";
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kBadFileData);
-    EXPECT_EQ(std::string(e.what()),
-              "Employee 1001: pay input field Tips holds 5 characters instead of 8");
-  }
+  EXPECT_TRUE(ThrowsPayrollErrorSaying(
+      err::kBadFileData, "Employee 1001: pay input field Tips holds 5 characters instead of 8",
+      [&] { LoadEntry(in); }));
 }
 
 TEST(UpdateEmployeeAfterPay, NothingChangesWithoutMasterChanged) {
@@ -140,14 +137,10 @@ TEST(UpdateEmployeeAfterPay, ADateThatIsNotMmDdYyyyIsRefused) {
   for (const char* date : {"3/31/1989", "03/31/89", "", "03-3X-1989"}) {
     CommonBlock common = Company();
     common.PeriodEndingDate = date;
-    try {
-      UpdateEmployeeAfterPay(e, LoadEntry(in), p.result, common);
-      ADD_FAILURE() << date;
-    } catch (const PayrollError& err) {
-      EXPECT_EQ(err.code(), err::kBadInput);
-      EXPECT_EQ(std::string(err.what()), std::string("Employee 1001: the period-ending date \"") +
-                                             date + "\" is not MM/DD/YYYY");
-    }
+    EXPECT_TRUE(ThrowsPayrollErrorSaying(
+        err::kBadInput,
+        std::string("Employee 1001: the period-ending date \"") + date + "\" is not MM/DD/YYYY",
+        [&] { UpdateEmployeeAfterPay(e, LoadEntry(in), p.result, common); }));
   }
   CommonBlock common = Company();
   common.PeriodEndingDate = "12/15/1989";

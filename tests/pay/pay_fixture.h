@@ -10,6 +10,7 @@
 #include "files/encoding.h"
 #include "files/pre.h"
 #include "files/ytd.h"
+#include "tests/support/common_block.h"
 #include "frame/common.h"
 #include "payrun/pay/pr_check.h"
 #include "tests/support/record_fields.h"
@@ -36,14 +37,10 @@ inline EmployeeRecord HourlyEmployee() {
 }
 
 inline CommonBlock Company() {
-  CommonBlock c;
-  c.PayCycle = "W";
+  CommonBlock c = FixtureCommon();
   c.PayDate = "04/07/1989";
   c.PeriodEndingDate = "03/31/1989";
-  c.DeductionName1 = "MEDICAL";
   c.DeductionName2 = "CREDIT UNION";
-  c.DeductionName3 = "LOAN";
-  c.DeductionName4 = "ADVANCE";
   return c;
 }
 

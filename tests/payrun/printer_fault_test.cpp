@@ -68,8 +68,6 @@ TEST(PrinterNeverBack, EscAtTheOfflinePromptStopsTheRunAndCommitsNothing) {
 // The real program on a report printer that is a full device.
 TEST(PrinterNeverBack, PayrunOnDevFullEndsAtEsc) {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  for (const char* p : {"payrun", "1989MENU.EXE"})
-    if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Company company;
   company.common.ProgramPath = bin;

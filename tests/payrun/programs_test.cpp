@@ -12,14 +12,6 @@
 namespace payroll::testing {
 namespace {
 
-// The built programs, or empty when one of them is missing.
-std::string BuiltPrograms() {
-  const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  for (const char* p : {"paymenu", "payrun", "1989MENU.EXE"})
-    if (!std::filesystem::exists(bin + p)) return "";
-  return bin;
-}
-
 // One employee and these payroll entries, the programs and printer files of
 // the build, the last cheque used 01041 in the control file and in the
 // hand-over file, as the menu holds it.
@@ -37,8 +29,7 @@ void SetUpMenuCompany(Company& company, const std::string& bin,
 }
 
 TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
-  const std::string bin = BuiltPrograms();
-  if (bin.empty()) GTEST_SKIP() << "the programs are not built";
+  const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
   Company company;
   SetUpMenuCompany(company, bin, {Hours("1", "40")});
 
@@ -58,8 +49,7 @@ TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
 }
 
 TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
-  const std::string bin = BuiltPrograms();
-  if (bin.empty()) GTEST_SKIP() << "the programs are not built";
+  const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
   Company company;
   SetUpMenuCompany(company, bin, {Hours("1", "40"), Hours("5", "8")});
   const auto before = company.Snapshot();
@@ -99,7 +89,6 @@ TEST(Programs, HelpIsAShortUsageOnStandardOutput) {
   ScratchDir dir;
   for (const char* p : {"payrun", "taxforms", "paymenu"}) {
     SCOPED_TRACE(p);
-    if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
     const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
     const std::string cmd =
         "cd " + dir.dir() + " && " + bin + p + " --help > " + out + " 2> " + err + " < /dev/null";

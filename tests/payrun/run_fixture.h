@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "tests/support/scratch_dir.h"
 
 #include "files/company.h"
 #include "files/encoding.h"
@@ -31,7 +30,13 @@
 #include "frame/screen.h"
 #include "payrun/later_pages.h"
 #include "payrun/run.h"
+#include "tests/support/common_block.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll::testing {
 
@@ -103,35 +108,7 @@ class RecordingStarter : public ProgramStarter {
 
 class Company {
  public:
-  Company() {
-    common.AccountNumber = "1234";
-    common.CompanyName = "ORCHARD SUPPLY CO";
-    common.FederalId = "94-1234567";
-    common.StateId = "123-4567-8";
-    common.SuiRate = 0.034;
-    common.TrainingTaxRate = 0.001;
-    common.PayCycle = "W";
-    common.CompanyAddress1 = "100 MAIN ST";
-    common.CompanyAddress2 = "FRESNO, CA 93701";
-    common.CompanyAddress3 = "";
-    common.CompanyPhone = "209-555-0100";
-    common.PayDate = "03/24/1989";
-    common.PeriodEndingDate = "03/17/1989";
-    common.NormalPitch = "\x12";
-    common.CompressedPitch = "\x0f";
-    common.ReportMargin = "  ";
-    common.ProgramPath = dir.prefix();
-    common.DataPath = dir.prefix();
-    common.ColourFlag = "COL";
-    common.ReportPrinterDevice = "REPORT";
-    common.ChequePrinterDevice = "CHEQUE";
-    common.DeductionName1 = "MEDICAL";
-    common.DeductionName2 = "UNION";
-    common.DeductionName3 = "LOAN";
-    common.DeductionName4 = "ADVANCE";
-    common.ChequeStock = "C";
-    common.ChequeNumber = "01001";
-  }
+  Company() : common(FixtureCommon(dir.prefix())) {}
 
   CompanyFiles files() const { return CompanyFiles(common); }
   std::string handover() const { return dir.prefix() + "run.blk"; }

@@ -16,8 +16,12 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/common_block.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll {
 namespace {
@@ -53,20 +57,14 @@ std::string NumberOnStub(const std::string& line) {
 }
 
 CommonBlock Company() {
-  CommonBlock c;
-  c.AccountNumber = "1234";
+  CommonBlock c = testing::FixtureCommon();
   c.CompanyName = "ACME TOOL WORKS";
   c.CompanyAddress1 = "100 MAIN STREET";
   c.CompanyAddress2 = "FRESNO, CA 93701";
   c.CompanyAddress3 = "(209) 555-0100";
   c.PayDate = "04/07/1989";
   c.PeriodEndingDate = "03/31/1989";
-  c.DeductionName1 = "MEDICAL";
   c.DeductionName2 = "CREDIT UNION";
-  c.DeductionName3 = "LOAN";
-  c.DeductionName4 = "ADVANCE";
-  c.ChequeStock = "C";
-  c.ChequeNumber = "01001";
   return c;
 }
 

@@ -11,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include "tests/support/scratch_dir.h"
 #include <vector>
 
 #include "frame/colors.h"
@@ -20,6 +19,11 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
+#include "tests/support/common_block.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll::testing {
 
@@ -63,17 +67,12 @@ struct PrinterFixture {
 };
 
 inline CommonBlock PagesCommon() {
-  CommonBlock c;
+  CommonBlock c = FixtureCommon();
   c.AccountNumber = "001234";
   c.CompanyName = "ACME TOOL & DIE";
   c.FederalId = "95-1234567";
-  c.StateId = "123-4567-8";
-  c.SuiRate = 0.034;
-  c.TrainingTaxRate = 0.001;
-  c.PayCycle = "W";
   c.CompanyAddress1 = "100 MAIN STREET";
   c.CompanyAddress2 = "FRESNO, CA 93721";
-  c.CompanyAddress3 = "";
   c.CompanyPhone = "(209) 555-1212";
   c.PayDate = "01/13/1989";
   c.PeriodEndingDate = "01/07/1989";

@@ -18,8 +18,13 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/common_block.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll {
 namespace {
@@ -57,8 +62,7 @@ std::vector<std::string> Lines(const std::string& paper) {
 }
 
 CommonBlock Company() {
-  CommonBlock c;
-  c.AccountNumber = "1234";
+  CommonBlock c = testing::FixtureCommon();
   c.CompanyName = "ACME TOOL WORKS";
   c.CompanyAddress1 = "100 MAIN STREET";
   c.CompanyAddress2 = "FRESNO, CA 93701";

@@ -29,8 +29,12 @@
 #include "frame/screen.h"
 #include "taxforms/driver.h"
 #include "taxforms/report_io.h"
+#include "tests/support/common_block.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_keyboard.h"
 
 namespace payroll::testing {
 
@@ -68,34 +72,14 @@ inline YtdRecord ZeroYtd() {
 
 class ReportCompany {
  public:
-  ReportCompany() {
-    common.AccountNumber = "1234";
-    common.CompanyName = "ORCHARD SUPPLY CO";
-    common.FederalId = "94-1234567";
-    common.StateId = "123-4567-8";
-    common.SuiRate = 0.034;
-    common.TrainingTaxRate = 0.001;
-    common.PayCycle = "W";
-    common.CompanyAddress1 = "100 MAIN ST";
-    common.CompanyAddress2 = "FRESNO, CA 93701";
+  // The deduction names as the menu program stores them, blank-padded; the
+  // report margin is the payroll run's, which no report of taxforms uses.
+  ReportCompany() : common(FixtureCommon(dir.prefix())) {
     common.CompanyAddress3 = "USA";
-    common.CompanyPhone = "209-555-0100";
-    common.PayDate = "03/24/1989";
-    common.PeriodEndingDate = "03/17/1989";
-    common.NormalPitch = "\x12";
-    common.CompressedPitch = "\x0f";
-    common.ReportMargin = "  ";  // the payroll run's; no report of taxforms uses it
-    common.ProgramPath = dir.prefix();
-    common.DataPath = dir.prefix();
-    common.ColourFlag = "COL";
-    common.ReportPrinterDevice = "REPORT";
-    common.ChequePrinterDevice = "CHEQUE";
     common.DeductionName1 = "MEDICAL        ";
     common.DeductionName2 = "UNION DUES     ";
     common.DeductionName3 = "LOAN           ";
     common.DeductionName4 = "ADVANCE        ";
-    common.ChequeStock = "C";
-    common.ChequeNumber = "01001";
     common.ReportSelector = 1;
     std::ofstream(dir / "1989MENU.EXE");  // the menu program to chain back to
   }
@@ -220,6 +204,21 @@ inline std::unique_ptr<ProgramRun> RunTaxforms(ReportCompany& company, std::stri
       company.common, company.handover(),
       {run->screen, run->keyboard, run->printers, run->starter, run->err}, reports);
   return run;
+}
+
+// A report run from the menu with report_keys, then leave_keys: run twice
+// over in one program run, it prints its pages twice over, nothing carried
+// from the first into the second. Returns what the single run printed.
+inline std::string ExpectTheSameEachRun(ReportCompany& company, const YearEndReports& reports,
+                                        const std::string& report_keys,
+                                        const std::string& leave_keys) {
+  const auto once = RunTaxforms(company, report_keys + leave_keys, reports);
+  const auto twice = RunTaxforms(company, report_keys + report_keys + leave_keys, reports);
+  const std::string& first = once->Output(company.common);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(twice->Output(company.common), first + first);
+  EXPECT_EQ(twice->status, kExitOk);
+  return first;
 }
 
 }  // namespace payroll::testing

@@ -240,66 +240,77 @@ TEST(De3Listing, EightEmployeesStandOnTheDe3) {
   EXPECT_EQ(p.de3[61], "                     M3 Total of this page or of DE-3B's attached     8,036.00\f");
 }
 
-TEST(De3Listing, NineEmployeesGoOnOnePartFilledDe3bPage) {
-  ReportCompany company;
-  SetListed(company, 9);
-  std::size_t keys_left = 0;
-  const Printout p = Quarter1(company, "P", &keys_left);
-  EXPECT_EQ(p.openings, 2);
-  EXPECT_EQ(keys_left, 0u);
-  ASSERT_EQ(p.de3.size(), 62u);
-  for (int i = 45; i < 61; ++i) EXPECT_EQ(p.de3[static_cast<std::size_t>(i)], "") << i;
-  EXPECT_EQ(p.de3[61], "                     M3 Total of this page or of DE-3B's attached     9,045.00\f");
+// One DE-3B page of a listing: EMPfirst to EMPlast, then the footer lines
+// with the page total and the page number.
+struct De3bPage {
+  int first, last;
+  std::string quarter_line;  // on page 1 with the page count and the M3 total
+  std::string total, number;
+};
 
-  std::vector<std::string> expected = De3bHeader(
-      "      03/31/89" + Spaces(22) + "1" + Spaces(13) + "9,045.00");
-  for (int i = 1; i <= 9; ++i) {
-    expected.push_back(De3bRow(i));
-    expected.push_back("");
+// The page as printed: the listing rows, then on a part-filled page the
+// empty rows before the footer, on a full page an empty line after it.
+std::vector<std::string> De3bPageLines(const De3bPage& page) {
+  std::vector<std::string> lines = De3bHeader(page.quarter_line);
+  for (int i = page.first; i <= page.last; ++i) {
+    lines.push_back(De3bRow(i));
+    lines.push_back("");
   }
-  expected.insert(expected.end(), 22, "");
-  expected.push_back(Spaces(56) + "9,045.00");
-  expected.push_back(Spaces(75) + "1");
-  expected.push_back("\f");
-  EXPECT_EQ(p.de3b, expected);
+  const int rows = page.last - page.first + 1;
+  lines.insert(lines.end(), static_cast<std::size_t>(2 * (20 - rows)), "");
+  lines.push_back(page.total);
+  lines.push_back(page.number);
+  if (rows == 20) lines.push_back("");
+  return lines;
 }
 
-TEST(De3Listing, TwentyEmployeesFillOnePage) {
-  ReportCompany company;
-  SetListed(company, 20);
-  const Printout p = Quarter1(company, "P");
-  std::vector<std::string> expected = De3bHeader(
-      "      03/31/89" + Spaces(22) + "1" + Spaces(12) + "20,210.00");
-  for (int i = 1; i <= 20; ++i) {
-    expected.push_back(De3bRow(i));
-    expected.push_back("");
-  }
-  expected.push_back(Spaces(51) + "20,210.00");
-  expected.push_back(Spaces(71) + "1");
-  expected.push_back("");
-  expected.push_back("\f");
-  EXPECT_EQ(p.de3b, expected);
-}
+// More than eight employees: the DE-3 lists none and carries their total on
+// its M3 line, and the DE-3B forms list them, twenty to a page. A part-filled
+// page's footer stands four columns further right than a full page's.
+TEST(De3Listing, MoreThanEightEmployeesGoOnDe3bPagesOfTwenty) {
+  struct Case {
+    int employees;
+    std::string m3;
+    std::vector<De3bPage> pages;
+  };
+  const std::string m3 = "                     M3 Total of this page or of DE-3B's attached";
+  const std::vector<Case> cases = {
+      {9,
+       m3 + "     9,045.00\f",
+       {{1, 9, "      03/31/89" + Spaces(22) + "1" + Spaces(13) + "9,045.00",
+         Spaces(56) + "9,045.00", Spaces(75) + "1"}}},
+      {20,
+       m3 + "    20,210.00\f",
+       {{1, 20, "      03/31/89" + Spaces(22) + "1" + Spaces(12) + "20,210.00",
+         Spaces(51) + "20,210.00", Spaces(71) + "1"}}},
+      {21,
+       m3 + "    21,231.00\f",
+       {{1, 20, "      03/31/89" + Spaces(22) + "2" + Spaces(12) + "21,231.00",
+         Spaces(51) + "20,210.00", Spaces(71) + "1"},
+        {21, 21, "      03/31/89", Spaces(56) + "1,021.00", Spaces(75) + "2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.employees) + " employees");
+    ReportCompany company;
+    SetListed(company, c.employees);
+    std::size_t keys_left = 0;
+    const Printout p = Quarter1(company, "P", &keys_left);
+    EXPECT_EQ(p.openings, 2);
+    EXPECT_EQ(keys_left, 0u);
+    ASSERT_EQ(p.de3.size(), 62u);
+    for (std::size_t i = 45; i < 61; ++i) EXPECT_EQ(p.de3[i], "") << i;
+    EXPECT_EQ(p.de3[61], c.m3);
 
-TEST(De3Listing, TwentyOneEmployeesTakeTwoPages) {
-  ReportCompany company;
-  SetListed(company, 21);
-  const Printout p = Quarter1(company, "P");
-  ASSERT_EQ(p.de3b.size(), 63u + 64u);
-  EXPECT_EQ(p.de3b[16], "      03/31/89" + Spaces(22) + "2" + Spaces(12) + "21,231.00");
-  EXPECT_EQ(p.de3b[60], Spaces(51) + "20,210.00");
-  EXPECT_EQ(p.de3b[61], Spaces(71) + "1");
-  EXPECT_EQ(p.de3b[62], "");
-  // Page 2 starts with a form feed and has no page count.
-  std::vector<std::string> page_2 = De3bHeader("      03/31/89");
-  page_2.insert(page_2.begin(), "\f");
-  page_2.push_back(De3bRow(21));
-  page_2.push_back("");
-  page_2.insert(page_2.end(), 38, "");
-  page_2.push_back(Spaces(56) + "1,021.00");
-  page_2.push_back(Spaces(75) + "2");
-  page_2.push_back("\f");
-  EXPECT_EQ(std::vector<std::string>(p.de3b.begin() + 63, p.de3b.end()), page_2);
+    // Each later page starts with a form feed; the last ends with one.
+    std::vector<std::string> expected;
+    for (const De3bPage& page : c.pages) {
+      if (!expected.empty()) expected.push_back("\f");
+      const std::vector<std::string> lines = De3bPageLines(page);
+      expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    expected.push_back("\f");
+    EXPECT_EQ(p.de3b, expected);
+  }
 }
 
 TEST(De3Listing, AlignmentTestPageBeforeTheForms) {

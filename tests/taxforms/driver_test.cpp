@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/rules89.h"
+#include "tests/support/expect_error.h"
 #include "tests/support/taxforms_fixture.h"
 
 namespace payroll::testing {
@@ -176,15 +177,9 @@ TEST_F(TaxformsTest, ShortEmployeeFileIsRefusedNamingIt) {
   company.files().WriteControlRecord(1, 3, "");
   company.common.ReportSelector = 2;
   ReportRun r(company);
-  try {
-    ReadEmployeeYears(r.company_files, r.io.employee_count);
-    FAIL() << "a count beyond the file was read";
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kBadFileData);
-    EXPECT_NE(std::string(e.what()).find("1234.EMP holds 1 records, fewer than the 3"),
-              std::string::npos)
-        << e.what();
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, "1234.EMP holds 1 records, fewer than the 3",
+                                 [&] { ReadEmployeeYears(r.company_files, r.io.employee_count); }))
+      << "a count beyond the file was read";
 }
 
 TEST_F(TaxformsTest, AlignmentDialoguePrintsATestPageForEveryKeyButP) {

@@ -15,6 +15,7 @@
 #include "frame/numbers.h"
 #include "payrun/reports/deposits.h"
 #include "taxforms/form941.h"
+#include "tests/support/expect_error.h"
 #include "tests/support/taxforms_fixture.h"
 
 namespace payroll::testing {
@@ -425,13 +426,8 @@ TEST_F(Form941Page, DamagedFilesStopTheFormBeforeThePrinterOpens) {
     SCOPED_TRACE(c.what);
     c.damage();
     ReportRun r(company);
-    try {
-      PrintForm941(r.io, 1);
-      ADD_FAILURE() << "printed from a damaged file";
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kBadFileData);
-      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, c.named, [&] { PrintForm941(r.io, 1); }))
+        << "printed from a damaged file";
     EXPECT_TRUE(r.printers.output().empty());
   }
 }

@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "tests/support/taxforms_fixture.h"
 #include "taxforms/yearend/earnings_report.h"
@@ -16,16 +14,11 @@
 namespace payroll::testing {
 namespace {
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::map<std::string, std::string> CompanyFileBytes(const ReportCompany& company) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(company.dir.path()))
     if (e.path().filename().string().rfind("1234.", 0) == 0)
-      files[e.path().filename().string()] = ReadFile(e.path().string());
+      files[e.path().filename().string()] = ReadBytes(e.path().string());
   return files;
 }
 
@@ -69,7 +62,6 @@ TEST(PrinterNeverBack, EscAtTheOfflinePromptStopsTaxforms) {
 
 TEST(PrinterNeverBack, TaxformsOnDevFullEndsAtEsc) {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  if (!std::filesystem::exists(bin + "taxforms")) GTEST_SKIP() << bin << "taxforms is not built";
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ReportCompany company;
   SetUpCompany(company);
@@ -84,11 +76,11 @@ TEST(PrinterNeverBack, TaxformsOnDevFullEndsAtEsc) {
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kExitFatal);
-  const std::string err = ReadFile(company.dir.prefix() + "err.txt");
+  const std::string err = ReadBytes(company.dir.prefix() + "err.txt");
   EXPECT_NE(err.find("taxforms: stopped by fatal error 57 (the printer \"/dev/full\""),
             std::string::npos)
       << err;
-  EXPECT_EQ(ReadFile(company.dir.prefix() + "out.txt").find("Earnings report"), std::string::npos)
+  EXPECT_EQ(ReadBytes(company.dir.prefix() + "out.txt").find("Earnings report"), std::string::npos)
       << "the menu was started";
   EXPECT_EQ(CompanyFileBytes(company), before);
 }

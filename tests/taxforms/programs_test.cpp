@@ -5,24 +5,14 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "tests/support/taxforms_fixture.h"
 
 namespace payroll::testing {
 namespace {
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(TaxformsProgram, MenuStartsTheQuarterFormsAndTheyChainBack) {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  for (const char* p : {"paymenu", "taxforms", "1989MENU.EXE"})
-    if (!std::filesystem::exists(bin + p)) GTEST_SKIP() << bin << p << " is not built";
   ReportCompany company;
   YtdRecord y = ZeroYtd();
   Num(y.GrossQ[0], "1000");
@@ -39,12 +29,12 @@ TEST(TaxformsProgram, MenuStartsTheQuarterFormsAndTheyChainBack) {
                           " --once quarter > " + company.dir.prefix() + "out.txt 2>&1";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(company.dir.prefix() + "out.txt");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(company.dir.prefix() + "out.txt");
   EXPECT_EQ(ReadHandOver(company.handover()).ReportSelector, 1);
-  const std::string report = ReadFile(company.dir.prefix() + "REPORT.PRN");
+  const std::string report = ReadBytes(company.dir.prefix() + "REPORT.PRN");
   EXPECT_NE(report.find("FEDERAL FORM 941 (Facsimile)"), std::string::npos);
   EXPECT_NE(report.find("DE-3 Quarterly Contribution Return"), std::string::npos);
-  EXPECT_NE(ReadFile(company.dir.prefix() + "out.txt").find("4  Earnings report"),
+  EXPECT_NE(ReadBytes(company.dir.prefix() + "out.txt").find("4  Earnings report"),
             std::string::npos);
   EXPECT_TRUE(company.files().Exists(CompanyFile::kTaxAccumulator));
 }

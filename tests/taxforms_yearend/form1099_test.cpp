@@ -129,14 +129,9 @@ TEST(Form1099Test, EachRunFromTheMenuPrintsTheSameAgain) {
   company.SetEmployees({Contractor("1", "EVANS", "555667777"), Contractor("2", "FOX", "1")},
                        {Gross("600"), Gross("2500")});
   const YearEndReports reports{{}, Print1099Forms, {}, {}, {}, {}};
-  const std::string report = keys::kDown + keys::kEnter + "xP";
-  const std::string leave = keys::kUp + keys::kEnter;
-  auto once = RunTaxforms(company, report + leave, reports);
-  auto twice = RunTaxforms(company, report + report + leave, reports);
-  const std::string& first = once->Output(company.common);
+  const std::string first = ExpectTheSameEachRun(
+      company, reports, keys::kDown + keys::kEnter + "xP", keys::kUp + keys::kEnter);
   EXPECT_EQ(PrintedLines(first).size(), kTestPage.size() + 2 * 23 + 1);
-  EXPECT_EQ(twice->Output(company.common), first + first);
-  EXPECT_EQ(twice->status, kExitOk);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // FUTA wages kept, and the page.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,12 +168,10 @@ TEST_F(Form940Test, TwiceFromTheYearEndMenu) {
   std::string item_5;
   for (int i = 0; i < 4; ++i) item_5 += keys::kDown;
   item_5 += keys::kEnter;
-  auto run = RunTaxforms(company, item_5 + item_5 + keys::kUp + keys::kEnter, reports);
-  EXPECT_EQ(run->status, kExitOk);
-  const std::vector<std::string> lines = PrintedLines(run->Output(company.common));
-  ASSERT_EQ(lines.size(), 110u);
-  EXPECT_TRUE(std::equal(lines.begin(), lines.begin() + 55, lines.begin() + 55));
-  EXPECT_EQ(lines[108], "               32.00        24.00         0.00         0.00        56.00");
+  const std::vector<std::string> lines =
+      PrintedLines(ExpectTheSameEachRun(company, reports, item_5, keys::kUp + keys::kEnter));
+  ASSERT_EQ(lines.size(), 55u);
+  EXPECT_EQ(lines[53], "               32.00        24.00         0.00         0.00        56.00");
 }
 
 }  // namespace

@@ -382,14 +382,7 @@ TEST_F(W3Test, EachRunFromTheMenuPrintsTheSameAgain) {
   const YearEndReports reports{PrintW2Forms, Print1099Forms, PrintW3, {}, {}, {}};
   const std::string enter = keys::kEnter, down = keys::kDown, up = keys::kUp;
   const std::string w2 = enter + "P", w3 = down + down + enter;
-  for (const std::string& report : {w2, w3}) {
-    auto once = RunTaxforms(company, report + up + enter, reports);
-    auto twice = RunTaxforms(company, report + report + up + enter, reports);
-    const std::string& first = once->Output(company.common);
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(twice->Output(company.common), first + first);
-    EXPECT_EQ(twice->status, kExitOk);
-  }
+  for (const std::string& report : {w2, w3}) ExpectTheSameEachRun(company, reports, report, up + enter);
 }
 
 }  // namespace

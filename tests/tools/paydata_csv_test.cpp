@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expect_error.h"
 #include "tools/paydata_csv.h"
 
 namespace payroll::paydata {
@@ -55,13 +56,12 @@ TEST(Csv, MalformedTextIsRefusedWithItsPlace) {
       {"a\nb,\"open\nstill\n", 2, 3},  // a quoted field never closed
   };
   for (const auto& c : cases) {
-    try {
-      ParseCsv(c.text);
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const CsvError& e) {
-      EXPECT_EQ(e.line(), c.line) << c.text;
-      EXPECT_EQ(e.character(), c.character) << c.text;
-    }
+    EXPECT_TRUE(testing::Throws<CsvError>([&] { ParseCsv(c.text); },
+                                          [&](const CsvError& e) {
+                                            EXPECT_EQ(e.line(), c.line) << c.text;
+                                            EXPECT_EQ(e.character(), c.character) << c.text;
+                                          }))
+        << "accepted: " << c.text;
   }
 }
 
