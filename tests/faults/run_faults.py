@@ -245,6 +245,12 @@ class Trial:
             dup = sorted({x for x in n if n.count(x) > 1})
             self.counts.bad("reused", "%s: %s" % (self.name, dup[:5]))
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.clean()
+
     def clean(self):
         subprocess.run(["chattr", "-R", "-i", self.root], capture_output=True)
         shutil.rmtree(self.root, ignore_errors=True)
@@ -276,12 +282,11 @@ class Base:
         with self.lock:
             if key not in self.references:
                 counts = Counts()
-                t = Trial(self, counts, "reference %r %r" % key, **members)
-                status = t.payrun(keys)
-                if status != 0 or not t.committed() or counts.n["crashes"] or counts.n["hangs"]:
-                    sys.exit("the undisturbed run %r failed: %r" % (key, status))
-                self.references[key] = t.files()
-                t.clean()
+                with Trial(self, counts, "reference %r %r" % key, **members) as t:
+                    status = t.payrun(keys)
+                    if status != 0 or not t.committed() or counts.n["crashes"] or counts.n["hangs"]:
+                        sys.exit("the undisturbed run %r failed: %r" % (key, status))
+                    self.references[key] = t.files()
             return self.references[key]
 
 
@@ -436,8 +441,7 @@ def check_confirmed(t, before, journal_planted=False):
 def handover_trial(base, seed):
     rng = random.Random(seed)
     c = Counts()
-    t = Trial(base, c, "hand-over %d" % seed)
-    try:
+    with Trial(base, c, "hand-over %d" % seed) as t:
         data = open(t.handover, "rb").read()
         # DataPath and ProgramPath stay: the trial must not reach files
         # outside its folder.
@@ -459,16 +463,13 @@ def handover_trial(base, seed):
             refused_changed_nothing(t, before, "a refused run")
         else:
             check_confirmed(t, before)
-    finally:
-        t.clean()
     return c
 
 
 def company_trial(base, seed):
     rng = random.Random(seed)
     c = Counts()
-    t = Trial(base, c, "company file %d" % seed)
-    try:
+    with Trial(base, c, "company file %d" % seed) as t:
         targets = STORED + ["GL", "WRK", "BAK"]
         what = []
         for _ in range(rng.choice([1, 1, 1, 2, 3])):
@@ -482,8 +483,6 @@ def company_trial(base, seed):
             refused_changed_nothing(t, before, "a refused run")
         else:
             check_confirmed(t, before, journal_planted=any(e == "JNL" for e, _ in what))
-    finally:
-        t.clean()
     return c
 
 
@@ -521,8 +520,7 @@ def mutate_csv(rng, data):
 def csv_trial(base, seed):
     rng = random.Random(seed)
     c = Counts()
-    t = Trial(base, c, "csv import %d" % seed)
-    try:
+    with Trial(base, c, "csv import %d" % seed) as t:
         kind = rng.choice(CSV_KINDS)
         csv = os.path.join(t.root, "in.csv")
         t.run(["export", "--account", ACCOUNT, t.data, kind, csv], program_name="paydata")
@@ -543,8 +541,6 @@ def csv_trial(base, seed):
             before = t.files()
             t.payrun(b"n")
             refused_changed_nothing(t, before, "a run after the import")
-    finally:
-        t.clean()
     return c
 
 
@@ -560,8 +556,7 @@ def end_of_input_trials(base):
     ]
     for name, members, keys in scripts:
         for n in range(len(keys) + 1):
-            t = Trial(base, c, "end of input, %s, after %r" % (name, keys[:n]), **members)
-            try:
+            with Trial(base, c, "end of input, %s, after %r" % (name, keys[:n]), **members) as t:
                 if "unknown" in name:
                     pay = open(t.path("PAY"), "r+b")
                     pay.write(b"9999")
@@ -573,8 +568,6 @@ def end_of_input_trials(base):
                 else:
                     settle_and_check(t, base, before, keys[:n] + b"P" * (not keys[:n].endswith(b"P")),
                                      menu_keys=b"xyP" if members else b"yP")
-            finally:
-                t.clean()
     for label, args, keys in [
         ("menu", [], b"1\n"),
         ("menu", [], b"x\n2\n"),
@@ -583,14 +576,12 @@ def end_of_input_trials(base):
         ("earnings report", ["--once", "earnings"], b""),
     ]:
         for n in range(len(keys) + 1):
-            t = Trial(base, c, "end of input, %s, after %r" % (label, keys[:n]), ChequeNumber="01000")
-            try:
+            with Trial(base, c, "end of input, %s, after %r" % (label, keys[:n]),
+                       ChequeNumber="01000") as t:
                 # No key here confirms a pay run, and the forms only read.
                 before = t.files()
                 t.run([t.handover] + args, keys[:n], program_name="paymenu")
                 refused_changed_nothing(t, before, "a run ended by its keys")
-            finally:
-                t.clean()
     return c
 
 
@@ -614,8 +605,7 @@ def unwritable_trials(base):
         for how in ("immutable", "read-only"):
             if (how == "immutable" and not chattr) or (how == "read-only" and not setpriv):
                 continue
-            t = Trial(base, c, "%s %s" % (how, ext or "data folder"))
-            try:
+            with Trial(base, c, "%s %s" % (how, ext or "data folder")) as t:
                 target = t.handover if ext == "HANDOVER" else t.path(ext) if ext else t.data
                 if ext and not os.path.exists(target):
                     with open(target, "wb"):
@@ -637,16 +627,14 @@ def unwritable_trials(base):
                 if t.committed():
                     c.bad("uncaught", "%s: the run was paid" % t.name)
                 refused_changed_nothing(t, before, "a run with an unwritable file")
-            finally:
-                t.clean()
     return c
 
 
 def full_disk_trial(base, point, printers=False):
     c = Counts()
     c.disk_points = 1
-    t = Trial(base, c, "full disk at write %d%s" % (point, " of the printers" if printers else ""))
-    try:
+    where = " of the printers" if printers else ""
+    with Trial(base, c, "full disk at write %d%s" % (point, where)) as t:
         before = t.files()
         env = {"FAULT_AT": str(point), "FAULT_DIR": t.printers if printers else t.root + "/",
                "FAULT_PROGRAM": "payrun", "LD_PRELOAD": SHIM}
@@ -654,8 +642,6 @@ def full_disk_trial(base, point, printers=False):
         # retry fails again, Esc stops.
         t.payrun(b"yP" + (b"x\x1b" if printers else b""), env=env)
         settle_and_check(t, base, before, b"yP", b"k" if point % 2 else b"")
-    finally:
-        t.clean()
     return c
 
 
@@ -667,21 +653,17 @@ def kill_trial(base, seed):
     # Half of them in the last part of the run, where the cheques and the
     # commit are.
     delay = rng.uniform(0.0 if rng.random() < 0.5 else duration * 0.6, duration * 1.05)
-    t = Trial(base, c, "kill %d after %.3f s of %.3f s" % (seed, delay, duration))
     c.kills = 1
-    try:
+    with Trial(base, c, "kill %d after %.3f s of %.3f s" % (seed, delay, duration)) as t:
         before = t.files()
         t.payrun(keys, kill_after=delay)
         settle_and_check(t, base, before, keys, rng.choice([b"k", b""]))
-    finally:
-        t.clean()
     return c
 
 
 def count_writes(base, printers=False):
     c = Counts()
-    t = Trial(base, c, "counting writes")
-    try:
+    with Trial(base, c, "counting writes") as t:
         count_file = os.path.join(base.work, "count%s.txt" % ("p" if printers else ""))
         env = {"FAULT_AT": "0", "FAULT_DIR": t.printers if printers else t.root + "/",
                "FAULT_PROGRAM": "payrun", "FAULT_COUNT": count_file, "LD_PRELOAD": SHIM}
@@ -689,8 +671,6 @@ def count_writes(base, printers=False):
         if status != 0 or c.n["crashes"]:
             sys.exit("the counting run failed: %r %s" % (status, c.examples))
         return int(open(count_file).read().strip() or 0)
-    finally:
-        t.clean()
 
 
 # ---------------------------------------------------------------- main
