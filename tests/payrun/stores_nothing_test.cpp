@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 
 #include "frame/numbers.h"
@@ -46,15 +45,9 @@ std::map<std::string, std::string> CompanyFolder(const Company& company) {
   return files;
 }
 
-// The built programs, or empty when payrun is not built.
-std::string BuiltPrograms() {
-  const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  return std::filesystem::exists(bin + "payrun") ? bin : "";
-}
-
 // Starts the real payrun on the company with a keyboard that never sends a
-// key, waits until the screen shows `text` and kills it with SIGKILL.
-// Returns how it ended; fails the test when the text does not come.
+// key, waits until the screen shows `text` and kills it with SIGKILL; fails
+// the test when the text does not come or payrun ends on its own.
 void KillPayrunWhenShown(const std::string& bin, Company& company, std::string_view text,
                          const std::string& printers) {
   company.common.ProgramPath = bin;
@@ -129,13 +122,9 @@ TEST(StoresNothing, ARunThatDoesNotReachItsCommitLeavesEveryCompanyFileAsItWas) 
     ASSERT_TRUE(before.contains("1234.NET") && before.contains("000001.GL") &&
                 before.contains("1234.DPT") && before.contains("1234.LCN"));
     if (c.killed_at_prompt) {
-      const std::string bin = BuiltPrograms();
-      if (bin.empty()) {
-        ADD_FAILURE() << "payrun is not built";
-        continue;
-      }
       ScratchDir printers;
-      KillPayrunWhenShown(bin, company, "any other key to abort...", printers.dir());
+      KillPayrunWhenShown(std::string(PAYROLL_BINARY_DIR) + "/", company,
+                          "any other key to abort...", printers.dir());
     } else {
       const auto r = RunPayroll(company, c.keys);
       EXPECT_EQ(r->status, c.status) << r->err;
