@@ -119,15 +119,4 @@ void CompanyFiles::CommitWorkFiles(long employee_count) const {
   CommitRecords(CompanyFile::kEmployeeWork, CompanyFile::kEmployee, employee_count);
 }
 
-void CompanyFiles::BlankYtdRecords(long employee_count) const {
-  // Replaced whole, like a commit: a half-blanked year would mix two tax years.
-  std::string contents(static_cast<std::size_t>(employee_count) * YtdRecord::kLength, ' ');
-  {
-    const RecordFile ytd = Open(CompanyFile::kYtd);
-    const long have = ytd.Records();
-    for (long n = employee_count + 1; n <= have; ++n) contents += ytd.Read(n);
-  }
-  ReplaceFile(FileName(CompanyFile::kYtd), contents);
-}
-
 }  // namespace payroll

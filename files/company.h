@@ -77,10 +77,6 @@ class CompanyFiles {
   // before the commit still see the old file.
   void CommitWorkFiles(long employee_count) const;
 
-  // Writes 458 blanks over records 1 to employee_count of the year-to-date
-  // file: the start of a new tax year.
-  void BlankYtdRecords(long employee_count) const;
-
   // A new tax accumulator record for this company (tax.h).
   TaxAccumulatorRecord NewTaxAccumulatorRecord() const {
     return payroll::NewTaxAccumulatorRecord(account_);

@@ -32,11 +32,6 @@ bool IsDigits(std::string_view t) {
   return true;
 }
 
-RecordFile FreshFile(const std::string& name) {
-  RemoveFile(name);
-  return RecordFile(name, N::kLength);
-}
-
 }  // namespace
 
 NetPayRecord DecodeNetPay(std::string_view bytes) {
@@ -69,15 +64,14 @@ NetPayDateRecord MakeNetPayDateRecord(std::string_view date, std::string_view pa
   return rec;
 }
 
-NetPayList::NetPayList(const std::string& name) : file_(FreshFile(name)) {}
-
 void NetPayList::Add(std::string_view employee_number, double net_pay, int pass) {
   if (pass != 1 && pass != 2) throw std::invalid_argument("pass " + std::to_string(pass));
   NetPayRecord rec;
   PutText(rec.EmployeeNumber, employee_number);
   rec.NetPay = ToSingle(net_pay);
   rec.PassDigit = std::to_string(pass);
-  file_.Write(++count_, Encode(rec));
+  contents_ += Encode(rec);
+  ++count_;
   last_pass_digit_ = rec.PassDigit;
 }
 
@@ -87,7 +81,10 @@ void NetPayList::AddDates(std::string_view run_date, std::string_view pay_date,
   const NetPayDateRecord recs[] = {MakeNetPayDateRecord(run_date, last_pass_digit_),
                                    MakeNetPayDateRecord(pay_date, last_pass_digit_),
                                    MakeNetPayDateRecord(period_ending_date, last_pass_digit_)};
-  for (const auto& r : recs) file_.Write(++count_, Encode(r));
+  for (const auto& r : recs) {
+    contents_ += Encode(r);
+    ++count_;
+  }
 }
 
 const Layout& detail::NetPayLayout() {

@@ -1,13 +1,13 @@
 // The net-pay list (.NET), records of 9 bytes, rebuilt by every register
 // pass: one detail record per register entry in register order, then three
-// date records (run date, PayDate, PeriodEndingDate).
+// date records (run date, PayDate, PeriodEndingDate). The run stores it in
+// its commit.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "files/emp.h"
-#include "files/record_file.h"
 
 namespace payroll {
 
@@ -43,12 +43,11 @@ std::string Encode(const NetPayDateRecord& rec);
 // form is refused with PayrollError (err::kBadInput).
 NetPayDateRecord MakeNetPayDateRecord(std::string_view date, std::string_view pass_digit);
 
-// Writes one net-pay list from the start.
+// One net-pay list from the start, built in memory: a run writes it only
+// in its commit (the whole file at once), so that a run that stores nothing
+// leaves the last confirmed run's list as it was.
 class NetPayList {
  public:
-  // Deletes the file (a missing one is no error) and opens it empty.
-  explicit NetPayList(const std::string& name);
-
   // The next detail record; pass 2 is the PREPAY pass, 1 the PAYROLL pass.
   void Add(std::string_view employee_number, double net_pay, int pass);
   // The three date records after the last detail record.
@@ -56,10 +55,11 @@ class NetPayList {
                 std::string_view period_ending_date);
 
   long records() const { return count_; }
-  void Close() { file_.Close(); }
+  // The file's content: the records in order.
+  const std::string& contents() const { return contents_; }
 
  private:
-  RecordFile file_;
+  std::string contents_;
   long count_ = 0;
   std::string last_pass_digit_ = Blanks(1);
 };

@@ -156,6 +156,14 @@ void RecordFile::Write(long n, std::string_view bytes) {
   if (!writable_) throw std::logic_error(name_ + " is open for reading only");
   const off_t len = static_cast<off_t>(length_);
   long have = Records();
+  const off_t size_before = static_cast<off_t>(have) * len;
+  const auto undo = [&](int e) {
+    // Nothing of this write stays: the file ends where it ended before.
+    if (::ftruncate(fd_, size_before) != 0) {
+      // The error of the write is the one to tell.
+    }
+    Fail("write", e);
+  };
   // Records between the end and n hold no meaning: blanks.
   if (n > have + 1) {
     const std::string blanks(length_ * 64, ' ');
@@ -163,12 +171,12 @@ void RecordFile::Write(long n, std::string_view bytes) {
       const long k = std::min<long>(64, n - 1 - have);
       const int e = WriteAll(fd_, std::string_view(blanks).substr(0, static_cast<std::size_t>(k) * length_),
                              static_cast<off_t>(have) * len);
-      if (e != 0) Fail("write", e);
+      if (e != 0) undo(e);
       have += k;
     }
   }
   const int e = WriteAll(fd_, bytes, static_cast<off_t>(n - 1) * len);
-  if (e != 0) Fail("write", e);
+  if (e != 0) undo(e);
 }
 
 void RecordFile::Sync() {
@@ -190,6 +198,43 @@ bool RemoveFile(const std::string& name) {
   if (::unlink(name.c_str()) == 0) return true;
   if (errno == ENOENT) return false;
   FailOn(name, "delete", errno);
+}
+
+bool DropTrailingFragment(const std::string& name, std::size_t record_length) {
+  if (record_length == 0) throw std::invalid_argument("record length 0 for " + name);
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    if (errno == ENOENT) return false;
+    FailOn(name, "examine", errno);
+  }
+  if (!S_ISREG(st.st_mode)) return false;
+  const off_t whole = st.st_size - st.st_size % static_cast<off_t>(record_length);
+  if (whole == st.st_size) return false;
+  if (::truncate(name.c_str(), whole) != 0) FailOn(name, "cut the unfinished record of", errno);
+  return true;
+}
+
+std::optional<std::string> WriteProblem(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return name + " cannot be examined: " + SystemText(errno);
+  }
+  if (!S_ISREG(st.st_mode)) return name + " is not a regular file";
+  const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return name + " cannot be written: " + SystemText(errno);
+  ::close(fd);
+  return std::nullopt;
+}
+
+std::optional<std::string> FolderWriteProblem(const std::string& name) {
+  const std::string dir = DirectoryOf(name);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return "the folder " + dir + " of " + name + " is not there";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    return "the folder " + dir + " of " + name + " does not take new files: " + SystemText(errno);
+  return std::nullopt;
 }
 
 void ReplaceFile(const std::string& name, std::string_view contents) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,9 @@ class RecordFile {
   // Record n (from 1); a record beyond the end is err::kBadFileData.
   std::string Read(long n) const;
   // Writes record n (from 1); records between the old end and n are
-  // written as blanks. bytes must be one record long.
+  // written as blanks. bytes must be one record long. Whole or not at all:
+  // a write that fails (a full disk) cuts the file back to its size before
+  // it, so that no piece of a record is left at its end.
   void Write(long n, std::string_view bytes);
 
   // Forces the written records to the disk.
@@ -65,6 +68,21 @@ bool Exists(const std::string& name);
 
 // Deletes a file; false when it did not exist, an error when it cannot go.
 bool RemoveFile(const std::string& name);
+
+// Cuts a file that ends in a piece shorter than a record, left by a write
+// that was interrupted, back to its whole records. True when a piece was
+// cut; a missing file, or one that is not a regular file, is left alone.
+bool DropTrailingFragment(const std::string& name, std::size_t record_length);
+
+// What keeps a program from writing the file `name` where it stands, as a
+// text naming the file, or nullopt: a file that is there must be a regular
+// file that opens for writing (not read-only, immutable or append-only). A
+// missing file is no problem here: see FolderWriteProblem.
+std::optional<std::string> WriteProblem(const std::string& name);
+
+// What keeps a program from making, replacing (ReplaceFile) or deleting
+// files in the folder of `name`, or nullopt.
+std::optional<std::string> FolderWriteProblem(const std::string& name);
 
 // Replaces the file name by contents so that a crash at any moment leaves
 // either the old file whole or the new one whole: the contents go to a

@@ -51,6 +51,8 @@ std::string FormatCommitJournal(const CommitJournal& j) {
   s += "cheque=" + Hex(j.cheque_number) + "\n";
   s += "tax=" + Hex(j.tax_record) + "\n";
   if (j.department_history) s += "departments=" + Hex(*j.department_history) + "\n";
+  if (j.net_pay_list) s += "netpay=" + Hex(*j.net_pay_list) + "\n";
+  if (j.ledger_file) s += "ledger=" + Hex(*j.ledger_file) + "\n";
   s += "end\n";
   return s;
 }
@@ -87,6 +89,10 @@ CommitJournal ParseCommitJournal(const std::string& content, const std::string& 
         j.tax_record = bytes, tax = true;
       } else if (name == "departments" && Unhex(value, bytes)) {
         j.department_history = bytes;
+      } else if (name == "netpay" && Unhex(value, bytes)) {
+        j.net_pay_list = bytes;
+      } else if (name == "ledger" && Unhex(value, bytes)) {
+        j.ledger_file = bytes;
       } else {
         throw bad("line \"" + name + "\"");
       }
@@ -109,6 +115,8 @@ std::optional<CommitJournal> ReadCommitJournal(const CompanyFiles& files) {
 }
 
 void FinishCommit(const CompanyFiles& files, const CommitJournal& j) {
+  if (j.net_pay_list) ReplaceFile(files.FileName(CompanyFile::kNetPay), *j.net_pay_list);
+  if (j.ledger_file) ReplaceFile(files.LedgerFileName(), *j.ledger_file);
   files.CommitWorkFiles(j.employee_count);
   ReplaceFile(files.FileName(CompanyFile::kTaxAccumulator), j.tax_record);
   files.WriteControlRecord(2, 0, "0");

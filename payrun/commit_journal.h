@@ -1,9 +1,13 @@
 // The commit of a confirmed run as one step that a crash cannot cut in
 // half.
 //
-// The commit replaces several files one after the other: the year-to-date
-// file, the employee master, the tax deposit accumulators, the control
-// record, the department history, and deletes the pay input. Stopped
+// The commit replaces several files one after the other: the net-pay list,
+// the general-ledger file, the year-to-date file, the employee master, the
+// tax deposit accumulators, the control record, the department history,
+// and deletes the pay input. Nothing of the run is stored before it: a new
+// tax year's blank year-to-date records and the zero deductions of blank
+// records are in the work copy, its new accumulator record and the reset
+// department history in the journal. Stopped
 // between two of them, the company would hold part of the period: the next
 // run would pay the same input again on top of it. So before the first
 // file is touched, everything the commit writes that is not already in the
@@ -28,6 +32,8 @@ struct CommitJournal {
   std::string cheque_number;  // control record 4, second field; ChequeNumber
   std::string tax_record;     // the .TAX record, 762 bytes
   std::optional<std::string> department_history;  // the whole new .DPT, if any
+  std::optional<std::string> net_pay_list;        // the whole new .NET, if any
+  std::optional<std::string> ledger_file;         // the whole new 000001.GL, if any
 };
 
 std::string JournalFileName(const CompanyFiles& files);
@@ -40,9 +46,10 @@ CommitJournal ParseCommitJournal(const std::string& content, const std::string& 
 // The journal of an unfinished commit, if there is one.
 std::optional<CommitJournal> ReadCommitJournal(const CompanyFiles& files);
 
-// Writes the journal, then does the commit's steps in order: work copies
-// into the masters, .TAX, control records 2 to 4, work copies refreshed,
-// department history, pay input deleted; the journal goes last.
+// Writes the journal, then does the commit's steps in order: net-pay list
+// and ledger file, work copies into the masters, .TAX, control records 2
+// to 4, work copies refreshed, department history, pay input deleted; the
+// journal goes last.
 void CommitRun(const CompanyFiles& files, const CommitJournal& j);
 
 // Finishes the commit a journal describes (the same steps, journal

@@ -57,6 +57,12 @@ DepartmentTable::DepartmentTable(std::vector<DepartmentRecord> history,
   }
 }
 
+DepartmentTable DepartmentTable::StartingOver() {
+  DepartmentTable t;
+  t.starts_over_ = true;
+  return t;
+}
+
 void DepartmentTable::CheckSlot(int slot, int limit) const {
   if (slot < 1 || slot > limit)
     throw std::out_of_range("department slot " + std::to_string(slot) + " outside 1 to " +
@@ -181,18 +187,21 @@ DepartmentTable ReadDepartmentHistory(const CompanyFiles& files, bool new_tax_ye
 }
 
 DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year) {
-  if (new_tax_year || !files.Exists(CompanyFile::kDepartment)) {
-    RecordFile f = files.Open(CompanyFile::kDepartment);
-    f.Write(1, Encode(DepartmentHeaderRecord{0}));
-    f.Close();
-    return DepartmentTable();
-  }
+  if (new_tax_year || !files.Exists(CompanyFile::kDepartment)) return DepartmentTable::StartingOver();
   return ReadDepartmentHistory(files, false);
 }
 
-std::string UpdatedDepartmentHistory(std::string_view current, const DepartmentTable& table,
+std::string UpdatedDepartmentHistory(std::string_view stored, const DepartmentTable& table,
                                      std::string_view file_name) {
   const std::string name(file_name);
+  std::string restarted;
+  if (table.starts_over() && stored.size() >= kRecordLength) {
+    // The old year's departments are no longer counted; their records stay
+    // until this year's overwrite them.
+    restarted = std::string(stored);
+    restarted.replace(0, kRecordLength, Encode(DepartmentHeaderRecord{0}));
+  }
+  const std::string_view current = restarted.empty() ? stored : std::string_view(restarted);
   if (current.size() % kRecordLength != 0)
     throw PayrollError(err::kBadFileData, name + ": " + std::to_string(current.size()) +
                                               " bytes are not whole records of " +
@@ -205,7 +214,7 @@ std::string UpdatedDepartmentHistory(std::string_view current, const DepartmentT
   const int count = records == 0 ? 0
                                  : DepartmentCount(DecodeDepartmentHeader(record(1)),
                                                    kMaxDepartmentCodes, name);
-  if (count != on_file || records < static_cast<std::size_t>(on_file) + 1)
+  if (!table.starts_over() && (count != on_file || records < static_cast<std::size_t>(on_file) + 1))
     throw PayrollError(err::kBadFileData,
                        name + " has changed during the run: it holds " + std::to_string(count) +
                            " departments, the run started with " + std::to_string(on_file));

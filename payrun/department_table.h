@@ -10,8 +10,8 @@
 //
 // Life of a run:
 //   1. LoadDepartmentTable before the register pass. The history starts
-//      empty (its header is written with a count of 0) when the file is
-//      missing or the run starts a new tax year.
+//      over, empty, when the file is missing or the run starts a new tax
+//      year; nothing is written until the commit.
 //   2. CheckDepartmentLimit in the validation sweep (on ReadDepartmentHistory
 //      when the table is not loaded yet), and Add for every register entry
 //      (contractors too).
@@ -55,6 +55,13 @@ class DepartmentTable {
   // different, and at most 99: PayrollError(err::kBadFileData) otherwise.
   explicit DepartmentTable(std::vector<DepartmentRecord> history,
                            std::string_view file_name = "department history");
+  // An empty table whose history starts over: the history file, whatever
+  // it holds, is written as a new history (a header with a count of 0,
+  // then this run's departments over the old records).
+  static DepartmentTable StartingOver();
+
+  // True when the history starts over in this run.
+  bool starts_over() const { return starts_over_; }
 
   // Number of codes (slots in use).
   int size() const { return static_cast<int>(slots_.size()); }
@@ -98,6 +105,7 @@ class DepartmentTable {
 
   std::vector<Slot> slots_;
   std::vector<DepartmentRecord> history_;
+  bool starts_over_ = false;
 };
 
 // The amounts of one pay as a department adds them.
@@ -119,10 +127,9 @@ void CheckDepartmentLimit(const DepartmentTable& table,
 DepartmentTable ReadDepartmentHistory(const CompanyFiles& files, bool new_tax_year);
 
 // Loads the table from the company's department history. With the file
-// missing or new_tax_year set, the header is written with a count of 0 and
-// the table starts empty (old records stay until they are overwritten).
-// Otherwise it reads the history as ReadDepartmentHistory does and writes
-// nothing.
+// missing or new_tax_year set, the table starts over (StartingOver: old
+// records stay until they are overwritten). Otherwise it reads the history
+// as ReadDepartmentHistory does. Writes nothing.
 DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year);
 
 // The department history after a confirmed run, as the new file content:
@@ -132,7 +139,8 @@ DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year
 // gets the count of codes and blanks in every other byte. Records after the
 // last department stay as they are. `current` is the file's content; it
 // must still hold the history the table was loaded from (PayrollError,
-// err::kBadFileData, when it does not). An amount a single cannot hold is
+// err::kBadFileData, when it does not), unless the table starts over: then
+// its header counts 0 departments whatever it holds. An amount a single cannot hold is
 // refused (PayrollError, err::kBadInput).
 std::string UpdatedDepartmentHistory(std::string_view current, const DepartmentTable& table,
                                      std::string_view file_name);

@@ -1,10 +1,13 @@
 #include "payrun/entries.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 
+#include "files/last_cheque.h"
 #include "files/layout.h"
 #include "frame/numbers.h"
 #include "payrun/pay/limits89.h"
@@ -210,8 +213,9 @@ bool HasRecords(const CompanyFiles& files, CompanyFile f, long count, const char
                        std::to_string(count) + " " + what);
     return false;
   }
-  const RecordFile file = files.Open(f, RecordFile::Access::kReadOnly);
-  const long have = file.Records();
+  long have = 0;
+  if (!CollectProblem(problems, [&] { have = files.Open(f, RecordFile::Access::kReadOnly).Records(); }))
+    return false;
   if (have < count) {
     problems.push_back(files.FileName(f) + " holds " + std::to_string(have) +
                        " records but the control file counts " + std::to_string(count) + " " +
@@ -297,6 +301,15 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   }
   plan.run_problems = CheckRunDates(common);
   const bool dates_ok = plan.run_problems.empty();
+  // A folder, a device or a pipe in the place of a company file: nothing
+  // else about the files can be read until it is put right.
+  if (!CheckFilesToWrite(files, plan.run_problems)) return plan;
+  // The control file is read here and written in place by the commit.
+  if (!CollectProblem(plan.run_problems, [&] {
+        files.Open(CompanyFile::kControl, RecordFile::Access::kReadOnly)
+            .RequireRecords(ControlRecord::kRecords);
+      }))
+    return plan;
   plan.counts = ReadRunCounts(files, plan.run_problems);
   const RunCounts& counts = plan.counts;
   const long count = counts.employees_readable ? counts.employee_count : 0;
@@ -351,17 +364,62 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   if (counts.voucher_readable)
     CollectProblem(plan.run_problems,
                    [&] { ValidateVoucherNumbers(counts.voucher_number, cheques); });
-  // The cheques of this run must come after the last one printed: a cheque
-  // number is never printed twice.
+  // The cheques of this run must come after the last one printed and the
+  // last one put on a form: a cheque number is never printed twice.
   const std::string stored = files.ReadControlRecord(4).Second;
-  if (cheque_number_ok && cheques > 0 && ReadNumber(common.ChequeNumber) <= ReadNumber(stored)) {
+  const double stored_value = ReadNumber(stored);
+  std::string last;
+  if (stored_value >= 0 && stored_value <= kLargestChequeNumber) {
+    plan.last_cheque_used = static_cast<long>(stored_value);
     const std::size_t digits = stored.find_first_not_of(' ');
-    const std::string last = digits == std::string::npos ? "" : stored.substr(digits);
+    last = digits == std::string::npos ? "" : stored.substr(digits);
+  }
+  std::optional<long> on_form;
+  CollectProblem(plan.run_problems, [&] { on_form = ReadLastChequeNumber(files); });
+  if (on_form && *on_form > plan.last_cheque_used) {
+    plan.last_cheque_used = *on_form;
+    last = ZeroPad(*on_form, 5);
+  }
+  if (cheque_number_ok && cheques > 0 && ReadNumber(common.ChequeNumber) <= plan.last_cheque_used) {
     plan.run_problems.push_back("check number " + common.ChequeNumber +
                                 " has been printed already (the last check printed is " + last +
                                 "): start the run with the next number");
   }
   return plan;
+}
+
+bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems) {
+  const auto add = [&](const std::optional<std::string>& p) {
+    if (p) problems.push_back(*p);
+  };
+  add(FolderWriteProblem(files.FileName(CompanyFile::kControl)));
+  bool regular = true;
+  const auto check = [&](const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) regular = false;
+    add(WriteProblem(name));
+  };
+  for (CompanyFile f :
+       {CompanyFile::kControl, CompanyFile::kEmployee, CompanyFile::kEmployeeWork, CompanyFile::kYtd,
+        CompanyFile::kYtdWork, CompanyFile::kTaxAccumulator, CompanyFile::kChequeHistory,
+        CompanyFile::kNetPay, CompanyFile::kDepartment, CompanyFile::kPayroll,
+        CompanyFile::kPrepaid})
+    check(files.FileName(f));
+  check(LastChequeFileName(files));
+  check(files.LedgerFileName());
+  if (!regular) return false;
+  for (CompanyFile f : {CompanyFile::kEmployeeWork, CompanyFile::kYtdWork}) {
+    if (files.Exists(f))
+      CollectProblem(problems, [&] { files.Open(f, RecordFile::Access::kReadOnly); });
+  }
+  return true;
+}
+
+std::optional<std::string> HandOverWriteProblem(const std::string& handover_file) {
+  if (std::optional<std::string> p = WriteProblem(handover_file)) return "the hand-over file " + *p;
+  if (std::optional<std::string> p = FolderWriteProblem(handover_file))
+    return "the hand-over file: " + *p;
+  return std::nullopt;
 }
 
 }  // namespace payroll

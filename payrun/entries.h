@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,8 +189,10 @@ Problems CheckRunDates(const CommonBlock& common);
 // be printable; an entry with problems is not applied to the records the
 // entries after it see. The run is checked as a whole: the dates, the
 // counts and limits of the control file, the cheque and voucher numbers
-// (the first cheque after the last one printed), at least one entry. Reads
-// the files and writes nothing; throws only when a file cannot be read.
+// (the first cheque after the last one printed or put on a form), at least
+// one entry, and every company file the cheque pass and the commit write
+// (CheckFilesToWrite). Reads the files and writes nothing; throws only when
+// a file cannot be read.
 struct RunPlan {
   RunCounts counts;
   bool new_tax_year = false;
@@ -199,11 +202,32 @@ struct RunPlan {
   std::vector<PassInput> inputs;  // pre-paid first, then payroll
   std::vector<EntryPay> entries;  // register order
   Problems run_problems;          // of the run as a whole
+  // The last cheque number used: the higher of control record 4's and the
+  // one noted for the last form (last_cheque.h); 0 when neither reads.
+  long last_cheque_used = 0;
 
   // Every problem: the entries' in register order, then the run's.
   Problems AllProblems() const;
   bool ok() const { return AllProblems().empty(); }
 };
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files);
+
+// The files a run writes after its confirmation, checked before it prints
+// anything, so that no fault it could have seen stops it between its
+// cheques and its commit: the company's folder must take new files (the
+// masters, .TAX, .DPT, .NET, the ledger file, the cheque-number note and
+// the journal are replaced whole or made new), every such file that is
+// there must be a regular file that opens for writing, the pay input files
+// too (they are deleted), and the work copies, written in place, must hold
+// whole records. A cheque history that ends in a piece of a record (an
+// interrupted write) is no problem: the run drops the piece when it first
+// writes there. False when a folder, a device or a pipe stands in the place
+// of a company file: the files cannot be read as a run reads them.
+bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems);
+
+// The problem of a hand-over file the run could not write back (the last
+// cheque number goes back through it after every form; it is replaced
+// whole), or nullopt.
+std::optional<std::string> HandOverWriteProblem(const std::string& handover_file);
 
 }  // namespace payroll

@@ -15,6 +15,14 @@ void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPl
   if (!CollectProblem(problems,
                       [&] { history = ReadDepartmentHistory(files, plan.new_tax_year); }))
     return;
+  if (plan.new_tax_year && files.Exists(CompanyFile::kDepartment)) {
+    // Not read in a new tax year, but written over in the commit: it must
+    // hold whole records.
+    if (!CollectProblem(problems, [&] {
+          files.Open(CompanyFile::kDepartment, RecordFile::Access::kReadOnly);
+        }))
+      return;
+  }
   std::vector<std::string> departments;
   for (const EntryPay& e : plan.entries)
     if (e.has_pay) departments.push_back(e.pay.employee.Department);
@@ -28,11 +36,13 @@ void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPl
   for (const EntryPay& e : plan.entries)
     if (e.has_pay && e.problems.empty())
       AddPayToRunTotals(totals, e.pay.employee, e.pay.result, quarter);
-  const TaxAccumulatorRecord tax =
-      plan.new_tax_year
-          ? files.NewTaxAccumulatorRecord()
-          : DecodeTaxAccumulator(
-                files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
+  TaxAccumulatorRecord tax = files.NewTaxAccumulatorRecord();
+  if (!plan.new_tax_year &&
+      !CollectProblem(problems, [&] {
+        tax = DecodeTaxAccumulator(
+            files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
+      }))
+    return;
   const double employer_fica = EmployerFica(totals);
   try {
     UpdateTaxAccumulator(tax, DepositFiguresOf(common, totals, employer_fica, quarter));
@@ -85,8 +95,8 @@ void StandardLaterPages::TotalsAndDeposits(RunState& state, RunIo& io) {
 }
 
 void StandardLaterPages::Ledger(RunState& state, RunIo& io) {
-  PrintLedgerStep(io.report, state.common, io.files,
-                  LedgerAmountsOf(state.common, state.totals, employer_fica_));
+  state.ledger_file = PrintLedgerStep(io.report, state.common,
+                                     LedgerAmountsOf(state.common, state.totals, employer_fica_));
 }
 
 std::optional<std::string> StandardLaterPages::DepartmentHistoryAfterRun(RunState&, RunIo& io) {

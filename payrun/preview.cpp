@@ -17,9 +17,13 @@ bool Preview::ok() const {
   return true;
 }
 
-Preview PreviewPayroll(const CommonBlock& common) {
+Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_file) {
   const CompanyFiles files(common);
-  const RunPlan plan = CheckRun(common, files);
+  RunPlan plan = CheckRun(common, files);
+  if (!handover_file.empty()) {
+    if (std::optional<std::string> p = HandOverWriteProblem(handover_file))
+      plan.run_problems.push_back(*p);
+  }
   Preview out;
   for (const EntryPay& e : plan.entries) {
     PreviewEntry p;

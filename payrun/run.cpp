@@ -1,8 +1,10 @@
 #include "payrun/run.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "files/emp.h"
+#include "files/last_cheque.h"
 #include "files/record_file.h"
 #include "files/ytd.h"
 #include "frame/numbers.h"
@@ -106,12 +108,15 @@ int PayrollRun::Run() {
   OpenRunTotals();
   report_.Print(state_.common.CompressedPitch);
   pages_.LoadDepartmentTable(state_, *io_);
-  register_.RecreateNetPayList(*files_);
+  register_.StartNetPayList();
   RegisterPass(kPrepayPass);
   RegisterPass(kPayrollPass);
   AfterRegister();
   PrepareCommit();
   if (!Confirm()) {
+    // Fresh copies of the masters again: the new tax year's blank records
+    // and the zero deductions were never stored.
+    files_->RefreshWorkFiles(state_.counts.employee_count);
     HandBackUnusedChequeNumber();
     CloseAll();
     return ChainBack();
@@ -226,6 +231,10 @@ bool PayrollRun::CheckEntries() {
   state_.counts = plan_.counts;
   state_.new_tax_year = plan_.new_tax_year;
   pages_.Check(state_, *io_, plan_);
+  if (!platform_.handover_file.empty()) {
+    if (std::optional<std::string> p = HandOverWriteProblem(platform_.handover_file))
+      plan_.run_problems.push_back(*p);
+  }
   if (!plan_.ok()) return false;
   // The report printer is opened only for a run that will print.
   report_.set_margin(state_.common.ReportMargin);
@@ -283,17 +292,12 @@ void PayrollRun::PrepareFiles() {
   ShowProgressScreen();
   trap_.ResetLastError();
   if (!files_->Exists(CompanyFile::kTaxAccumulator)) trap_.Report(err::kFileNotFound);
-  if (trap_.last_error() == err::kFileNotFound) {
-    // A new tax year. The year-to-date file is blanked before the
-    // accumulator file is created: a stop between the two leaves the file
-    // missing, and the next run blanks again instead of carrying last
-    // year's figures into the new year.
-    state_.new_tax_year = true;
-    files_->BlankYtdRecords(count);
-    ReplaceFile(files_->FileName(CompanyFile::kTaxAccumulator),
-                Encode(files_->NewTaxAccumulatorRecord()));
-  }
-  files_->RefreshWorkFiles(count);
+  // A new tax year: the year to date starts blank and the accumulators at
+  // zero. Only the work copy is blanked now; the commit stores the blank
+  // records with the run's pay and creates .TAX, so that a clerk who
+  // refuses at the confirmation, where the new year is said, loses nothing.
+  state_.new_tax_year = trap_.last_error() == err::kFileNotFound;
+  PrepareWorkCopies();
   // The index is taken from the fresh work copy, so that it always matches
   // the records the passes read.
   std::vector<std::string> numbers;
@@ -305,23 +309,40 @@ void PayrollRun::PrepareFiles() {
   state_.paid_this_run.assign(static_cast<std::size_t>(count), false);
 }
 
+void PayrollRun::PrepareWorkCopies() {
+  const long count = state_.counts.employee_count;
+  files_->RefreshWorkFiles(count);
+  if (!state_.new_tax_year && zeroed_deductions_.empty()) return;
+  RecordFile ytd = files_->Open(CompanyFile::kYtdWork);
+  if (state_.new_tax_year) {
+    const std::string blank(YtdRecord::kLength, ' ');
+    for (long n = 1; n <= count; ++n) ytd.Write(n, blank);
+  }
+  for (const auto& [n, bytes] : zeroed_deductions_) ytd.Write(n, bytes);
+}
+
 void PayrollRun::OpenRunTotals() {
   const long count = state_.counts.employee_count;
+  zeroed_deductions_.clear();
   if (count == 0) return;
   const RecordFile emp = files_->Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-  RecordFile ytd_file = files_->Open(CompanyFile::kYtd);
+  // The year-to-date records as the run starts from them: the fresh work
+  // copy holds them (blank in a new tax year).
+  const RecordFile ytd_file = files_->Open(CompanyFile::kYtdWork, RecordFile::Access::kReadOnly);
   for (long n = 1; n <= count; ++n) {
     const EmployeeRecord employee = DecodeEmployee(emp.Read(n));
     const std::string bytes = ytd_file.Read(n);
     if (employee.ContractorFlag == "1") continue;
     YtdRecord ytd = DecodeYtd(bytes);
     if (HasBlankDeductions(bytes)) {
+      // Stored with the run's pay: the work copy of the cheque pass takes
+      // them (PrepareWorkCopies after the reports); the register pass, like
+      // the check before it, sees the record as stored.
       ZeroDeductions(ytd);
-      ytd_file.Write(n, Encode(ytd));
+      zeroed_deductions_.emplace_back(n, Encode(ytd));
     }
     AddOpeningFigures(state_.totals, ytd, state_.quarter);
   }
-  ytd_file.Sync();
 }
 
 void PayrollRun::ShowEntry(const EntryPay& e) {
@@ -401,13 +422,24 @@ void PayrollRun::AfterRegister() {
   s.Locate(16, 25);
   s.Print("    Processing TOTALS page...        ");
   UseNormal(s, state_.colors);
+  // In a new tax year the accumulators start from a new record, which the
+  // commit stores.
   state_.tax = DecodeTaxAccumulator(
-      files_->Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
+      state_.new_tax_year
+          ? Encode(files_->NewTaxAccumulatorRecord())
+          : files_->Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
   pages_.TotalsAndDeposits(state_, *io_);
   pages_.Ledger(state_, *io_);
   report_.Close();
-  files_->RefreshWorkFiles(state_.counts.employee_count);
+  PrepareWorkCopies();
 }
+
+namespace {
+
+constexpr std::string_view kNewTaxYearNotice =
+    "NEW TAX YEAR: NO TAX DEPOSIT FILE WAS FOUND, THE YEAR TO DATE STARTS AT ZERO";
+
+}  // namespace
 
 bool PayrollRun::Confirm() {
   Screen& s = platform_.screen;
@@ -424,19 +456,31 @@ bool PayrollRun::Confirm() {
   UseNormal(s, state_.colors, true);
   s.Print(Utf8ToCp437("█"));
   UseNormal(s, state_.colors);
+  if (state_.new_tax_year) {
+    // Said before it happens: any key but "y" keeps last year's files.
+    const int row = s.row(), column = s.column();
+    UseHighlight(s, state_.colors);
+    ShowCentred(s, 24, kNewTaxYearNotice);
+    UseNormal(s, state_.colors);
+    s.Locate(row, column);
+  }
   const std::string key = platform_.keys.ReadKey();
   s.Locate(s.row(), s.column() - 1);
   s.Print(key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 ? key : " ");
   if (key != "y" && key != "Y") return false;
 
   cheque_.Open();
-  cheque_number_ = ZeroPad(static_cast<long long>(ReadNumber(state_.common.ChequeNumber)) - 1, 5);
-  before_first_form_ = cheque_number_;
+  // The forms take the numbers after the one before the first cheque, and
+  // never one at or below the last number put on a form: the check refused
+  // such a first cheque; a run without cheques goes on after it, so that
+  // its alignment tests cannot use a number again.
+  const long before = static_cast<long>(ReadNumber(state_.common.ChequeNumber)) - 1;
+  cheque_number_ = ZeroPad(std::max(before, plan_.last_cheque_used), 5);
   voucher_ = static_cast<long>(state_.counts.voucher_number);
   // From here the hand-over file always names the last form used.
-  ChequeNumberUsed();
+  HandOverChequeNumber();
   AlignmentDialogue(s, platform_.keys, state_.colors, cheque_, state_.common.ChequeStock,
-                    cheque_number_, state_.counts.payroll_count, [this] { ChequeNumberUsed(); });
+                    cheque_number_, state_.counts.payroll_count, [this] { FormUsed(); });
   return true;
 }
 
@@ -451,7 +495,7 @@ void PayrollRun::ChequePass(int pass) {
     if (pass == kPayrollPass) {
       const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
       PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, trap_, *files_,
-                     [this] { ChequeNumberUsed(); });
+                     [this] { FormUsed(); });
       if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
     }
     store.WriteYtd(e.employee_record, e.ytd_after);
@@ -466,17 +510,22 @@ void PayrollRun::SaveChequeNumber() {
   if (!platform_.handover_file.empty()) WriteHandOver(platform_.handover_file, state_.common);
 }
 
-void PayrollRun::ChequeNumberUsed() {
-  // Called as soon as a form takes its number (an alignment test, or a
-  // cheque before its stub prints), not once it is printed whole: a form
-  // stopped halfway is spoilt and its number must not come again.
+void PayrollRun::HandOverChequeNumber() {
   state_.common.ChequeNumber = cheque_number_;
   SaveChequeNumber();
 }
 
+void PayrollRun::FormUsed() {
+  // Called as soon as a form takes its number (an alignment test, or a
+  // cheque before its stub prints), not once it is printed whole: a form
+  // stopped halfway is spoilt and its number must not come again. The
+  // company's own note comes first: the hand-over file can be started again
+  // as it was.
+  WriteLastChequeNumber(*files_, static_cast<long>(ReadNumber(cheque_number_)));
+  HandOverChequeNumber();
+}
+
 void PayrollRun::PrepareCommit() {
-  const double stored = ReadNumber(files_->ReadControlRecord(4).Second);
-  stored_last_cheque_ = stored >= 0 && stored <= 99999 ? static_cast<long>(stored) : 0;
   tax_record_ = Encode(state_.tax);
   department_history_ = pages_.DepartmentHistoryAfterRun(state_, *io_);
 }
@@ -486,16 +535,14 @@ void PayrollRun::Commit() {
   CommitJournal j;
   j.employee_count = state_.counts.employee_count;
   j.voucher_number = voucher_;
-  if (cheque_number_ == before_first_form_ && ReadNumber(cheque_number_) < stored_last_cheque_) {
-    // No form was used and the number we were given lies at or below the
-    // last cheque printed: the control file keeps its number, and the menu
-    // gets it back, so that the next run goes on after it.
-    state_.common.ChequeNumber = ZeroPad(stored_last_cheque_, 5);
-    SaveChequeNumber();
-  }
-  j.cheque_number = state_.common.ChequeNumber;
+  // The last form used; with none, the number before this run's first (or
+  // the last one put on a form, when that is higher): never lower than the
+  // last cheque number noted for the company.
+  j.cheque_number = cheque_number_;
   j.tax_record = tax_record_;
   j.department_history = department_history_;
+  j.net_pay_list = register_.NetPayListContents();
+  j.ledger_file = state_.ledger_file;
   CommitRun(*files_, j);
 }
 

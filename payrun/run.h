@@ -8,18 +8,29 @@
 //                      menu, before anything is printed or stored; then the
 //                      report printer is opened
 //   year-end reminder  November and December; "P" prints the order form
-//   file preparation   new tax year (.YTD blanked, then .TAX created),
-//                      work copies refreshed, employee index
+//   file preparation   work copies refreshed (in a new tax year, one with
+//                      no .TAX, with blank year-to-date records), employee
+//                      index
 //   run totals         opened from the year-to-date records
 //   register pass      pre-paid entries, then payroll entries, on the work
-//                      copies (a trial: thrown away afterwards)
+//                      copies (a trial: thrown away afterwards); the
+//                      net-pay list in memory
 //   later pages        departmental register, totals page, deposits, ledger
-//   confirmation       anything but "y" returns to the menu, storing nothing
+//   confirmation       anything but "y" returns to the menu, storing nothing;
+//                      a new tax year is said there
 //   cheque pass        from fresh work copies: alignment, cheques, history
-//   commit             masters replaced by the work copies, then .TAX and
-//                      the control record, department history, pay input
+//   commit             the net-pay list and the ledger file, masters
+//                      replaced by the work copies, then .TAX and the
+//                      control record, department history, pay input
 //                      deleted (one journaled step: commit_journal.h),
 //                      chain back
+//
+// Until the confirmation a run writes its work copies (.WRK, .BAK) and its
+// printers and nothing else: whatever the run would store (the new tax
+// year, the zero deductions of blank records, the department history, the
+// net-pay list, the ledger file) waits for the commit, so that a run
+// refused, stopped or killed before it leaves the company as it was. After
+// it, every form is noted as it takes its cheque number (last_cheque.h).
 //
 // The platform (screen, keys, clock, printers, the program starter) comes
 // from outside so that a whole run can take place in a test. The pages
@@ -31,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/company.h"
@@ -73,6 +85,7 @@ struct RunState {
   long inactive_count = 0;
   RunTotals totals;
   TaxAccumulatorRecord tax;  // changed by the deposit step, written in the commit
+  std::optional<std::string> ledger_file;  // made by the ledger step, written in the commit
   int pass = kPrepayPass;
 };
 
@@ -111,7 +124,8 @@ class LaterPages {
   // The totals page with the deposit requirements, which change state.tax
   // (written only in the commit).
   virtual void TotalsAndDeposits(RunState&, RunIo&) {}
-  // The general-ledger summary and file.
+  // The general-ledger summary; the file's content goes to
+  // state.ledger_file, which the commit writes.
   virtual void Ledger(RunState&, RunIo&) {}
   // The whole new department history of a confirmed run, written as part
   // of the commit; nothing to write when empty.
@@ -158,6 +172,10 @@ class PayrollRun {
 
  private:
   void ShowProgressScreen();
+  // The work copies fresh from the masters, with what the run would have
+  // stored before its confirmation: the blank records of a new tax year and
+  // the zero deductions of opening the run totals (once they are known).
+  void PrepareWorkCopies();
   void ShowEntry(const EntryPay& e);
   void CheckSameAsPlan(const EntryPay& e, std::size_t k);
   // The number before the one we were given, the last one used, as after a
@@ -165,7 +183,11 @@ class PayrollRun {
   void HandBackUnusedChequeNumber();
   void CloseAll();
   void SaveChequeNumber();
-  void ChequeNumberUsed();
+  // The cheque number as it stands goes back to the menu program.
+  void HandOverChequeNumber();
+  // A form (an alignment test or a cheque) has taken cheque_number_: it is
+  // noted for the company and handed over before the form is printed.
+  void FormUsed();
 
   RunState state_;
   RunPlatform platform_;
@@ -179,16 +201,14 @@ class PayrollRun {
   RunPlan plan_;
   std::string cheque_number_;
   long voucher_ = 0;
+  // The year-to-date records whose blank deduction singles opening the run
+  // totals set to 0, as the work copy takes them after the register pass.
+  std::vector<std::pair<long, std::string>> zeroed_deductions_;
   // What the commit stores besides the work files, made before any cheque
   // is printed, so that nothing can stop the run between its cheques and
   // its commit.
   std::string tax_record_;
   std::optional<std::string> department_history_;
-  // The last cheque number of the control file, and the number before the
-  // first form of this run: a run that uses no form keeps the control
-  // file's number, so that a stale ChequeNumber can never lower it.
-  long stored_last_cheque_ = 0;
-  std::string before_first_form_;
 };
 
 // The lines of the order form, without line ends; the form feed follows.

@@ -349,7 +349,7 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
     block.ChequeNumber = NextRunChequeNumber(block);
   } catch (const PayrollError&) {
   }
-  const Preview preview = PreviewPayroll(block);
+  const Preview preview = PreviewPayroll(block, p.positional[0]);
   WritePreviewJsonLines(io.out, preview);
   return preview.ok() ? kExitOk : kExitData;
 }

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "files/company.h"
+#include "files/last_cheque.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 
@@ -57,6 +58,12 @@ std::string NextRunChequeNumber(const CommonBlock& block) {
     }
   } catch (const PayrollError&) {
     // No control record 4 yet: the block alone says what was used.
+  }
+  try {
+    if (const std::optional<long> on_form = ReadLastChequeNumber(CompanyFiles(block)))
+      last = std::max(last, *on_form);
+  } catch (const PayrollError&) {
+    // A damaged note: payrun's check names it and refuses the run.
   }
   if (last + 1 > 99999)
     throw PayrollError(err::kBadInput, "cheque number " + std::to_string(last) +

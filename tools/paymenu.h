@@ -20,9 +20,10 @@ enum class MenuChoice { kPayroll, kQuarterEnd, kYearEnd, kEarnings, kQuit };
 std::optional<MenuChoice> ParseMenuChoice(std::string_view text);
 
 // The cheque number a payroll run starts with: one more than the last one
-// used, the larger of the block's ChequeNumber (payrun hands back the last
-// number it used) and the second field of control record 4 (the last number
-// of the last stored run), as five zero-padded digits. Throws PayrollError
+// used, the largest of the block's ChequeNumber (payrun hands back the last
+// number it used), the second field of control record 4 (the last number
+// of the last stored run) and the company's note of the last number put on
+// a form (last_cheque.h), as five zero-padded digits. Throws PayrollError
 // (err::kBadInput) when the next number would not have five digits or
 // ChequeNumber is not a number.
 std::string NextRunChequeNumber(const CommonBlock& block);

@@ -436,6 +436,10 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
   PrintLines(printer, stub, 0, stub.size());
   PrintLines(printer, body, 0, body.size());
 
+  // A piece of a record at the end, left by an interrupted write, goes
+  // before the first record is written; the record is then written whole
+  // or not at all.
+  DropTrailingFragment(files.FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength);
   RecordFile history = files.Open(CompanyFile::kChequeHistory);
   history.Write(voucher_number, bytes);
   history.Close();

@@ -165,7 +165,9 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
 // repeated while the trap records a printer error), voucher_number and
 // cheque_number raised and `used` told, stub lines 2 to 21, the cheque below it when
 // ChequeStock is "C", and its record written at record voucher_number of
-// the cheque history file (opened, one record written, closed). Refuses
+// the cheque history file (opened, one record written, closed; a piece of
+// a record at its end is dropped first, and a record that cannot be
+// written whole is not written at all). Refuses
 // (throws) before printing anything a cheque ValidateChequeEntry refuses or
 // whose cheque number would pass 99999. Returns the record written.
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,

@@ -1,6 +1,5 @@
 #include "payrun/reports/ledger.h"
 
-#include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "payrun/reports/totals.h"
@@ -84,16 +83,11 @@ std::string LedgerFileContents(const LedgerAmounts& a) {
   return out;
 }
 
-void WriteLedgerFile(const std::string& path, const LedgerAmounts& a) {
-  ReplaceFile(path, LedgerFileContents(a));
-}
-
-void PrintLedgerStep(Printer& printer, const CommonBlock& common, const CompanyFiles& files,
-                     const LedgerAmounts& a) {
-  const std::string contents = LedgerFileContents(a);
+std::string PrintLedgerStep(Printer& printer, const CommonBlock& common, const LedgerAmounts& a) {
+  std::string contents = LedgerFileContents(a);
   PrintLedgerSummary(printer, common, a);
   printer.Close();
-  ReplaceFile(files.LedgerFileName(), contents);
+  return contents;
 }
 
 }  // namespace payroll

@@ -5,7 +5,9 @@
 // current-run totals (employees whose ContractorFlag is not "1") and the
 // employer FICA of the totals page. The summary is printed on the lower part
 // of the deposit instruction page, from line 44, and ends that page with the
-// page footer; then the report printer is closed and the file is written.
+// page footer; then the report printer is closed. The file's content is made
+// then, and the run writes it in its commit, so that a run that stores
+// nothing leaves the last confirmed run's file as it was.
 //
 // The file's name holds no account number: every run of any company
 // replaces the same file. It holds 13 lines, each an amount through
@@ -18,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "files/company.h"
 #include "frame/common.h"
 #include "frame/printer.h"
 #include "payrun/reports/run_totals.h"
@@ -55,14 +56,9 @@ void PrintLedgerSummary(Printer& printer, const CommonBlock& common, const Ledge
 // would leave the file unreadable for the books.
 std::string LedgerFileContents(const LedgerAmounts& a);
 
-// Replaces the file path by the 13 lines, whole or not at all. Throws
-// PayrollError for a file that cannot be written.
-void WriteLedgerFile(const std::string& path, const LedgerAmounts& a);
-
 // The ledger step of a run: the summary with the page footer, the report
-// printer closed, then "000001.GL" in the data directory. The file's
-// content is formatted before anything is printed.
-void PrintLedgerStep(Printer& printer, const CommonBlock& common, const CompanyFiles& files,
-                     const LedgerAmounts& a);
+// printer closed. Returns the content of "000001.GL", which is formatted
+// before anything is printed (LedgerFileContents).
+std::string PrintLedgerStep(Printer& printer, const CommonBlock& common, const LedgerAmounts& a);
 
 }  // namespace payroll

@@ -149,10 +149,7 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 
 // ---------------------------------------------------------------- the register
 
-void EarningsRegister::RecreateNetPayList(const CompanyFiles& files) {
-  net_pay_.reset();  // closes a list still open before its file goes
-  net_pay_.emplace(files.FileName(CompanyFile::kNetPay));
-}
+void EarningsRegister::StartNetPayList() { net_pay_.emplace(); }
 
 void EarningsRegister::StartPass(RegisterPass pass, long voucher_number, long prepaid_count,
                                  long void_entries) {
@@ -281,7 +278,7 @@ void EarningsRegister::PrintLines6To11(Printer& printer, const EmployeeRecord& e
 
 NetPayList& EarningsRegister::List() {
   if (!net_pay_)
-    throw PayrollError(err::kInternal, "earnings register: the net-pay list is not open");
+    throw PayrollError(err::kInternal, "earnings register: the net-pay list was not started");
   return *net_pay_;
 }
 
@@ -307,8 +304,11 @@ void EarningsRegister::EndRegister(Printer& printer, const CommonBlock& common,
   NetPayList& list = List();
   printer.Print(common.NormalPitch);
   list.AddDates(clock.Today(), common.PayDate, common.PeriodEndingDate);
-  list.Close();
-  // The list stays readable through net_pay_records().
+}
+
+const std::string& EarningsRegister::NetPayListContents() const {
+  static const std::string none;
+  return net_pay_ ? net_pay_->contents() : none;
 }
 
 }  // namespace payroll

@@ -5,12 +5,13 @@
 // for each one the register prints an entry of 11 or 12 lines on the report
 // printer (compressed pitch, which the driver sends before the PREPAY pass),
 // adds the pay into the run totals and appends a record to the net-pay list
-// (.NET). Five entries fill a page; every page starts with a header.
+// (.NET, built in memory: the driver stores it in the commit). Five entries
+// fill a page; every page starts with a header.
 //
 // The driver calls, once per run and per entry, in this order:
 //
 //   EarningsRegister reg;
-//   reg.RecreateNetPayList(files);
+//   reg.StartNetPayList();
 //   for pass in {kPrepay, kPayroll}:
 //     reg.StartPass(pass, voucher_number, prepaid_count, void_entries);
 //     for every entry of the pass:
@@ -25,6 +26,7 @@
 //       reg.FinishEntry(printer, employee, pay.result);
 //     reg.EndPass(printer);
 //   reg.EndRegister(printer, common, clock);
+//   (the commit stores reg.NetPayListContents() as the .NET file)
 //
 // `employee` is the employee master record as loaded for the entry (a
 // ComputedPay::employee does as well: the register reads only fields the
@@ -107,9 +109,9 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 
 class EarningsRegister {
  public:
-  // Deletes the company's net-pay list (a missing one is no error) and opens
-  // it empty; the record count is 0. Once per run, before the PREPAY pass.
-  void RecreateNetPayList(const CompanyFiles& files);
+  // Starts the net-pay list empty, in memory; the record count is 0. Once
+  // per run, before the PREPAY pass.
+  void StartNetPayList();
 
   // Sets the voucher counter (StartingVoucher) and starts the pass on a new
   // page (entries on page 0).
@@ -146,7 +148,7 @@ class EarningsRegister {
   // After the driver has written the year-to-date work record: the net-pay
   // record of the entry (EmployeeNumber, net pay, pass digit), entry line 12
   // (131 hyphens) and, when the page holds 5 entries, a form feed. Throws
-  // PayrollError(err::kInternal) when the net-pay list is not open.
+  // PayrollError(err::kInternal) when the net-pay list was not started.
   void FinishEntry(Printer& printer, const EmployeeRecord& employee, const PayResult& pay);
 
   // A form feed when the page holds entries; a pass without entries prints
@@ -155,18 +157,20 @@ class EarningsRegister {
 
   // After the PAYROLL pass: NormalPitch with no line end, then the three
   // date records of the net-pay list (today from the clock as MM-DD-YYYY,
-  // PayDate, PeriodEndingDate) and the list is closed. Throws PayrollError
+  // PayDate, PeriodEndingDate): the list is complete. Throws PayrollError
   // (err::kBadInput) naming a date that is not MM/DD/YYYY or MM-DD-YYYY,
-  // before any date record is written; err::kInternal when the list is not
-  // open.
+  // before any date record is written; err::kInternal when the list was not
+  // started.
   void EndRegister(Printer& printer, const CommonBlock& common, const Clock& clock);
 
   RegisterPass pass() const { return pass_; }
   int entries_on_page() const { return entries_on_page_; }
   // The last voucher number shown in the current pass.
   long voucher_counter() const { return voucher_counter_; }
-  // Records written to the net-pay list in this run (date records included).
+  // Records of the net-pay list of this run (date records included), and
+  // the list as the .NET file holds it (empty before StartNetPayList).
   long net_pay_records() const { return net_pay_ ? net_pay_->records() : 0; }
+  const std::string& NetPayListContents() const;
 
  private:
   NetPayList& List();

@@ -198,14 +198,8 @@ TEST_F(Company, CommitKilledMidwayLeavesEachMasterOldOrNew) {
   EXPECT_GT(olds + news, 0);
 }
 
-TEST_F(Company, NewTaxYearBlanksTheCountedYtdRecords) {
-  YtdRecord r = BlankYtdRecord();
-  PutNumber(r.GrossQ[0], 1500);
-  WriteBytes(Path("YTD"), Encode(r) + Encode(r) + Encode(r));
-  files.BlankYtdRecords(2);
-  const std::string bytes = ReadBytes(Path("YTD"));
-  EXPECT_EQ(bytes, std::string(2 * 458, ' ') + Encode(r));
-  const YtdRecord blank = DecodeYtd(bytes.substr(0, 458));
+TEST_F(Company, NewTaxYearStartsFromBlankRecordsAndANewAccumulatorRecord) {
+  const YtdRecord blank = DecodeYtd(std::string(458, ' '));
   EXPECT_EQ(ReadNumber(blank.GrossQ[0]), 0.0);
   EXPECT_EQ(RoundCents(blank.Deduction1Ytd), 0.0);
 
@@ -248,8 +242,7 @@ TEST_F(Company, PayInputFileOfThreeEntries) {
 }
 
 TEST_F(Company, NetPayListOfTwoPrepaidAndThreePayrollEntries) {
-  WriteBytes(Path("NET"), std::string(9 * 20, 'x'));  // the last run's list goes
-  NetPayList list(files.FileName(CompanyFile::kNetPay));
+  NetPayList list;
   list.Add("   1", 100.5, 2);
   list.Add("   2", 200.25, 2);
   list.Add("   1", 300, 1);
@@ -257,9 +250,8 @@ TEST_F(Company, NetPayListOfTwoPrepaidAndThreePayrollEntries) {
   list.Add("   4", -12.5, 1);
   list.AddDates("01-20-1989", "01/13/1989", "01/07/1989");
   EXPECT_EQ(list.records(), 8);
-  list.Close();
 
-  const std::string b = ReadBytes(Path("NET"));
+  const std::string& b = list.contents();
   ASSERT_EQ(b.size(), 8u * 9u);
   const char* digits = "22111";
   for (int k = 0; k < 5; ++k) EXPECT_EQ(b[static_cast<std::size_t>(k * 9 + 8)], digits[k]) << k;
@@ -269,15 +261,15 @@ TEST_F(Company, NetPayListOfTwoPrepaidAndThreePayrollEntries) {
   EXPECT_EQ(b.substr(45), "012019891" "011319891" "010719891");
 
   // With no entry before them the pass-digit place of the dates is blank.
-  NetPayList empty(files.FileName(CompanyFile::kNetPay));
+  NetPayList empty;
   empty.AddDates("01-20-1989", "01/13/1989", "01/07/1989");
-  empty.Close();
-  EXPECT_EQ(ReadBytes(Path("NET")), "01201989 " "01131989 " "01071989 ");
+  EXPECT_EQ(empty.contents(), "01201989 " "01131989 " "01071989 ");
 
   // A bad date writes none of the three.
-  NetPayList bad(files.FileName(CompanyFile::kNetPay));
+  NetPayList bad;
   EXPECT_THROW(bad.AddDates("01-20-1989", "1/13/89", "01/07/1989"), PayrollError);
   EXPECT_EQ(bad.records(), 0);
+  EXPECT_EQ(bad.contents(), "");
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ TEST(Crash, ACommitStoppedHalfwayIsFinishedByTheNextRunAndNotPaidAgain) {
   Company company;
   SetUpTwoCheques(company);
   BreakControlFile breaker(company);
+  std::ofstream(company.dir / "000001.GL") << "the ledger file of the last run\r\n";
   const auto first = RunPayroll(company, "yP", nullptr, "03-24-1989", &breaker);
   EXPECT_EQ(first->status, kExitFatal) << first->err;
   ASSERT_TRUE(std::filesystem::exists(company.dir.prefix() + "1234.JNL"));
@@ -124,6 +125,10 @@ TEST(Crash, ACommitStoppedHalfwayIsFinishedByTheNextRunAndNotPaidAgain) {
             std::string::npos);
   const auto files = company.Snapshot();
   EXPECT_EQ(files.at("1234.BAK"), files.at("1234.YTD"));
+  // The net-pay list and the ledger file of the run are those it journaled.
+  EXPECT_EQ(files.at("1234.NET").size(), 5 * 9u);
+  EXPECT_EQ(CountOf(files.at("000001.GL"), "\r\n"), 13);
+  EXPECT_EQ(files.at("000001.GL").substr(0, 13), "     880.00\r\n");
 }
 
 TEST(Crash, ADamagedJournalStopsTheRunBeforeAnythingIsDone) {
@@ -147,12 +152,16 @@ TEST(Crash, JournalRoundTrip) {
   j.cheque_number = "01018";
   j.tax_record = std::string(TaxAccumulatorRecord::kLength, '\0');
   j.department_history = std::string("\x01\xff  ", 4);
+  j.net_pay_list = std::string("   1\0\0\x10\x89" "1", 9);
+  j.ledger_file = "     400.00\r\n";
   const CommitJournal back = ParseCommitJournal(FormatCommitJournal(j), "J");
   EXPECT_EQ(back.employee_count, 3);
   EXPECT_EQ(back.voucher_number, 276);
   EXPECT_EQ(back.cheque_number, "01018");
   EXPECT_EQ(back.tax_record, j.tax_record);
   EXPECT_EQ(back.department_history, j.department_history);
+  EXPECT_EQ(back.net_pay_list, j.net_pay_list);
+  EXPECT_EQ(back.ledger_file, j.ledger_file);
   const std::string text = FormatCommitJournal(j);
   EXPECT_THROW(ParseCommitJournal(text.substr(0, text.size() - 4), "J"), PayrollError);
 }

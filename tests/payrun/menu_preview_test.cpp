@@ -1,8 +1,10 @@
 // The menu stand-in and the preview of a run's pay.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
+#include "files/last_cheque.h"
 #include "payrun/preview.h"
 #include "run_fixture.h"
 #include "tools/paymenu.h"
@@ -34,14 +36,22 @@ TEST(Menu, APayrollRunStartsWithTheNumberAfterTheLastOneUsed) {
   company.files().WriteControlRecord(4, 0, "01007");
   struct Row {
     const char* handed_back;
+    long on_form;  // the company's note of the last form used; 0 none
     const char* want;
   };
-  // The larger of the block and control record 4, plus one.
-  const Row rows[] = {{"01010", "01011"}, {"01003", "01008"}, {"00000", "01008"}};
+  // The largest of the block, control record 4 and the note, plus one.
+  const Row rows[] = {{"01010", 0, "01011"},    {"01003", 0, "01008"}, {"00000", 0, "01008"},
+                      {"01003", 1009, "01010"}, {"01010", 1009, "01011"}};
   for (const Row& r : rows) {
     company.common.ChequeNumber = r.handed_back;
-    EXPECT_EQ(NextRunChequeNumber(company.common), r.want) << r.handed_back;
+    if (r.on_form > 0) {
+      WriteLastChequeNumber(company.files(), r.on_form);
+    } else {
+      RemoveFile(LastChequeFileName(company.files()));
+    }
+    EXPECT_EQ(NextRunChequeNumber(company.common), r.want) << r.handed_back << " " << r.on_form;
   }
+  RemoveFile(LastChequeFileName(company.files()));
   company.common.ChequeNumber = "99999";
   EXPECT_THROW(NextRunChequeNumber(company.common), PayrollError);
   company.common.ChequeNumber = "1O45";
@@ -193,6 +203,23 @@ TEST(Preview, EveryEntryWithTheProblemsTheRefusedRunShows) {
   std::string refused;
   for (const std::string& p : problems) refused += "payrun: run refused: " + p + "\n";
   EXPECT_EQ(run->err.substr(0, refused.size()), refused);
+}
+
+TEST(Preview, NamesTheFilesTheRunCouldNotWriteAsTheRunDoes) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+  company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+  company.SetUp(10);
+  std::filesystem::create_directory(company.dir / "000001.GL");
+  std::ofstream(company.dir / "1234.LCN") << "0100\n";
+  WriteHandOver(company.handover(), company.common);
+  const Preview preview = PreviewPayroll(company.common, company.handover());
+  ASSERT_FALSE(preview.ok());
+  const auto run = RunPayroll(company, "k");
+  std::string refused;
+  for (const std::string& p : preview.run_problems) refused += "payrun: run refused: " + p + "\n";
+  EXPECT_EQ(run->err.substr(0, refused.size()), refused);
+  EXPECT_NE(refused.find("000001.GL is not a regular file"), std::string::npos) << refused;
 }
 
 }  // namespace

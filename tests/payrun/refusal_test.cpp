@@ -2,8 +2,14 @@
 // every problem on one refusal, then back to the menu.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
+#include "files/cheque.h"
+#include "files/last_cheque.h"
 #include "frame/numbers.h"
 #include "run_fixture.h"
 #include "tools/paymenu.h"
@@ -76,7 +82,8 @@ TEST(Refusal, EveryKindOfProblemIsRefusedAndEveryFileStaysAsItWas) {
   struct Case {
     const char* name;
     std::function<void(Company&)> spoil;
-    const char* message;  // a piece of the problem shown and logged
+    const char* message;      // a piece of the problem shown and logged
+    const char* next = "01001";  // the menu's next first cheque
   };
   const Case cases[] = {
       {"unknown employee",
@@ -137,6 +144,24 @@ TEST(Refusal, EveryKindOfProblemIsRefusedAndEveryFileStaysAsItWas) {
        "check number 01000 has been printed already (the last check printed is 1000)"},
       {"cheque number zero",
        [](Company& c) { c.common.ChequeNumber = "00000"; }, "must be 1 or more"},
+      {"cheque number at or below the last one put on a form",
+       [](Company& c) {
+         WriteLastChequeNumber(c.files(), 1005);
+         c.common.ChequeNumber = "01004";
+       },
+       "check number 01004 has been printed already (the last check printed is 01005)", "01006"},
+      {"cheque-number note damaged",
+       [](Company& c) { std::ofstream(c.dir / "1234.LCN") << "1005\n"; },
+       "1234.LCN is damaged"},
+      {"a folder in the place of the cheque history",
+       [](Company& c) { std::filesystem::create_directory(c.dir / "1234.CHK"); },
+       "1234.CHK is not a regular file"},
+      {"a work copy that ends in a piece of a record",
+       [](Company& c) { std::ofstream(c.dir / "1234.BAK", std::ios::app) << "x"; },
+       "1234.BAK is damaged"},
+      {"a tax deposit file cut short",
+       [](Company& c) { std::ofstream(c.dir / "1234.TAX", std::ios::trunc) << "x"; },
+       "1234.TAX is damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +180,7 @@ TEST(Refusal, EveryKindOfProblemIsRefusedAndEveryFileStaysAsItWas) {
     if (handed_over == "01001") {
       EXPECT_EQ(back.ChequeNumber, "01000");
     }
-    EXPECT_EQ(NextRunChequeNumber(back), "01001");
+    EXPECT_EQ(NextRunChequeNumber(back), c.next);
   }
 }
 
@@ -239,6 +264,94 @@ TEST(RefusalScreens, ProblemsBrokenAtBlanksAndKeptWholeOnAScreen) {
   EXPECT_EQ(RefusalScreens({"a b c d e", std::string(12, 'x')}, 2, 5),
             (std::vector<std::vector<std::string>>{{"a b c", "  d e"}, {"xxxxx", "  xxx"},
                                                    {"  xxx", "  x"}}));
+}
+
+}  // namespace
+}  // namespace payroll::testing
+
+namespace payroll::testing {
+namespace {
+
+// Makes a file or folder unwritable for the length of a test: mode bits
+// (which do not stop root) or the immutable attribute (which stops root too,
+// where the file system has it). Puts it back when it goes.
+class Unwritable {
+ public:
+  Unwritable(std::string path, bool immutable) : path_(std::move(path)), immutable_(immutable) {
+    if (immutable_) {
+      made_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
+    } else if (::geteuid() != 0) {
+      std::filesystem::permissions(path_, std::filesystem::perms::owner_write |
+                                              std::filesystem::perms::group_write |
+                                              std::filesystem::perms::others_write,
+                                   std::filesystem::perm_options::remove);
+      made_ = true;
+    }
+  }
+  ~Unwritable() {
+    if (!made_) return;
+    if (immutable_) {
+      [[maybe_unused]] const int r = std::system(("chattr -i '" + path_ + "'").c_str());
+    } else {
+      std::filesystem::permissions(path_, std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add);
+    }
+  }
+  // False when this machine cannot show it (mode bits as root, no chattr).
+  bool made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool immutable_;
+  bool made_ = false;
+};
+
+std::map<std::string, std::string> FolderFiles(const std::string& dir) {
+  std::map<std::string, std::string> m;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    m[e.path().filename().string()] = ReadAll(e.path().string());
+  return m;
+}
+
+TEST(Refusal, AFileOrFolderTheRunCouldNotWriteIsRefusedBeforeAnythingIsPrinted) {
+  struct Case {
+    const char* name;
+    const char* target;  // in the data folder; "" the folder itself
+    bool immutable;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a read-only cheque history", "1234.CHK", false, "1234.CHK cannot be written"},
+      {"an immutable employee master", "1234.EMP", true, "1234.EMP cannot be written"},
+      {"an immutable payroll file, deleted by the commit", "1234.PAY", true,
+       "1234.PAY cannot be written"},
+      {"an immutable data folder", "", true, "does not take new files"},
+      {"a read-only data folder", "", false, "does not take new files"},
+  };
+  int shown = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The company in a folder of its own, the hand-over file beside it.
+    Company company;
+    const std::string data = company.dir.prefix() + "data/";
+    std::filesystem::create_directory(data);
+    company.common.DataPath = data;
+    company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+    company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+    company.SetUp(10);
+    company.files().Open(CompanyFile::kChequeHistory).Write(10, Encode(ChequeRecord{}));
+    const auto before = FolderFiles(data);
+    const Unwritable lock(data + c.target, c.immutable);
+    if (!lock.made()) continue;
+    ++shown;
+    MemoryPrinterOpener printers;
+    const auto r = RunPayroll(company, "k", &printers);
+    EXPECT_EQ(r->status, kExitOk) << r->err;
+    EXPECT_NE(r->err.find(c.message), std::string::npos) << r->err;
+    EXPECT_TRUE(printers.output().empty());
+    EXPECT_EQ(FolderFiles(data), before);
+  }
+  if (shown == 0) GTEST_SKIP() << "neither mode bits nor the immutable attribute stop a write here";
 }
 
 }  // namespace

@@ -148,11 +148,11 @@ class Company {
     if (tax_file) f.Open(CompanyFile::kTaxAccumulator).Write(1, Encode(f.NewTaxAccumulatorRecord()));
   }
 
-  // Every file of the directory with its bytes.
+  // Every file of the directory with its bytes (a folder in it as "<folder>").
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> m;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      m[e.path().filename().string()] = ReadAll(e.path().string());
+      m[e.path().filename().string()] = e.is_directory() ? "<folder>" : ReadAll(e.path().string());
     return m;
   }
 

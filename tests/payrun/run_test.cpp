@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "files/cheque.h"
+#include "files/department.h"
 #include "files/netpay.h"
 #include "frame/numbers.h"
+#include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
 #include "run_fixture.h"
 
@@ -132,7 +134,7 @@ TEST_F(ConfirmedRun, RefusedAtTheConfirmationStoresNothingOfThePeriod) {
   for (const char* f : {"1234.EMP", "1234.YTD", "1234.KEY", "1234.TAX", "1234.PAY"})
     EXPECT_EQ(after.at(f), before.at(f)) << f;
   EXPECT_FALSE(after.contains("1234.CHK"));
-  EXPECT_TRUE(after.contains("1234.NET"));  // the list of this register stays
+  EXPECT_FALSE(after.contains("1234.NET"));  // stored by a confirmed run only
   EXPECT_TRUE(r->cheque.empty());
   EXPECT_NE(r->report.find("CURRENT EARNINGS REGISTER"), std::string::npos);
   ASSERT_EQ(r->started.size(), 1u);
@@ -315,25 +317,52 @@ TEST(Run, APrepaidAndAPayrollEntryOfOneEmployeeAreBothAppliedPrepaidFirst) {
   EXPECT_EQ(Control(company, 4), "    31 01001");
 }
 
-TEST(Run, ANewTaxYearBlanksTheYearToDateAndCreatesTheAccumulators) {
+TEST(Run, ANewTaxYearIsSaidAtTheConfirmationAndStartsTheYearFromZero) {
   Company company;
-  company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "10.00")},
+  company.SetEmployees({Hourly("1", "ALDER", "10.00", "01"), Hourly("2", "BIRCH", "10.00", "02")},
                        {EarlierYtd("25000"), EarlierYtd("9000")});
   company.common.PayDate = "01/06/1989";
   company.common.PeriodEndingDate = "01/06/1989";
   company.SetInput(CompanyFile::kPayroll, {Hours("1", "10")});
   company.SetUp(0, /*tax_file=*/false);
+  // Last year's department history.
+  DepartmentRecord old_01, old_02;
+  old_01.Code = "01";
+  old_01.GrossPay = 25000;
+  old_02.Code = "02";
+  old_02.GrossPay = 9000;
+  ReplaceFile(company.files().FileName(CompanyFile::kDepartment),
+              Encode(DepartmentHeaderRecord{2}) + Encode(old_01) + Encode(old_02));
+
   const auto r = RunPayroll(company, "yP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
+  ASSERT_FALSE(r->at_keys.empty());
+  const MemoryScreen& confirmation = r->at_keys.front();
+  EXPECT_EQ(TrimRight(confirmation.RowText(24)),
+            "  NEW TAX YEAR: NO TAX DEPOSIT FILE WAS FOUND, THE YEAR TO DATE STARTS AT ZERO");
+  EXPECT_EQ(confirmation.Cell(24, 3).fg, 14);  // highlight
+  EXPECT_EQ(confirmation.Cell(24, 3).bg, confirmation.Cell(1, 1).bg);
+
   EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossYtd), 100.00);
-  // No pay for employee 2: a blank record, deductions set to 0.
-  const YtdRecord y2 = ReadYtd(company, 2);
-  EXPECT_TRUE(IsBlank(y2.GrossYtd));
-  EXPECT_EQ(y2.Deduction1Q[0], 0.0f);
-  ASSERT_TRUE(company.files().Exists(CompanyFile::kTaxAccumulator));
+  // No pay for employee 2: a blank record, its deductions set to 0.
+  YtdRecord blank = DecodeYtd(std::string(YtdRecord::kLength, ' '));
+  ZeroDeductions(blank);
+  EXPECT_EQ(Encode(ReadYtd(company, 2)), Encode(blank));
+  const auto files = company.Snapshot();
+  EXPECT_EQ(files.at("1234.BAK"), files.at("1234.YTD"));
   const TaxAccumulatorRecord tax = DecodeTaxAccumulator(
       company.files().Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
   EXPECT_EQ(tax.AccountNumber, "1234  ");
+  EXPECT_NE(tax, company.files().NewTaxAccumulatorRecord());  // this run's liability
+  // The department history starts over: this run's department alone is
+  // counted; last year's second record stays until it is written over.
+  const std::string dpt = files.at("1234.DPT");
+  ASSERT_EQ(dpt.size(), 3 * DepartmentRecord::kLength);
+  EXPECT_EQ(dpt.substr(0, DepartmentRecord::kLength), Encode(DepartmentHeaderRecord{1}));
+  const DepartmentRecord now_01 = DecodeDepartment(dpt.substr(DepartmentRecord::kLength, 46));
+  EXPECT_EQ(now_01.Code, "01");
+  EXPECT_FLOAT_EQ(now_01.GrossPay, 100);
+  EXPECT_EQ(dpt.substr(2 * DepartmentRecord::kLength), Encode(old_02));
 }
 
 TEST(Run, ARunThatUsesNoFormNeverLowersTheLastChequeNumber) {

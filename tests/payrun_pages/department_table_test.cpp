@@ -187,13 +187,12 @@ TEST(DepartmentHistory, TwoRunsInARow) {
   CompanyFiles files(dir.prefix(), "001234");
   const std::string name = files.FileName(CompanyFile::kDepartment);
 
-  // Run 1, no history yet: the check reads nothing and creates nothing; the
-  // load starts the history. The departments are met B1 first, then A1.
+  // Run 1, no history yet: neither the check nor the load creates it; the
+  // update starts it. The departments are met B1 first, then A1.
   EXPECT_EQ(ReadDepartmentHistory(files, false).size(), 0);
-  EXPECT_FALSE(files.Exists(CompanyFile::kDepartment));
   DepartmentTable run1 = LoadDepartmentTable(files, false);
   EXPECT_EQ(run1.count_on_file(), 0);
-  EXPECT_EQ(HeaderCount(ReadAll(name)), 0);
+  EXPECT_FALSE(files.Exists(CompanyFile::kDepartment));
   run1.Add("B1", Pay(100));
   run1.Add("A1", Pay(200.125));  // a sum that is not whole cents
   UpdateDepartmentHistory(files, run1);
@@ -251,22 +250,21 @@ TEST(DepartmentHistory, NewTaxYearStartsEmpty) {
   const std::string name = files.FileName(CompanyFile::kDepartment);
   WriteAll(name, HistoryFile({Record("A1", 100), Record("B1", 200)}, 2));
 
+  const std::string last_year = ReadAll(name);
   DepartmentTable t = LoadDepartmentTable(files, true);
   EXPECT_EQ(t.size(), 0);
   EXPECT_EQ(t.count_on_file(), 0);
-  std::string bytes = ReadAll(name);
-  EXPECT_EQ(HeaderCount(bytes), 0);
-  EXPECT_EQ(DecodeAll(bytes).size(), 2u);  // old records stay until overwritten
+  EXPECT_EQ(ReadAll(name), last_year);  // until the update
 
   t.Add("Q7", Pay(10));
   UpdateDepartmentHistory(files, t);
-  bytes = ReadAll(name);
+  std::string bytes = ReadAll(name);
   EXPECT_EQ(HeaderCount(bytes), 1);
   const auto recs = DecodeAll(bytes);
   ASSERT_EQ(recs.size(), 2u);
   EXPECT_EQ(recs[0].Code, "Q7");
   EXPECT_FLOAT_EQ(recs[0].GrossPay, 10);  // the old year's sums are not carried
-  EXPECT_EQ(recs[1], Record("B1", 200));
+  EXPECT_EQ(recs[1], Record("B1", 200));   // old records stay until overwritten
 
   // A run with no departments at all still leaves a count of 0.
   DepartmentTable none = LoadDepartmentTable(files, true);

@@ -110,19 +110,20 @@ TEST(LedgerFile, ThirteenLines) {
 }
 
 // The ledger step prints the summary and the page footer, closes the report
-// printer and writes "000001.GL" in the data directory; a second company's
-// run replaces the first one's file.
-TEST(LedgerFile, StepWritesTheFileAfterThePage) {
+// printer and gives the content of "000001.GL", which the run's commit
+// writes; it writes no file itself.
+TEST(LedgerFile, StepGivesTheFileAfterThePage) {
   PagesTempDir dir;
   CommonBlock common = PagesCommon();
   common.DataPath = dir.prefix();
   const std::string gl = dir.prefix() + "000001.GL";
-  WriteAll(gl, "an older file, longer than the new one\r\n" + kFileOfTotals);
+  const std::string older = "an older file, longer than the new one\r\n" + kFileOfTotals;
+  WriteAll(gl, older);
 
   PrinterFixture f;
-  PrintLedgerStep(f.printer, common, CompanyFiles(common), Amounts(Totals()));
+  EXPECT_EQ(PrintLedgerStep(f.printer, common, Amounts(Totals())), kFileOfTotals);
   EXPECT_FALSE(f.printer.is_open());
-  EXPECT_EQ(ReadAll(gl), kFileOfTotals);
+  EXPECT_EQ(ReadAll(gl), older);
   const std::vector<std::string> p = f.Pieces();
   ASSERT_EQ(p.size(), 13u + 6u + 1u);
   EXPECT_EQ(p[0], "                    * * * GENERAL LEDGER POSTING SUMMARY * * *\r\n");
@@ -138,13 +139,13 @@ TEST(LedgerFile, StepWritesTheFileAfterThePage) {
   t.current.net_pay = 450;
   t.current.sui_wages = 500;
   PrinterFixture f2;
-  PrintLedgerStep(f2.printer, other, CompanyFiles(other), LedgerAmountsOf(other, t, EmployerFica(t)));
   std::string expected = "     500.00\r\n";
   for (int i = 0; i < 6; ++i) expected += "       0.00\r\n";
   expected += "      25.00\r\n";
   for (int i = 0; i < 4; ++i) expected += "       0.00\r\n";
   expected += "     450.00\r\n";
-  EXPECT_EQ(ReadAll(gl), expected);
+  EXPECT_EQ(PrintLedgerStep(f2.printer, other, LedgerAmountsOf(other, t, EmployerFica(t))),
+            expected);
 }
 
 TEST(LedgerFile, AmountThatCannotBeWrittenStopsBeforeAnythingIsPrinted) {
@@ -156,15 +157,9 @@ TEST(LedgerFile, AmountThatCannotBeWrittenStopsBeforeAnythingIsPrinted) {
   RunTotals huge = Totals();
   huge.current.net_pay = 123456789;
   PrinterFixture f;
-  EXPECT_THROW(PrintLedgerStep(f.printer, common, CompanyFiles(common), Amounts(huge)), PayrollError);
+  EXPECT_THROW(PrintLedgerStep(f.printer, common, Amounts(huge)), PayrollError);
   EXPECT_EQ(f.Printed(), "");
   EXPECT_EQ(ReadAll(gl), kFileOfTotals);
-
-  // A data directory that is not there: the run-time error of the file.
-  common.DataPath = dir.prefix() + "missing/";
-  PrinterFixture g;
-  EXPECT_THROW(PrintLedgerStep(g.printer, common, CompanyFiles(common), Amounts(Totals())),
-               PayrollError);
 }
 
 // Whatever paragraphs the instruction page holds, the ledger summary starts

@@ -564,7 +564,7 @@ TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
 // ---------------------------------------------------------------- pages and passes
 
 TEST_F(RegisterTest, FiveEntriesFillAPageAndTheSixthStartsANewOne) {
-  reg_.RecreateNetPayList(files_);
+  reg_.StartNetPayList();
   // A pass without entries prints nothing, not even a form feed.
   reg_.StartPass(RegisterPass::kPrepay, 100, 0, 0);
   reg_.EndPass(printer_);
@@ -599,21 +599,17 @@ TEST_F(RegisterTest, FiveEntriesFillAPageAndTheSixthStartsANewOne) {
 
 // ---------------------------------------------------------------- net-pay list
 
-std::vector<std::string> NetPayBytes(const CompanyFiles& files) {
-  RecordFile f(files.FileName(CompanyFile::kNetPay), NetPayRecord::kLength,
-               RecordFile::Access::kReadOnly);
+// The net-pay list of the register, record by record.
+std::vector<std::string> NetPayBytes(const EarningsRegister& reg) {
+  const std::string& list = reg.NetPayListContents();
   std::vector<std::string> out;
-  for (long n = 1; n <= f.Records(); ++n) out.push_back(f.Read(n));
+  for (std::size_t at = 0; at < list.size(); at += NetPayRecord::kLength)
+    out.push_back(list.substr(at, NetPayRecord::kLength));
   return out;
 }
 
 TEST_F(RegisterTest, NetPayListOfThreePrepaidAndFivePayrollEntries) {
-  // A list left by an earlier run is replaced whole.
-  {
-    RecordFile old(files_.FileName(CompanyFile::kNetPay), NetPayRecord::kLength);
-    for (long n = 1; n <= 20; ++n) old.Write(n, std::string(9, 'X'));
-  }
-  reg_.RecreateNetPayList(files_);
+  reg_.StartNetPayList();
   EXPECT_EQ(reg_.net_pay_records(), 0);
 
   const RegisterPass passes[] = {RegisterPass::kPrepay, RegisterPass::kPayroll};
@@ -635,7 +631,7 @@ TEST_F(RegisterTest, NetPayListOfThreePrepaidAndFivePayrollEntries) {
   EXPECT_EQ(Paper(), "\x1B\x12");  // NormalPitch, no line end
   EXPECT_EQ(reg_.net_pay_records(), 11);
 
-  const std::vector<std::string> recs = NetPayBytes(files_);
+  const std::vector<std::string> recs = NetPayBytes(reg_);
   ASSERT_EQ(recs.size(), 11u);
   for (int k = 0; k < 8; ++k) {
     const NetPayRecord r = DecodeNetPay(recs[k]);
@@ -649,13 +645,13 @@ TEST_F(RegisterTest, NetPayListOfThreePrepaidAndFivePayrollEntries) {
 }
 
 TEST_F(RegisterTest, NetPayListOfARunWithoutEntriesHoldsTheDatesOnly) {
-  reg_.RecreateNetPayList(files_);
+  reg_.StartNetPayList();
   for (RegisterPass pass : {RegisterPass::kPrepay, RegisterPass::kPayroll}) {
     reg_.StartPass(pass, 200, 0, 0);
     reg_.EndPass(printer_);
   }
   reg_.EndRegister(printer_, common_, FixedClock("04-07-1989"));
-  EXPECT_EQ(NetPayBytes(files_),
+  EXPECT_EQ(NetPayBytes(reg_),
             (std::vector<std::string>{"04071989 ", "04071989 ", "03311989 "}));
 }
 
