@@ -290,13 +290,11 @@ void PayrollRun::ShowProgressScreen() {
 void PayrollRun::PrepareFiles() {
   const long count = state_.counts.employee_count;
   ShowProgressScreen();
-  trap_.ResetLastError();
-  if (!files_->Exists(CompanyFile::kTaxAccumulator)) trap_.Report(err::kFileNotFound);
   // A new tax year: the year to date starts blank and the accumulators at
   // zero. Only the work copy is blanked now; the commit stores the blank
   // records with the run's pay and creates .TAX, so that a clerk who
   // refuses at the confirmation, where the new year is said, loses nothing.
-  state_.new_tax_year = trap_.last_error() == err::kFileNotFound;
+  state_.new_tax_year = !files_->Exists(CompanyFile::kTaxAccumulator);
   PrepareWorkCopies();
   // The index is taken from the fresh work copy, so that it always matches
   // the records the passes read.
@@ -389,7 +387,7 @@ void PayrollRun::RegisterPass(int pass) {
     ShowEntry(e);
     const EmployeeRecord& employee = e.pay.employee;
     const PayResult& pay = e.pay.result;
-    register_.PageHeader(report_, trap_, state_.common);
+    register_.PageHeader(report_, state_.common);
     register_.PrintLines1To3(report_, employee, e.entry, pay);
     if (pass == kPayrollPass && pay.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
     register_.PrintLines4To5(report_, e.entry);
@@ -494,7 +492,7 @@ void PayrollRun::ChequePass(int pass) {
     CheckSameAsPlan(e, k++);
     if (pass == kPayrollPass) {
       const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-      PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, trap_, *files_,
+      PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, *files_,
                      [this] { FormUsed(); });
       if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
     }

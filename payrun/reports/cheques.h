@@ -162,7 +162,7 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
                        long cheques = 0, const FormUsed& used = {});
 
 // The cheque of one payroll entry: the printer-ready probe (an empty line,
-// repeated while the trap records a printer error), voucher_number and
+// repeated until it goes out), voucher_number and
 // cheque_number raised and `used` told, stub lines 2 to 21, the cheque below it when
 // ChequeStock is "C", and its record written at record voucher_number of
 // the cheque history file (opened, one record written, closed; a piece of
@@ -172,7 +172,6 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
 // whose cheque number would pass 99999. Returns the record written.
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
-                            ErrorTrap& trap, const CompanyFiles& files,
-                            const FormUsed& used = {});
+                            const CompanyFiles& files, const FormUsed& used = {});
 
 }  // namespace payroll

@@ -158,16 +158,16 @@ void EarningsRegister::StartPass(RegisterPass pass, long voucher_number, long pr
   entries_on_page_ = 0;
 }
 
-void EarningsRegister::PageHeader(Printer& printer, ErrorTrap& trap, const CommonBlock& common) {
+void EarningsRegister::PageHeader(Printer& printer, const CommonBlock& common) {
   if (entries_on_page_ != 0) return;
   // The first lines tell whether the printer is ready: after an off-line
   // prompt they are printed again, so that the page starts whole.
-  do {
-    trap.ResetLastError();
-    printer.PrintLine();
-    printer.PrintLine(std::string(RegisterTitle(pass_)) + Blank(21) + common.CompanyName +
-                      Blank(20) + common.PayDate);
-  } while (ErrorTrap::IsPrinterFault(trap.last_error()));
+  const std::string title = std::string(RegisterTitle(pass_)) + Blank(21) + common.CompanyName +
+                            Blank(20) + common.PayDate;
+  for (;;) {
+    const bool empty_line_out = printer.PrintLine();
+    if (printer.PrintLine(title) && empty_line_out) break;
+  }
   printer.PrintLine(Blank(52) + common.CompanyAddress1);
   printer.PrintLine(Blank(52) + common.CompanyAddress2);
   printer.PrintLine(Blank(52) + common.CompanyAddress3);

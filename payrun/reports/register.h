@@ -15,7 +15,7 @@
 //   for pass in {kPrepay, kPayroll}:
 //     reg.StartPass(pass, voucher_number, prepaid_count, void_entries);
 //     for every entry of the pass:
-//       reg.PageHeader(printer, trap, common);            // only when a page is due
+//       reg.PageHeader(printer, common);                  // only when a page is due
 //       ComputedPay pay = ComputePay(...);
 //       reg.PrintLines1To3(printer, employee, entry, pay.result);
 //       (PAYROLL pass: the employee master update)
@@ -117,11 +117,11 @@ class EarningsRegister {
   // page (entries on page 0).
   void StartPass(RegisterPass pass, long voucher_number, long prepaid_count, long void_entries);
 
-  // The page header, printed only when entries on page is 0: the last error
-  // is reset, an empty line and the title line are printed, and when a
-  // printer error was recorded meanwhile the header starts again; then the
-  // three address lines, an empty line and the 131 hyphens.
-  void PageHeader(Printer& printer, ErrorTrap& trap, const CommonBlock& common);
+  // The page header, printed only when entries on page is 0: an empty line
+  // and the title line, both again when either did not go out (the printer
+  // was off line); then the three address lines, an empty line and the 131
+  // hyphens.
+  void PageHeader(Printer& printer, const CommonBlock& common);
 
   // Entry lines 1 to 3: an empty line; employee number, name, address and
   // pay frequency; department, SSN, status, exemptions, the two pay rates in

@@ -186,7 +186,6 @@ struct RunResult {
   std::string err;
   std::vector<std::vector<std::string>> started;
   std::size_t keys_left = 0;
-  int printer_prompts = 0;
 };
 
 // Runs payrun over the company with these keys; the menu program is a file

@@ -158,7 +158,7 @@ struct ChequeRun {
   explicit ChequeRun(std::string keys = {}) : keyboard(keys) { printer.Open(); }
 
   ChequeRecord Cheque(const ChequeEntry& cheque) {
-    return PrintPayCheque(common, cheque, common.ChequeNumber, voucher, printer, trap, files);
+    return PrintPayCheque(common, cheque, common.ChequeNumber, voucher, printer, files);
   }
   ChequeRecord Cheque() { return Cheque({entry, employee, ytd, pay}); }
   std::string History() const { return files.FileName(CompanyFile::kChequeHistory); }
@@ -507,9 +507,7 @@ TEST(PrintPayCheque, PrinterFaultOnFirstLineRepeatsTheProbe) {
   run.common.ChequeNumber = "01000";
   run.printers.fail_next = 1;
   run.Cheque();
-  EXPECT_EQ(run.trap.printer_prompts(), 1);
-  EXPECT_EQ(run.keyboard.remaining(), 0u);
-  EXPECT_EQ(run.trap.last_error(), 0);
+  EXPECT_EQ(run.keyboard.remaining(), 0u);  // one off-line prompt, answered
   EXPECT_EQ(run.printers.attempts(), 43);  // the probe twice, then 41 lines
   const std::vector<std::string> printed = Lines(run.Paper());
   ASSERT_EQ(printed.size(), 42u);
@@ -529,14 +527,14 @@ TEST(PrintPayCheque, NumberIsUsedOnceTheFormTakesIt) {
   };
   PrintAlignmentTest(run.printer, "C", run.common.ChequeNumber, used);
   PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay}, run.common.ChequeNumber,
-                 run.voucher, run.printer, run.trap, run.files, used);
+                 run.voucher, run.printer, run.files, used);
   EXPECT_EQ(told, (std::vector<std::pair<std::string, std::size_t>>{{"01001", 2}, {"01002", 43}}));
 
   // A refused cheque uses no number.
   run.pay.regular_hours = 40000;
   EXPECT_THROW(PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay},
-                              run.common.ChequeNumber, run.voucher, run.printer, run.trap,
-                              run.files, used),
+                              run.common.ChequeNumber, run.voucher, run.printer, run.files,
+                              used),
                PayrollError);
   EXPECT_EQ(told.size(), 2u);
 }

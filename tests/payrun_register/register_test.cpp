@@ -188,7 +188,7 @@ class RegisterTest : public ::testing::Test {
   // One whole entry: header when due, lines 1 to 12, page break.
   void Whole(const EmployeeRecord& e, const LoadedEntry& in, const PayResult& pay,
              const YtdRecord& ytd) {
-    reg_.PageHeader(printer_, trap_, common_);
+    reg_.PageHeader(printer_, common_);
     Body(e, in, pay, ytd);
     reg_.FinishEntry(printer_, e, pay);
   }
@@ -220,18 +220,18 @@ std::vector<std::string> Header(std::string_view title) {
 
 TEST_F(RegisterTest, HeaderOfEachPassAndOnlyOnANewPage) {
   reg_.StartPass(RegisterPass::kPrepay, 100, 0, 0);
-  reg_.PageHeader(printer_, trap_, common_);
+  reg_.PageHeader(printer_, common_);
   EXPECT_EQ(Printed(), Header("     PRE PAID EARNINGS REGISTER"));
 
   ClearPaper();
   reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
-  reg_.PageHeader(printer_, trap_, common_);
+  reg_.PageHeader(printer_, common_);
   EXPECT_EQ(Printed(), Header("     CURRENT EARNINGS REGISTER "));
 
   // With an entry on the page no header is due.
   Body(Employee(), Entry(), Pay(), Ytd());
   ClearPaper();
-  reg_.PageHeader(printer_, trap_, common_);
+  reg_.PageHeader(printer_, common_);
   EXPECT_EQ(Paper(), "");
 }
 
@@ -241,10 +241,10 @@ TEST_F(RegisterTest, PrinterErrorInTheFirstHeaderLinesRepeatsThemOnly) {
   // 3 empty line, 4 title, 5 to 7 the address lines. Write 7 fails too: a
   // line after the title is lost, not repeated.
   printers_.fail_at = {1, 7};
-  reg_.PageHeader(printer_, trap_, common_);
+  reg_.PageHeader(printer_, common_);
   const std::vector<std::string> h = Header("     CURRENT EARNINGS REGISTER ");
   EXPECT_EQ(Printed(), (std::vector<std::string>{h[1], h[0], h[1], h[2], h[3], h[5], h[6]}));
-  EXPECT_EQ(trap_.printer_prompts(), 2);
+  EXPECT_EQ(keys_.remaining(), 18u);  // two off-line prompts, each answered by a key
 }
 
 // ---------------------------------------------------------------- lines 1 to 5
