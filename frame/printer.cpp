@@ -330,9 +330,4 @@ int CentredBlanks(std::size_t length) {
   return 67 - static_cast<int>((length + 1) / 2);
 }
 
-void PrintCentred(Printer& printer, std::string_view text) {
-  printer.PrintLine(std::string(static_cast<std::size_t>(CentredBlanks(text.size())), ' ') +
-                    std::string(text));
-}
-
 }  // namespace payroll

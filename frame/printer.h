@@ -134,10 +134,9 @@ class Printer {
   bool offline_ = false;  // opened, but the port did not answer yet
 };
 
-// One report line centred on the 132-column page: the margin, then
-// 67 - length/2 blanks (a half goes to the left, as on the screen), the
-// text and CR LF.
-void PrintCentred(Printer& printer, std::string_view text);
+// The blanks before a report line centred on the 132-column page:
+// 67 - length/2 (a half goes to the left, as on the screen), none for a
+// line of 134 characters or more.
 int CentredBlanks(std::size_t length);
 
 }  // namespace payroll

@@ -74,14 +74,6 @@ std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, int pass
   return order;
 }
 
-long EmployeeIndex::Find(std::string_view employee_number) const {
-  const double wanted = ReadNumber(employee_number);
-  for (std::size_t n = 0; n < numbers_.size(); ++n)
-    if (IsEmployeeNumberText(numbers_[n]) && ReadNumber(numbers_[n]) == wanted)
-      return static_cast<long>(n + 1);
-  return 0;
-}
-
 std::vector<long> EmployeeIndex::FindAll(std::string_view employee_number) const {
   std::vector<long> found;
   const double wanted = ReadNumber(employee_number);

@@ -78,11 +78,9 @@ class EmployeeIndex {
   EmployeeIndex() = default;
   explicit EmployeeIndex(std::vector<std::string> numbers) : numbers_(std::move(numbers)) {}
 
-  // Record number (from 1) of the first employee whose number has the same
-  // numeric value, or 0. Employee records whose number is not numeric text
-  // are never matched.
-  long Find(std::string_view employee_number) const;
-  // Every record number holding that numeric value.
+  // Every record number (from 1) whose employee number has the same numeric
+  // value. Employee records whose number is not numeric text are never
+  // matched.
   std::vector<long> FindAll(std::string_view employee_number) const;
   long size() const { return static_cast<long>(numbers_.size()); }
 

@@ -100,13 +100,7 @@ void StandardLaterPages::Ledger(RunState& state, RunIo& io) {
 }
 
 std::optional<std::string> StandardLaterPages::DepartmentHistoryAfterRun(RunState&, RunIo& io) {
-  const std::string name = io.files.FileName(CompanyFile::kDepartment);
-  std::string current;
-  if (io.files.Exists(CompanyFile::kDepartment)) {
-    const RecordFile f = io.files.Open(CompanyFile::kDepartment, RecordFile::Access::kReadOnly);
-    for (long r = 1; r <= f.Records(); ++r) current += f.Read(r);
-  }
-  return UpdatedDepartmentHistory(current, table_, name);
+  return UpdatedDepartmentHistory(io.files, table_);
 }
 
 }  // namespace payroll

@@ -594,10 +594,4 @@ int RunPayrollProgram(CommonBlock block, const std::string& handover_file, RunPl
   return RunProgram("payrun", run.trap(), platform.err, [&] { return run.Run(); });
 }
 
-int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages) {
-  std::optional<CommonBlock> block = ReadRunBlock(handover_file, platform.err);
-  if (!block) return kExitBadStart;
-  return RunPayrollProgram(std::move(*block), handover_file, platform, pages);
-}
-
 }  // namespace payroll

@@ -221,16 +221,14 @@ std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_v
 std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, std::size_t rows,
                                                      std::size_t width);
 
-// payrun's main: reads the hand-over file, runs, chains back. Returns the
-// exit status (errors.h).
-int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages);
-
-// The hand-over file read, or its error told on err (nullopt): main reads it
+// payrun's main, in two steps. First the hand-over file read, or its error
+// told on err (nullopt: the exit status is kExitBadStart): main reads it
 // before it takes over the terminal, so that a bad file leaves the screen as
 // it was.
 std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::ostream& err);
 
-// Runs with a block already read from handover_file.
+// Then the run with the block read from handover_file, to the chain back.
+// Returns the exit status (errors.h).
 int RunPayrollProgram(CommonBlock block, const std::string& handover_file, RunPlatform platform,
                       LaterPages& pages);
 

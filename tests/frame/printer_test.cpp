@@ -99,13 +99,11 @@ TEST(PrinterFile, MarginLineEndsAndFormFeed) {
   p.PrintLine();
   p.PrintLine("\x1b\x12");  // only control characters: no margin
   p.PrintLineNoMargin("STUB");
-  PrintCentred(p, "DEPARTMENTAL REGISTER");  // 21 characters: 56 blanks
   p.FormFeed();
-  EXPECT_EQ(ReadBytes(path), "\x1b\x0f    EARNINGS REGISTER\r\n\r\n\x1b\x12\r\nSTUB\r\n    " +
-                                std::string(56, ' ') + "DEPARTMENTAL REGISTER\r\n\f");
+  EXPECT_EQ(ReadBytes(path), "\x1b\x0f    EARNINGS REGISTER\r\n\r\n\x1b\x12\r\nSTUB\r\n\f");
 }
 
-TEST(PrintCentred, Blanks) {
+TEST(CentredBlanks, HalfTheLengthOff67) {
   struct Row {
     std::size_t length;
     int blanks;

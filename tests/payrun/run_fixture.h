@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -206,7 +207,10 @@ inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view 
   StandardLaterPages standard;
   LaterPages& pages = later ? *later : standard;
   RunPlatform platform{r->screen, kb, clock, p, starter, err, company.handover()};
-  r->status = RunPayrollProgram(company.handover(), platform, pages);
+  // As payrun's main: the hand-over file first, then the run.
+  std::optional<CommonBlock> block = ReadRunBlock(company.handover(), err);
+  r->status = block ? RunPayrollProgram(std::move(*block), company.handover(), platform, pages)
+                    : kExitBadStart;
   r->report = p.Output("REPORT");
   r->cheque = p.Output("CHEQUE");
   r->err = err.str();

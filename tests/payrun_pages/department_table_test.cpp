@@ -188,14 +188,14 @@ TEST(DepartmentHistory, TwoRunsInARow) {
   const std::string name = files.FileName(CompanyFile::kDepartment);
 
   // Run 1, no history yet: neither the check nor the load creates it; the
-  // update starts it. The departments are met B1 first, then A1.
+  // commit starts it. The departments are met B1 first, then A1.
   EXPECT_EQ(ReadDepartmentHistory(files, false).size(), 0);
   DepartmentTable run1 = LoadDepartmentTable(files, false);
   EXPECT_EQ(run1.count_on_file(), 0);
   EXPECT_FALSE(files.Exists(CompanyFile::kDepartment));
   run1.Add("B1", Pay(100));
   run1.Add("A1", Pay(200.125));  // a sum that is not whole cents
-  UpdateDepartmentHistory(files, run1);
+  WriteAll(name, UpdatedDepartmentHistory(files, run1));  // as the commit stores it
 
   std::string bytes = ReadAll(name);
   ASSERT_EQ(bytes.size(), 3 * DepartmentRecord::kLength);
@@ -231,7 +231,7 @@ TEST(DepartmentHistory, TwoRunsInARow) {
   EXPECT_DOUBLE_EQ(reg.total.gross, 100);
   EXPECT_NEAR(reg.year_total.gross, 400.125, 1e-4);
 
-  UpdateDepartmentHistory(files, run2);
+  WriteAll(name, UpdatedDepartmentHistory(files, run2));
   bytes = ReadAll(name);
   EXPECT_EQ(HeaderCount(bytes), 3);
   recs = DecodeAll(bytes);
@@ -257,7 +257,7 @@ TEST(DepartmentHistory, NewTaxYearStartsEmpty) {
   EXPECT_EQ(ReadAll(name), last_year);  // until the update
 
   t.Add("Q7", Pay(10));
-  UpdateDepartmentHistory(files, t);
+  WriteAll(name, UpdatedDepartmentHistory(files, t));
   std::string bytes = ReadAll(name);
   EXPECT_EQ(HeaderCount(bytes), 1);
   const auto recs = DecodeAll(bytes);
@@ -268,7 +268,7 @@ TEST(DepartmentHistory, NewTaxYearStartsEmpty) {
 
   // A run with no departments at all still leaves a count of 0.
   DepartmentTable none = LoadDepartmentTable(files, true);
-  UpdateDepartmentHistory(files, none);
+  WriteAll(name, UpdatedDepartmentHistory(files, none));
   EXPECT_EQ(HeaderCount(ReadAll(name)), 0);
 }
 
@@ -299,12 +299,12 @@ TEST(DepartmentHistory, UpdateRefusesAHistoryChangedDuringTheRun) {
 
   const std::string changed = HistoryFile({Record("A1", 150)}, 1);
   WriteAll(name, changed);
-  EXPECT_THROW(UpdateDepartmentHistory(files, t), PayrollError);
+  EXPECT_THROW(UpdatedDepartmentHistory(files, t), PayrollError);
   EXPECT_EQ(ReadAll(name), changed);
 
   const std::string shorter = HistoryFile({}, 0);
   WriteAll(name, shorter);
-  EXPECT_THROW(UpdateDepartmentHistory(files, t), PayrollError);
+  EXPECT_THROW(UpdatedDepartmentHistory(files, t), PayrollError);
   EXPECT_EQ(ReadAll(name), shorter);
 }
 
