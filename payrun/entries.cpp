@@ -49,13 +49,13 @@ int QuarterOf(std::string_view pay_date) {
   return q;
 }
 
-double SortKey(const PayInputRecord& entry, int pass) {
+double SortKey(const PayInputRecord& entry, Pass pass) {
   const double number = ReadNumber(entry.EmployeeNumber);
-  if (pass == kPrepayPass) return number;
+  if (pass == Pass::kPrepay) return number;
   return number * 100000 + std::fabs(ReadNumber(entry[SortNumber]));
 }
 
-std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, int pass) {
+std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass) {
   const std::size_t n = entries.size();
   std::vector<long> order(n);
   std::vector<double> keys(n);
@@ -91,7 +91,7 @@ long PassInput::VoidEntries() const {
 }
 
 std::string EntryName(const PassInput& input, long record_number) {
-  return std::string(input.pass == kPrepayPass ? "pre-paid file \"" : "payroll file \"") +
+  return std::string(input.pass == Pass::kPrepay ? "pre-paid file \"" : "payroll file \"") +
          input.file_name + "\", record " + std::to_string(record_number);
 }
 
@@ -164,7 +164,7 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, Ent
     e.has_pay = true;
     e.ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
     e.stored_after = stored;
-    if (input.pass == kPayrollPass) {
+    if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
       if (e.pay.result.master_changed)
         e.stored_after = UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common);
@@ -254,7 +254,7 @@ RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems) {
   return c;
 }
 
-PassInput ReadPassInput(const CompanyFiles& files, int pass, long count) {
+PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count) {
   PassInput in;
   in.pass = pass;
   in.file_name = files.FileName(InputFileOf(pass));
@@ -326,8 +326,8 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   const EmployeeIndex index(numbers);
   MemoryStore store(std::move(employees), std::move(ytd));
   const int quarter = QuarterOf(common.PayDate);
-  for (int pass : kPassOrder) {
-    const bool payroll = pass == kPayrollPass;
+  for (Pass pass : kPasses) {
+    const bool payroll = pass == Pass::kPayroll;
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
     const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
     plan.inputs.push_back(ReadPassInput(files, pass, entries));

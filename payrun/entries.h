@@ -25,18 +25,10 @@
 #include "frame/errors.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/pass.h"
 #include "frame/rules89.h"
 
 namespace payroll {
-
-// The two passes over the pay input, each visiting the pre-paid file first.
-inline constexpr int kPrepayPass = 2;   // .PRE
-inline constexpr int kPayrollPass = 1;  // .PAY
-inline constexpr int kPassOrder[2] = {kPrepayPass, kPayrollPass};
-
-inline CompanyFile InputFileOf(int pass) {
-  return pass == kPrepayPass ? CompanyFile::kPrepaid : CompanyFile::kPayroll;
-}
 
 // What stops a run, one text each, naming file, record and employee number
 // where there is one.
@@ -66,11 +58,11 @@ int QuarterOf(std::string_view pay_date);
 // The sort key of one entry: in the payroll pass the numeric employee number
 // times 100000 plus the absolute SortNumber, in the pre-paid pass the
 // numeric employee number.
-double SortKey(const PayInputRecord& entry, int pass);
+double SortKey(const PayInputRecord& entry, Pass pass);
 
 // Positions 1..n (as record numbers) in processing order. Exchange sort,
 // ascending; equal keys are never exchanged, so they keep their file order.
-std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, int pass);
+std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass);
 
 // The employee numbers of records 1 to employee count, as stored.
 class EmployeeIndex {
@@ -90,7 +82,7 @@ class EmployeeIndex {
 
 // One pay input file as read for a pass.
 struct PassInput {
-  int pass = kPayrollPass;
+  Pass pass = Pass::kPayroll;
   std::string file_name;
   std::vector<PayInputRecord> records;  // records 1 to the count of the control record
   std::vector<long> order;              // record numbers in processing order
@@ -99,7 +91,7 @@ struct PassInput {
 
 // One entry's pay as a pass works it out.
 struct EntryPay {
-  int pass = kPayrollPass;
+  Pass pass = Pass::kPayroll;
   long record_number = 0;    // in its input file
   long employee_record = 0;  // record number of the employee; 0 when none
   LoadedEntry entry;
@@ -173,7 +165,7 @@ struct RunCounts {
 RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems);
 
 // Reads the entries of a pass (count records) and sorts them.
-PassInput ReadPassInput(const CompanyFiles& files, int pass, long count);
+PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count);
 
 // The problems of the common block members a run relies on: PayDate and
 // PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
@@ -197,13 +189,14 @@ struct RunPlan {
   // The dates are right and the employee files readable: every entry's pay
   // was worked out where the entry allows it.
   bool pay_worked_out = false;
-  std::vector<PassInput> inputs;  // pre-paid first, then payroll
+  std::vector<PassInput> inputs;  // pre-paid first, then payroll: as kPasses
   std::vector<EntryPay> entries;  // register order
   Problems run_problems;          // of the run as a whole
   // The last cheque number used: the higher of control record 4's and the
   // one noted for the last form (last_cheque.h); 0 when neither reads.
   long last_cheque_used = 0;
 
+  const PassInput& input(Pass pass) const { return inputs.at(pass == Pass::kPrepay ? 0 : 1); }
   // Every problem: the entries' in register order, then the run's.
   Problems AllProblems() const;
   bool ok() const { return AllProblems().empty(); }

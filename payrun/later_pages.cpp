@@ -60,28 +60,16 @@ RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files) {
   return plan;
 }
 
-void StandardLaterPages::Check(RunState& state, RunIo& io, RunPlan& plan) {
-  CheckLaterPages(state.common, io.files, plan);
-}
-
-void StandardLaterPages::LoadDepartmentTable(RunState& state, RunIo& io) {
-  table_ = payroll::LoadDepartmentTable(io.files, state.new_tax_year);
-}
-
-void StandardLaterPages::AddToDepartmentTable(RunState&, RunIo&, std::string_view department,
-                                              const PayResult& pay) {
-  table_.Add(department, pay);
-}
-
 void StandardLaterPages::DepartmentalRegister(RunState& state, RunIo& io) {
-  if (table_.size() == 0) return;
-  PrintDepartmentalRegister(io.report, io.screen, state.colors, state.common, table_.Register());
+  if (state.departments.size() == 0) return;
+  PrintDepartmentalRegister(io.report, io.screen, state.colors, state.common,
+                            state.departments.Register());
 }
 
 void StandardLaterPages::TotalsAndDeposits(RunState& state, RunIo& io) {
-  employer_fica_ = EmployerFica(state.totals);
+  const double employer_fica = EmployerFica(state.totals);
   const DepositUpdate update = UpdateTaxAccumulator(
-      state.tax, DepositFiguresOf(state.common, state.totals, employer_fica_, state.quarter));
+      state.tax, DepositFiguresOf(state.common, state.totals, employer_fica, state.quarter));
   // Changed in memory only: the commit writes it.
   state.tax = update.record;
   TotalsPageCounts counts;
@@ -89,18 +77,20 @@ void StandardLaterPages::TotalsAndDeposits(RunState& state, RunIo& io) {
   counts.inactive_count = state.inactive_count;
   counts.prepaid_count = state.counts.prepaid_count;
   counts.payroll_count = state.counts.payroll_count;
-  PrintTotalsPage(io.report, state.common, state.totals, counts, employer_fica_, io.clock.Today(),
+  PrintTotalsPage(io.report, state.common, state.totals, counts, employer_fica, io.clock.Today(),
                   [&] { PrintDepositSections(io.report, update, state.common); });
   PrintDepositInstructionPage(io.report, update, state.common);
 }
 
 void StandardLaterPages::Ledger(RunState& state, RunIo& io) {
-  state.ledger_file = PrintLedgerStep(io.report, state.common,
-                                     LedgerAmountsOf(state.common, state.totals, employer_fica_));
+  state.ledger_file = PrintLedgerStep(
+      io.report, state.common,
+      LedgerAmountsOf(state.common, state.totals, EmployerFica(state.totals)));
 }
 
-std::optional<std::string> StandardLaterPages::DepartmentHistoryAfterRun(RunState&, RunIo& io) {
-  return UpdatedDepartmentHistory(io.files, table_);
+std::optional<std::string> StandardLaterPages::DepartmentHistoryAfterRun(RunState& state,
+                                                                         RunIo& io) {
+  return UpdatedDepartmentHistory(io.files, state.departments);
 }
 
 }  // namespace payroll

@@ -53,10 +53,10 @@ void AddOpeningFigures(RunTotals& t, const YtdRecord& y, int quarter) {
   ytd.total_deductions = ytd.deductions[0] + ytd.deductions[1] + ytd.deductions[2] + ytd.deductions[3];
 }
 
-RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
-                        bool new_tax_year) {
-  RunTotals totals;
-  if (employee_count == 0) return totals;
+RunOpening OpenRunTotals(const CompanyFiles& files, long employee_count, int quarter,
+                         bool new_tax_year) {
+  RunOpening opening;
+  if (employee_count == 0) return opening;
   const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
   const RecordFile ytd_file = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
   for (long n = 1; n <= employee_count; ++n) {
@@ -64,10 +64,18 @@ RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quar
     const std::string bytes =
         new_tax_year ? std::string(YtdRecord::kLength, ' ') : ytd_file.Read(n);
     YtdRecord ytd = DecodeYtd(bytes);
-    if (HasBlankDeductions(bytes)) ZeroDeductions(ytd);
-    AddOpeningFigures(totals, ytd, quarter);
+    if (HasBlankDeductions(bytes)) {
+      ZeroDeductions(ytd);
+      opening.zeroed_deductions.emplace_back(n, Encode(ytd));
+    }
+    AddOpeningFigures(opening.totals, ytd, quarter);
   }
-  return totals;
+  return opening;
+}
+
+RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
+                        bool new_tax_year) {
+  return OpenRunTotals(files, employee_count, quarter, new_tax_year).totals;
 }
 
 }  // namespace payroll

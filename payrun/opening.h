@@ -3,7 +3,10 @@
 // pass adds this run's pay.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "files/company.h"
 #include "files/emp.h"
@@ -25,7 +28,19 @@ void ZeroDeductions(YtdRecord& ytd);
 void AddOpeningFigures(RunTotals& totals, const YtdRecord& ytd, int quarter);
 
 // The run totals as the run opens them after its file preparation (in a new
-// tax year from blank records), read without writing anything.
+// tax year from blank records), and the year-to-date records (record number,
+// bytes) of the employees whose blank deduction singles that set to 0: the
+// work copy of the cheque pass takes them, and the commit stores them with
+// the run's pay. Contractors are left out of both. Reads without writing
+// anything.
+struct RunOpening {
+  RunTotals totals;
+  std::vector<std::pair<long, std::string>> zeroed_deductions;
+};
+RunOpening OpenRunTotals(const CompanyFiles& files, long employee_count, int quarter,
+                         bool new_tax_year);
+
+// The totals alone.
 RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
                         bool new_tax_year);
 

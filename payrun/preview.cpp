@@ -27,7 +27,7 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
   Preview out;
   for (const EntryPay& e : plan.entries) {
     PreviewEntry p;
-    p.pass = e.pass;
+    p.pass = PassDigit(e.pass);
     p.record_number = e.record_number;
     p.employee_number = e.entry.employee_number;
     p.employee_record = e.employee_record;

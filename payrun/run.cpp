@@ -1,6 +1,7 @@
 #include "payrun/run.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "files/emp.h"
@@ -10,6 +11,7 @@
 #include "frame/numbers.h"
 #include "frame/text.h"
 #include "payrun/commit_journal.h"
+#include "payrun/later_pages.h"
 #include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
 
@@ -53,10 +55,6 @@ class WorkFileStore : public EntryStore {
   RecordFile ytd_;
 };
 
-RegisterPass RegisterPassOf(int pass) {
-  return pass == kPrepayPass ? RegisterPass::kPrepay : RegisterPass::kPayroll;
-}
-
 }  // namespace
 
 std::vector<std::string> OrderFormLines(const CommonBlock& c, std::string_view today) {
@@ -99,31 +97,35 @@ PayrollRun::PayrollRun(CommonBlock common, RunPlatform platform, LaterPages& pag
 
 PayrollRun::~PayrollRun() = default;
 
+struct PayrollRun::EntryWork {
+  std::function<void(Pass)> start_pass = [](Pass) {};
+  // The entry and its place in register order.
+  std::function<void(const EntryPay&, std::size_t)> entry;
+  std::function<void(Pass)> end_pass = [](Pass) {};
+};
+
 int PayrollRun::Run() {
   StartUp();
   if (FinishInterruptedRun()) return ChainBack();
   if (!CheckEntries()) return RefuseRun();
   if (state_.common.PayDate.substr(0, 2) > "10") YearEndReminder();
   PrepareFiles();
-  OpenRunTotals();
-  report_.Print(state_.common.CompressedPitch);
-  pages_.LoadDepartmentTable(state_, *io_);
-  register_.StartNetPayList();
-  RegisterPass(kPrepayPass);
-  RegisterPass(kPayrollPass);
-  AfterRegister();
+  WorkOutFigures();
+  PrintRegister();
+  PrintLaterPages();
   PrepareCommit();
-  if (!Confirm()) {
-    // Fresh copies of the masters again: the new tax year's blank records
-    // and the zero deductions were never stored.
-    files_->RefreshWorkFiles(state_.counts.employee_count);
-    HandBackUnusedChequeNumber();
-    CloseAll();
-    return ChainBack();
-  }
-  ChequePass(kPrepayPass);
-  ChequePass(kPayrollPass);
+  if (!Confirm()) return ReturnUnconfirmed();
+  PrintCheques();
   Commit();
+  return ChainBack();
+}
+
+int PayrollRun::ReturnUnconfirmed() {
+  // Fresh copies of the masters again: the new tax year's blank records and
+  // the zero deductions were never stored.
+  files_->RefreshWorkFiles(state_.counts.employee_count);
+  HandBackUnusedChequeNumber();
+  CloseAll();
   return ChainBack();
 }
 
@@ -227,10 +229,9 @@ void PayrollRun::StartUp() {
 }
 
 bool PayrollRun::CheckEntries() {
-  plan_ = PlanRun(state_.common, *files_);
+  plan_ = CheckRun(state_.common, *files_);
   state_.counts = plan_.counts;
   state_.new_tax_year = plan_.new_tax_year;
-  pages_.Check(state_, *io_, plan_);
   if (!platform_.handover_file.empty()) {
     if (std::optional<std::string> p = HandOverWriteProblem(platform_.handover_file))
       plan_.run_problems.push_back(*p);
@@ -304,7 +305,6 @@ void PayrollRun::PrepareFiles() {
     for (long n = 1; n <= count; ++n) numbers.push_back(DecodeEmployee(work.Read(n)).EmployeeNumber);
   }
   state_.index = EmployeeIndex(std::move(numbers));
-  state_.paid_this_run.assign(static_cast<std::size_t>(count), false);
 }
 
 void PayrollRun::PrepareWorkCopies() {
@@ -319,28 +319,28 @@ void PayrollRun::PrepareWorkCopies() {
   for (const auto& [n, bytes] : zeroed_deductions_) ytd.Write(n, bytes);
 }
 
-void PayrollRun::OpenRunTotals() {
+void PayrollRun::WorkOutFigures() {
   const long count = state_.counts.employee_count;
-  zeroed_deductions_.clear();
-  if (count == 0) return;
-  const RecordFile emp = files_->Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-  // The year-to-date records as the run starts from them: the fresh work
-  // copy holds them (blank in a new tax year).
-  const RecordFile ytd_file = files_->Open(CompanyFile::kYtdWork, RecordFile::Access::kReadOnly);
-  for (long n = 1; n <= count; ++n) {
-    const EmployeeRecord employee = DecodeEmployee(emp.Read(n));
-    const std::string bytes = ytd_file.Read(n);
-    if (employee.ContractorFlag == "1") continue;
-    YtdRecord ytd = DecodeYtd(bytes);
-    if (HasBlankDeductions(bytes)) {
-      // Stored with the run's pay: the work copy of the cheque pass takes
-      // them (PrepareWorkCopies after the reports); the register pass, like
-      // the check before it, sees the record as stored.
-      ZeroDeductions(ytd);
-      zeroed_deductions_.emplace_back(n, Encode(ytd));
-    }
-    AddOpeningFigures(state_.totals, ytd, state_.quarter);
+  // The totals open from the year-to-date records as the run starts from
+  // them (blank in a new tax year), and the pay the check worked out is
+  // added to them and to the department table, in register order. Blank
+  // deduction singles are stored as 0 with the run's pay: the work copy of
+  // the cheque pass takes them (PrepareWorkCopies after the reports); the
+  // register pass, like the check before it, sees the record as stored.
+  RunOpening opening = OpenRunTotals(*files_, count, state_.quarter, state_.new_tax_year);
+  zeroed_deductions_ = std::move(opening.zeroed_deductions);
+  state_.totals = opening.totals;
+  state_.departments = LoadDepartmentTable(*files_, state_.new_tax_year);
+  std::vector<bool> paid(static_cast<std::size_t>(count), false);
+  company_so_far_.clear();
+  for (const EntryPay& e : plan_.entries) {
+    const EmployeeRecord& employee = e.pay.employee;  // a void's carries its VoidDepartment
+    AddPayToRunTotals(state_.totals, employee, e.pay.result, state_.quarter);
+    state_.departments.Add(employee.Department, e.pay.result);
+    paid[static_cast<std::size_t>(e.employee_record - 1)] = true;
+    company_so_far_.emplace_back(state_.totals.current.gross_pay, state_.totals.current.net_pay);
   }
+  state_.inactive_count = std::count(paid.begin(), paid.end(), false);
 }
 
 void PayrollRun::ShowEntry(const EntryPay& e) {
@@ -351,6 +351,19 @@ void PayrollRun::ShowEntry(const EntryPay& e) {
           TrimRight(emp.LastName) + std::string(15, ' '));
 }
 
+void PayrollRun::ShowPay(const EntryPay& e, std::size_t k) {
+  Screen& s = platform_.screen;
+  const auto& [company_gross, company_net] = company_so_far_.at(k);
+  s.Locate(10, 34);
+  s.Print(Picture(" ########,.##", {e.pay.result.gross_pay}));
+  s.Locate(11, 34);
+  s.Print(Picture(" ########,.##", {e.pay.result.net_pay}));
+  s.Locate(12, 34);
+  s.Print(Picture("#########,.##", {company_gross}));
+  s.Locate(13, 34);
+  s.Print(Picture("#########,.##", {company_net}));
+}
+
 void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
   // The passes must pay exactly what the check worked out: anything else
   // means a file changed under the run.
@@ -359,61 +372,59 @@ void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
                                               "; a company file was changed during the run");
   if (k >= plan_.entries.size() || !(plan_.entries[k].pay.result == e.pay.result) ||
       plan_.entries[k].employee_record != e.employee_record) {
-    const PassInput& in = plan_.inputs[e.pass == kPrepayPass ? 0 : 1];
     throw PayrollError(err::kBadFileData,
-                       EntryName(in, e.record_number) +
+                       EntryName(plan_.input(e.pass), e.record_number) +
                            ": the pay differs from the one worked out at the start of the run; "
                            "a company file was changed during the run");
   }
 }
 
-void PayrollRun::RegisterPass(int pass) {
-  state_.pass = pass;
-  Screen& s = platform_.screen;
-  UseNormal(s, state_.colors, true);
-  s.Locate(16, 25);
-  s.Print(pass == kPrepayPass ? "Processing PREPAY data... " : "Processing PAYROLL data...");
-  UseNormal(s, state_.colors);
-
-  const PassInput& input = plan_.inputs[pass == kPrepayPass ? 0 : 1];
+void PayrollRun::WalkEntries(const EntryWork& work) {
   WorkFileStore store(*files_);
-  register_.StartPass(RegisterPassOf(pass), static_cast<long>(state_.counts.voucher_number),
-                      state_.counts.prepaid_count, input.VoidEntries());
-  std::size_t k = pass == kPrepayPass ? 0 : plan_.inputs[0].order.size();
-  for (long record : input.order) {
-    const EntryPay e = ComputeEntry(state_.common, state_.index, store, input, record, state_.quarter);
-    CheckSameAsPlan(e, k++);
-    state_.paid_this_run[static_cast<std::size_t>(e.employee_record - 1)] = true;
-    ShowEntry(e);
-    const EmployeeRecord& employee = e.pay.employee;
-    const PayResult& pay = e.pay.result;
-    register_.PageHeader(report_, state_.common);
-    register_.PrintLines1To3(report_, employee, e.entry, pay);
-    if (pass == kPayrollPass && pay.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
-    register_.PrintLines4To5(report_, e.entry);
-    register_.PrintLines6To11(report_, employee, e.entry, pay, e.ytd_after, state_.quarter,
-                              state_.totals);
-    pages_.AddToDepartmentTable(state_, *io_, employee.Department, pay);
-    s.Locate(10, 34);
-    s.Print(Picture(" ########,.##", {pay.gross_pay}));
-    s.Locate(11, 34);
-    s.Print(Picture(" ########,.##", {pay.net_pay}));
-    s.Locate(12, 34);
-    s.Print(Picture("#########,.##", {state_.totals.current.gross_pay}));
-    s.Locate(13, 34);
-    s.Print(Picture("#########,.##", {state_.totals.current.net_pay}));
-    store.WriteYtd(e.employee_record, e.ytd_after);
-    register_.FinishEntry(report_, employee, pay);
+  std::size_t k = 0;  // the entry's place in register order
+  for (Pass pass : kPasses) {
+    const PassInput& input = plan_.input(pass);
+    work.start_pass(pass);
+    for (long record : input.order) {
+      const EntryPay e = ComputeEntry(state_.common, state_.index, store, input, record, state_.quarter);
+      CheckSameAsPlan(e, k);
+      work.entry(e, k++);
+      if (pass == Pass::kPayroll && e.pay.result.master_changed)
+        store.WriteEmployee(e.employee_record, e.stored_after);
+      store.WriteYtd(e.employee_record, e.ytd_after);
+    }
+    work.end_pass(pass);
   }
   store.Close();
-  register_.EndPass(report_);
 }
 
-void PayrollRun::AfterRegister() {
+void PayrollRun::PrintRegister() {
+  Screen& s = platform_.screen;
+  report_.Print(state_.common.CompressedPitch);
+  register_.StartNetPayList();
+  EntryWork work;
+  work.start_pass = [&](Pass pass) {
+    UseNormal(s, state_.colors, true);
+    s.Locate(16, 25);
+    s.Print(pass == Pass::kPrepay ? "Processing PREPAY data... " : "Processing PAYROLL data...");
+    UseNormal(s, state_.colors);
+    register_.StartPass(pass, static_cast<long>(state_.counts.voucher_number),
+                        state_.counts.prepaid_count, plan_.input(pass).VoidEntries());
+  };
+  work.entry = [&](const EntryPay& e, std::size_t k) {
+    ShowEntry(e);
+    register_.PageHeader(report_, state_.common);
+    register_.PrintEntry(report_, {e.pay.employee, e.entry, e.pay.result, e.ytd_after},
+                         state_.quarter);
+    ShowPay(e, k);
+    register_.FinishEntry(report_, e.pay.employee, e.pay.result);
+  };
+  work.end_pass = [&](Pass) { register_.EndPass(report_); };
+  WalkEntries(work);
   register_.EndRegister(report_, state_.common, platform_.clock);
-  state_.inactive_count = 0;
-  for (bool paid : state_.paid_this_run)
-    if (!paid) ++state_.inactive_count;
+}
+
+void PayrollRun::PrintLaterPages() {
   pages_.DepartmentalRegister(state_, *io_);
   Screen& s = platform_.screen;
   UseNormal(s, state_.colors, true);
@@ -482,23 +493,15 @@ bool PayrollRun::Confirm() {
   return true;
 }
 
-void PayrollRun::ChequePass(int pass) {
-  state_.pass = pass;
-  const PassInput& input = plan_.inputs[pass == kPrepayPass ? 0 : 1];
-  WorkFileStore store(*files_);
-  std::size_t k = pass == kPrepayPass ? 0 : plan_.inputs[0].order.size();
-  for (long record : input.order) {
-    const EntryPay e = ComputeEntry(state_.common, state_.index, store, input, record, state_.quarter);
-    CheckSameAsPlan(e, k++);
-    if (pass == kPayrollPass) {
-      const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-      PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, *files_,
-                     [this] { FormUsed(); });
-      if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
-    }
-    store.WriteYtd(e.employee_record, e.ytd_after);
-  }
-  store.Close();
+void PayrollRun::PrintCheques() {
+  EntryWork work;
+  work.entry = [&](const EntryPay& e, std::size_t) {
+    if (e.pass != Pass::kPayroll) return;
+    const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
+    PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, *files_,
+                   [this] { FormUsed(); });
+  };
+  WalkEntries(work);
 }
 
 void PayrollRun::SaveChequeNumber() {

@@ -11,7 +11,9 @@
 //   file preparation   work copies refreshed (in a new tax year, one with
 //                      no .TAX, with blank year-to-date records), employee
 //                      index
-//   run totals         opened from the year-to-date records
+//   figures            the run totals (opened from the year-to-date
+//                      records) and the department table, from the pay the
+//                      check worked out
 //   register pass      pre-paid entries, then payroll entries, on the work
 //                      copies (a trial: thrown away afterwards); the
 //                      net-pay list in memory
@@ -34,7 +36,8 @@
 //
 // The platform (screen, keys, clock, printers, the program starter) comes
 // from outside so that a whole run can take place in a test. The pages
-// after the earnings register are reached through LaterPages.
+// after the earnings register are reached through LaterPages, so that a test
+// can stop a run there as a crash or a changed file would.
 #pragma once
 
 #include <iosfwd>
@@ -55,6 +58,7 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
+#include "payrun/department_table.h"
 #include "payrun/entries.h"
 #include "payrun/reports/register.h"
 #include "payrun/reports/run_totals.h"
@@ -81,12 +85,12 @@ struct RunState {
   RunCounts counts;
   bool new_tax_year = false;
   EmployeeIndex index;
-  std::vector<bool> paid_this_run;  // by employee record
-  long inactive_count = 0;
+  // The figures of the run, worked out before the register is printed.
   RunTotals totals;
+  DepartmentTable departments;  // the history and this run's pay by department
+  long inactive_count = 0;      // employees without an entry in this run
   TaxAccumulatorRecord tax;  // changed by the deposit step, written in the commit
   std::optional<std::string> ledger_file;  // made by the ledger step, written in the commit
-  int pass = kPrepayPass;
 };
 
 // The channels and files of a run.
@@ -100,38 +104,23 @@ struct RunIo {
   const CompanyFiles& files;
 };
 
-// The pages of a run after the earnings register, and the department
-// table behind one of them, in calling order. Every step does nothing
-// unless overridden, so that a run works while a page is missing.
+// The pages of a run after the earnings register, in calling order
+// (StandardLaterPages, later_pages.h).
 class LaterPages {
  public:
   virtual ~LaterPages() = default;
 
-  // The check before anything is printed or stored, given every entry's pay
-  // as the run will work it out (plan.entries, register order; a void's
-  // employee carries its VoidDepartment). A problem added to
-  // plan.run_problems refuses the run.
-  virtual void Check(RunState&, RunIo&, RunPlan& /*plan*/) {}
-  // Before the register pass.
-  virtual void LoadDepartmentTable(RunState&, RunIo&) {}
-  // Every register entry, contractors too: its department (as loaded; a
-  // void's VoidDepartment) and its pay.
-  virtual void AddToDepartmentTable(RunState&, RunIo&, std::string_view /*department*/,
-                                    const PayResult& /*pay*/) {}
-  // After the register: the departmental register when the table holds a
-  // code.
-  virtual void DepartmentalRegister(RunState&, RunIo&) {}
+  // The departmental register when the department table holds a code.
+  virtual void DepartmentalRegister(RunState& state, RunIo& io) = 0;
   // The totals page with the deposit requirements, which change state.tax
   // (written only in the commit).
-  virtual void TotalsAndDeposits(RunState&, RunIo&) {}
+  virtual void TotalsAndDeposits(RunState& state, RunIo& io) = 0;
   // The general-ledger summary; the file's content goes to
   // state.ledger_file, which the commit writes.
-  virtual void Ledger(RunState&, RunIo&) {}
+  virtual void Ledger(RunState& state, RunIo& io) = 0;
   // The whole new department history of a confirmed run, written as part
   // of the commit; nothing to write when empty.
-  virtual std::optional<std::string> DepartmentHistoryAfterRun(RunState&, RunIo&) {
-    return std::nullopt;
-  }
+  virtual std::optional<std::string> DepartmentHistoryAfterRun(RunState& state, RunIo& io) = 0;
 };
 
 class PayrollRun {
@@ -144,12 +133,18 @@ class PayrollRun {
   // error or the end of the keys ends it through FatalStop / EndOfInput.
   int Run();
 
-  // The steps, in order.
+  ErrorTrap& trap() { return trap_; }
+
+ private:
+  // What one walk over the entries does for each pass and each entry.
+  struct EntryWork;
+
+  // The steps of Run(), in order.
   void StartUp();
   // A commit that an earlier run left unfinished is finished, and the run
   // ends there. True when there was one.
   bool FinishInterruptedRun();
-  // The check pass; false when it found problems (plan().AllProblems()).
+  // The check pass; false when it found problems (plan_.AllProblems()).
   bool CheckEntries();
   // The problems on as many screens as they need, a key for each; then
   // back to the menu as after a run refused at the confirmation.
@@ -157,26 +152,30 @@ class PayrollRun {
   void YearEndReminder();
   void PrintOrderForm();
   void PrepareFiles();
-  void OpenRunTotals();
-  void RegisterPass(int pass);
-  void AfterRegister();
+  void WorkOutFigures();
+  void PrintRegister();
+  void PrintLaterPages();
   void PrepareCommit();
   bool Confirm();
-  void ChequePass(int pass);
+  // Refused at the confirmation: nothing is stored, back to the menu.
+  int ReturnUnconfirmed();
+  void PrintCheques();
   void Commit();
   int ChainBack(int status_if_no_menu = kExitOk);
 
-  const RunState& state() const { return state_; }
-  const RunPlan& plan() const { return plan_; }
-  ErrorTrap& trap() { return trap_; }
-
- private:
+  // Both passes over the work copies, pre-paid entries first: every entry's
+  // pay worked out again and checked against the plan, the work for it
+  // done, then its records written to the work copies, which the entries
+  // after it read.
+  void WalkEntries(const EntryWork& work);
   void ShowProgressScreen();
   // The work copies fresh from the masters, with what the run would have
   // stored before its confirmation: the blank records of a new tax year and
   // the zero deductions of opening the run totals (once they are known).
   void PrepareWorkCopies();
   void ShowEntry(const EntryPay& e);
+  // The entry's pay and the company's so far, on rows 10 to 13.
+  void ShowPay(const EntryPay& e, std::size_t k);
   void CheckSameAsPlan(const EntryPay& e, std::size_t k);
   // The number before the one we were given, the last one used, as after a
   // run that printed cheques: the menu's next start gives the same number.
@@ -199,6 +198,9 @@ class PayrollRun {
   std::unique_ptr<RunIo> io_;
   EarningsRegister register_;
   RunPlan plan_;
+  // The company's gross and net pay after each entry, in register order,
+  // for the progress display.
+  std::vector<std::pair<double, double>> company_so_far_;
   std::string cheque_number_;
   long voucher_ = 0;
   // The year-to-date records whose blank deduction singles opening the run
