@@ -19,18 +19,6 @@ namespace payroll {
 
 namespace {
 
-const std::string& BoxTop() {
-  static const std::string s = Utf8ToCp437("┌─────────────────────────┐");
-  return s;
-}
-const std::string& BoxBottom() {
-  static const std::string s = Utf8ToCp437("└─────────────────────────┘");
-  return s;
-}
-std::string BoxLine(std::string_view inner) {
-  return Utf8ToCp437("│") + std::string(inner) + Utf8ToCp437("│");
-}
-
 // The two digits of the year after the tax year: "90".
 std::string NextYearDigits() {
   return ZeroPad((std::stol(std::string(TaxYear)) + 1) % 100, 2);
@@ -248,9 +236,7 @@ void PayrollRun::YearEndReminder() {
   s.Clear();
   s.ShowCursor(false);
   UseHighlight(s, state_.colors, true);
-  ShowCentred(s, 1, BoxTop());
-  ShowCentred(s, 2, BoxLine("  * I M P O R T A N T *  "));
-  ShowCentred(s, 3, BoxBottom());
+  ShowTitleBox(s, "  * I M P O R T A N T *  ");
   UseNormal(s, state_.colors);
   s.Locate(7, 5);
   s.Print("YEAR END IS APPROACHING.  IF YOU NEED TO UPDATE YOUR SOFTWARE FOR 19" +
@@ -274,9 +260,7 @@ void PayrollRun::ShowProgressScreen() {
   s.Clear();
   s.ShowCursor(false);
   UseHighlight(s, state_.colors);
-  ShowCentred(s, 1, BoxTop());
-  ShowCentred(s, 2, BoxLine("   PROCESSING PAYROLL    "));
-  ShowCentred(s, 3, BoxBottom());
+  ShowTitleBox(s, "   PROCESSING PAYROLL    ");
   UseNormal(s, state_.colors);
   static const char* const kLabels[5] = {
       "Currently processing employee #:", "               Employee's gross:",
