@@ -36,7 +36,9 @@ std::string Utf8ToCp437(std::string_view utf8);
 std::string QuoteExcerpt(std::string_view text, std::size_t most = 40);
 
 // The text in lines of at most `width` characters, broken at blanks (the
-// blank at a break is dropped); a word longer than a line is cut.
-std::vector<std::string> WrapText(std::string_view text, std::size_t width);
+// blanks at a break are dropped); a word longer than a line is cut. Every
+// line after the first starts with `indent`, which counts in its width.
+std::vector<std::string> WrapText(std::string_view text, std::size_t width,
+                                  std::string_view indent = {});
 
 }  // namespace payroll

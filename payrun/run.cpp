@@ -121,22 +121,7 @@ std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, s
                                                      std::size_t width) {
   std::vector<std::vector<std::string>> screens(1);
   for (const std::string& problem : problems) {
-    // The problem in lines broken at blanks; a word longer than a line is cut.
-    std::vector<std::string> lines;
-    std::string rest = problem;
-    std::string indent;
-    while (!rest.empty()) {
-      const std::size_t room = width - indent.size();
-      std::size_t cut = rest.size();
-      if (cut > room) {
-        cut = rest.rfind(' ', room);
-        if (cut == std::string::npos || cut == 0) cut = room;
-      }
-      lines.push_back(indent + rest.substr(0, cut));
-      rest.erase(0, cut);
-      while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      indent = "  ";
-    }
+    std::vector<std::string> lines = WrapText(problem, width, "  ");
     if (screens.back().size() + lines.size() > rows && !screens.back().empty())
       screens.emplace_back();
     for (std::string& line : lines) {
