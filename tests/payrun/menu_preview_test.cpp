@@ -115,14 +115,14 @@ TEST(Menu, AProgramThatIsNotInstalledLeavesTheMenuAndTheBlockAsTheyWere) {
   Company company;
   company.SetUp(0);
   WriteHandOver(company.handover(), company.common);
-  const std::string before = ReadAll(company.handover());
+  const std::string before = ReadBytes(company.handover());
   MissingProgram starter;
   std::istringstream in("2\nq\n");
   std::ostringstream out, err;
   EXPECT_EQ(RunMenu(company.handover(), std::nullopt, in, out, err, starter), kExitOk);
   EXPECT_EQ(starter.tries, 1);
   EXPECT_NE(err.str().find("taxforms is not installed"), std::string::npos) << err.str();
-  EXPECT_EQ(ReadAll(company.handover()), before);
+  EXPECT_EQ(ReadBytes(company.handover()), before);
 }
 
 TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {

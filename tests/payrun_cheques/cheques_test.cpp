@@ -17,6 +17,8 @@
 #include "frame/printer.h"
 #include "frame/screen.h"
 #include "tests/support/common_block.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/fixture_records.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
@@ -27,6 +29,7 @@ namespace payroll {
 namespace {
 
 using testing::Num;
+using testing::ThrowsPayrollError;
 using testing::Txt;
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
@@ -68,19 +71,13 @@ CommonBlock Company() {
   return c;
 }
 
+// MARGARET A HOLLOWAY of 12 ELM ST, FRESNO, two exemptions.
 EmployeeRecord Employee() {
-  EmployeeRecord e;
-  Num(e.EmployeeNumber, "1001");
-  Txt(e.Department, "01");
-  Txt(e.LastName, "HOLLOWAY");
+  EmployeeRecord e = testing::Worker("1001", "HOLLOWAY");
   Txt(e.FirstName, "MARGARET");
   Txt(e.MiddleInitial, "A");
   Txt(e.Street, "12 ELM ST");
-  Txt(e.City, "FRESNO");
-  Txt(e.State, "CA");
-  Txt(e.Zip, "93701");
-  Txt(e.Ssn, "123456789");
-  Txt(e.MaritalStatus, "S");
+  Txt(e.Department, "01");
   Num(e.Exemptions, "2");
   Txt(e.ChequeCode, "GEN");
   return e;
@@ -135,7 +132,7 @@ LoadedEntry Entry() {
   return e;
 }
 
-using TempDir = testing::ScratchDir;
+using testing::ScratchDir;
 
 // A keyboard that notes the screen cell of the blinking block each time a
 // key is asked for.
@@ -164,7 +161,7 @@ struct ChequeRun {
   std::string History() const { return files.FileName(CompanyFile::kChequeHistory); }
   const std::string& Paper() const { return printers.Output("CHEQUES.PRN"); }
 
-  TempDir dir;
+  ScratchDir dir;
   CommonBlock common = Company();
   EmployeeRecord employee = Employee();
   YtdRecord ytd = Ytd();
@@ -236,12 +233,7 @@ TEST(ChequeHours, NearestWholeHourHalfAwayFromZero) {
 
   PayResult p = Pay();
   p.overtime_hours = 40000;
-  try {
-    ValidateChequeEntry(p);
-    FAIL();
-  } catch (const PayrollError& e) {
-    EXPECT_NE(std::string(e.what()).find("1001"), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, "1001", [&] { ValidateChequeEntry(p); }));
   EXPECT_NO_THROW(ValidateChequeEntry(Pay()));
   p = Pay();
   p.net_pay = -3;  // printed void

@@ -21,6 +21,7 @@
 #include "tests/support/common_block.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/fixture_records.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
@@ -77,19 +78,13 @@ CommonBlock Company() {
   return c;
 }
 
+// ANN B LEE of 12 OAK ST, FRESNO, paid by the hour, three exemptions.
 EmployeeRecord Employee() {
-  EmployeeRecord e;
-  Num(e.EmployeeNumber, "1001");
-  Txt(e.Department, "10");
+  EmployeeRecord e = testing::Worker("1001", "LEE");
   Txt(e.FirstName, "ANN");
   Txt(e.MiddleInitial, "B");
-  Txt(e.LastName, "LEE");
   Txt(e.Street, "12 OAK ST");
-  Txt(e.City, "FRESNO");
-  Txt(e.State, "CA");
-  Txt(e.Zip, "93701");
-  Txt(e.Ssn, "123456789");
-  Txt(e.MaritalStatus, "S");
+  Txt(e.Department, "10");
   Num(e.Exemptions, "3");
   Num(e.PayRate1, "10.00");
   Txt(e.RateType1, "H");
@@ -161,7 +156,7 @@ YtdRecord Ytd() {
   return y;
 }
 
-using TempDir = testing::ScratchDir;
+using testing::ScratchDir;
 
 class RegisterTest : public ::testing::Test {
  protected:
@@ -197,7 +192,7 @@ class RegisterTest : public ::testing::Test {
     reg_.FinishEntry(printer_, e, pay);
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   MemoryScreen screen_;
   ScriptedKeyboard keys_;
   ErrorTrap trap_;
