@@ -174,7 +174,6 @@ class EarningsRegister {
   // started.
   void EndRegister(Printer& printer, const CommonBlock& common, const Clock& clock);
 
-  Pass pass() const { return pass_; }
   int entries_on_page() const { return entries_on_page_; }
   // The last voucher number shown in the current pass.
   long voucher_counter() const { return voucher_counter_; }
