@@ -85,9 +85,10 @@ TEST(DepositPeriod, RefusesDatesItCannotPlace) {
   const std::pair<const char*, int> bad[] = {{"1/13/1989", 1},  {"01-13-1989", 1}, {"13/01/1989", 4},
                                              {"02/30/1989", 1}, {"00/10/1989", 1}, {"04/01/1989", 1},
                                              {"01/13/1989", 0}, {"0a/13/1989", 1}};
-  for (const auto& [date, quarter] : bad)
-    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, date, [&] { DepositPeriodOf(date, quarter); }))
-        << date << " in quarter " << quarter;
+  for (const auto& [date, quarter] : bad) {
+    const auto period_of = [d = date, q = quarter] { DepositPeriodOf(d, q); };
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, date, period_of)) << date << " in quarter " << quarter;
+  }
 }
 
 TEST(DepositUpdate, FiguresOfARun) {
