@@ -27,7 +27,7 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
   Preview out;
   for (const EntryPay& e : plan.entries) {
     PreviewEntry p;
-    p.pass = PassDigit(e.pass);
+    p.pass = e.pass;
     p.record_number = e.record_number;
     p.employee_number = e.entry.employee_number;
     p.employee_record = e.employee_record;
@@ -128,7 +128,7 @@ void WritePreviewJsonLines(std::ostream& out, const Preview& preview) {
   for (const PreviewEntry& e : preview.entries) {
     out << "{\"employee_number\":";
     JsonString(out, e.has_pay ? e.result.employee_number : e.employee_number);
-    out << ",\"pass\":" << e.pass << ",\"record_number\":" << e.record_number
+    out << ",\"pass\":" << PassDigit(e.pass) << ",\"record_number\":" << e.record_number
         << ",\"employee_record\":" << e.employee_record;
     if (e.has_pay) WritePayResult(out, e.result);
     if (!e.problems.empty()) {

@@ -137,7 +137,7 @@ TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
   EXPECT_TRUE(preview.ok());
   const std::vector<PreviewEntry>& entries = preview.entries;
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].pass, 2);
+  EXPECT_EQ(entries[0].pass, Pass::kPrepay);
   EXPECT_DOUBLE_EQ(entries[0].result.gross_pay, 60.00);
   EXPECT_EQ(entries[1].employee_number, "   1");
   EXPECT_EQ(entries[1].record_number, 2);

@@ -87,7 +87,8 @@ TEST(DepositPeriod, RefusesDatesItCannotPlace) {
                                              {"01/13/1989", 0}, {"0a/13/1989", 1}};
   for (const auto& [date, quarter] : bad) {
     const auto period_of = [d = date, q = quarter] { DepositPeriodOf(d, q); };
-    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, date, period_of)) << date << " in quarter " << quarter;
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, date, period_of))
+        << date << " in quarter " << quarter;
   }
 }
 
