@@ -41,11 +41,11 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
 
 // One JSON object a line per entry: "employee_number" (of the pay result,
 // the employee's as stored, where the pay was worked out; else the
-// entry's), "pass" (its digit, PassDigit), "record_number", "employee_record", then, where the pay
-// was worked out, every other member of the pay result by name (amounts as
-// numbers with up to 17 significant digits, pay_frequency as its code
-// letter, flags as true/false, texts as strings), and "problems", a list of
-// texts, for an entry that cannot be paid. The problems of the run as a
+// entry's), "pass" (its digit, 2 or 1), "record_number", "employee_record",
+// then, where the pay was worked out, every other member of the pay result
+// by name (amounts as numbers with up to 17 significant digits,
+// pay_frequency as its code letter, flags as true/false, texts as strings),
+// and "problems", a list of texts, for an entry that cannot be paid. The problems of the run as a
 // whole follow on a last line of their own, {"problems":[...]}, when there
 // are any.
 void WritePreviewJsonLines(std::ostream& out, const Preview& preview);
