@@ -9,6 +9,7 @@
 
 #include "files/last_cheque.h"
 #include "files/layout.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
 #include "payrun/pay/limits89.h"
 #include "payrun/pay/pay_errors.h"
@@ -23,20 +24,6 @@ bool IsEmployeeNumberText(std::string_view text) {
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
   while (i < text.size() && text[i] == ' ') ++i;
   return digits > 0 && i == text.size();
-}
-
-bool IsValidDate(std::string_view t) {
-  if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
-  for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
-    if (t[i] < '0' || t[i] > '9') return false;
-  const int month = (t[0] - '0') * 10 + (t[1] - '0');
-  const int day = (t[3] - '0') * 10 + (t[4] - '0');
-  const int year = std::stoi(std::string(t.substr(6, 4)));
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (day > kDays[month - 1]) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return !(month == 2 && day == 29 && !leap);
 }
 
 int QuarterOf(std::string_view pay_date) {
@@ -126,17 +113,6 @@ Problems RunPlan::AllProblems() const {
   return all;
 }
 
-namespace {
-
-std::string Trimmed(std::string_view s) {
-  std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return "";
-  std::size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
-
-}  // namespace
-
 EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
                       const PassInput& input, long record_number, int quarter, bool with_pay) {
   const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
@@ -147,7 +123,7 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, Ent
   const auto problem = [&](const std::string& what) {
     e.problems.push_back(EntryName(input, record_number) + ": " + what);
   };
-  const std::string number = Trimmed(raw.EmployeeNumber);
+  const std::string number(Trim(raw.EmployeeNumber));
   if (!IsEmployeeNumberText(raw.EmployeeNumber)) {
     problem("the employee number \"" + raw.EmployeeNumber + "\" is not a number");
     return e;
