@@ -21,12 +21,6 @@ std::string Upper(std::string_view s) {
   return u;
 }
 
-std::string_view Trim(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
-
 // The fields of a void entry that hold a single in their last 4 characters,
 // in the order regular, overtime, double-time pay.
 constexpr std::array<std::string_view, 3> kVoidCarriers = {"RateThisPay1", "NewRate1",
@@ -73,39 +67,21 @@ std::string_view Element(const FieldSpec& f, std::string_view record, int elemen
 }
 
 // A decimal number that is the whole text, blanks around it aside.
-std::optional<double> CleanNumber(std::string_view t) {
-  t = Trim(t);
-  if (t.empty()) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> CleanNumber(std::string_view t) { return ParseDecimal(Trim(t)); }
 
 // The whole cents of a decimal text of at most two decimals ("-12.5" is
 // -1250); nothing for any other text, or for more digits than whole cents
 // can be counted in.
 std::optional<long long> TextCents(std::string_view t) {
   t = Trim(t);
-  bool negative = false;
-  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
+  const DecimalScan s = ScanDecimal(t);
+  if (s.length == 0 || s.length != t.size() || s.digits > 17 || s.decimals > 2)
+    return std::nullopt;
   long long cents = 0;
-  int digits = 0, decimals = -1;
-  for (char c : t) {
-    if (c == '.' && decimals < 0) {
-      decimals = 0;
-      continue;
-    }
-    if (c < '0' || c > '9' || ++digits > 17 || decimals == 2) return std::nullopt;
-    if (decimals >= 0) ++decimals;
-    cents = cents * 10 + (c - '0');
-  }
-  if (digits == 0) return std::nullopt;
-  for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d) cents *= 10;
-  return negative ? -cents : cents;
+  for (char c : t)
+    if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
+  for (std::size_t d = s.decimals; d < 2; ++d) cents *= 10;
+  return s.negative ? -cents : cents;
 }
 
 // The whole cents the payroll programs read from a single: its value
@@ -210,27 +186,15 @@ std::string JsonField(const FieldSpec& f, std::string_view record) {
 // decimals (amounts are kept to the cent) and a text wider than the field.
 std::string TextNumberCell(const FieldSpec& f, int element, std::string_view cell) {
   std::string_view t = Trim(cell);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   const std::string name = ElementName(f, element);
   const auto refuse = [&](const std::string& why) {
     throw PayrollError(err::kBadInput, name + ": " + QuoteExcerpt(cell) + " " + why);
   };
-  std::size_t k = 0, digits = 0, decimals = 0;
-  bool point = false;
-  if (k < t.size() && t[k] == '-') ++k;
-  for (; k < t.size(); ++k) {
-    if (t[k] >= '0' && t[k] <= '9') {
-      ++digits;
-      if (point) ++decimals;
-    } else if (t[k] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (k != t.size() || digits == 0) refuse("is not a number");
-  if (f.encoding == Encoding::kWholeNumber && point) refuse("is not a whole number");
-  if (decimals > 2) refuse("has more than two decimals (amounts are kept to the cent)");
+  const DecimalScan s = ScanDecimal(t);
+  if (s.length == 0 || s.length != t.size()) refuse("is not a number");
+  if (f.encoding == Encoding::kWholeNumber && s.point) refuse("is not a whole number");
+  if (s.decimals > 2) refuse("has more than two decimals (amounts are kept to the cent)");
+  if (t.front() == '+') t.remove_prefix(1);
   if (t.size() > static_cast<std::size_t>(f.width))
     refuse("does not fit in " + std::to_string(f.width) + " characters");
   return std::string(static_cast<std::size_t>(f.width) - t.size(), ' ') + std::string(t);

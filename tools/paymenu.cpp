@@ -32,8 +32,7 @@ namespace {
 
 // A cheque number as five digits or fewer; -1 when the text is not one.
 long ChequeValue(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = Trim(text);
   if (text.empty() || text.size() > 6) return -1;
   long v = 0;
   for (char c : text) {
