@@ -7,6 +7,7 @@
 
 #include "files/encoding.h"
 #include "frame/errors.h"
+#include "frame/json.h"
 #include "frame/numbers.h"
 #include "frame/text.h"
 
@@ -124,12 +125,6 @@ std::string SingleText(float v) {
   return ec == std::errc() && back == v ? cents : shortest;
 }
 
-std::string ShortestDouble(double v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
 std::string ExportElement(const FieldSpec& f, std::string_view record, int element) {
   const std::string_view b = Element(f, record, element);
   switch (f.encoding) {
@@ -151,16 +146,16 @@ std::string JsonElement(const FieldSpec& f, std::string_view record, int element
   const std::string_view b = Element(f, record, element);
   switch (f.encoding) {
     case Encoding::kText:
-      return JsonString(Cp437ToUtf8(TrimRight(b)));
+      return JsonText(TrimRight(b));
     case Encoding::kWholeNumber:
     case Encoding::kNumber: {
       if (IsBlank(b)) return "null";
-      if (const auto v = CleanNumber(b)) return ShortestDouble(*v);
-      return JsonString(Cp437ToUtf8(b));  // damaged: show what is there
+      if (const auto v = CleanNumber(b)) return JsonNumber(*v);
+      return JsonText(b);  // damaged: show what is there
     }
     case Encoding::kSingle:
       if (IsBlank(b)) return "null";  // never written
-      return ShortestSingle(DecodeSingle(b));
+      return JsonNumber(DecodeSingle(b));
     case Encoding::kInt16:
       return std::to_string(DecodeInt16(b));
   }
@@ -474,39 +469,10 @@ std::string RecordJson(const FileKind& kind, int form, long number, std::string_
   return out + "}";
 }
 
-std::string ShortestSingle(float v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
 std::string ShortestFixedSingle(float v) {
   char buf[128];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return std::string(buf, r.ptr);
-}
-
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace payroll::paydata
