@@ -59,22 +59,8 @@ const CommonMember kMembers[] = {
     Text("ChequeNumber", &B::ChequeNumber),
 };
 
-std::string Quoted(std::string_view s) {
-  std::string q = "\"";
-  for (unsigned char c : s) {
-    if (c < 32 || c == 127) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      q += hex;
-    } else {
-      q += static_cast<char>(c);
-    }
-  }
-  return q + "\"";
-}
-
 std::string Where(const std::string& file, int line, const std::string& member) {
-  std::string w = "hand-over file " + Quoted(file);
+  std::string w = "hand-over file " + QuoteText(file);
   if (line > 0) w += ", line " + std::to_string(line);
   if (!member.empty()) w += ", member " + member;
   return w;
@@ -187,7 +173,7 @@ std::string ValueText(const CommonBlock& b, const CommonMember& m) {
 
 PayrollError WriteError(const std::string& path, const char* what, int e) {
   return PayrollError(ErrorNumberFor(e, IoKind::kWrite),
-                      "cannot write hand-over file " + Quoted(path) + ": " + what + ": " +
+                      "cannot write hand-over file " + QuoteText(path) + ": " + what + ": " +
                           std::strerror(e));
 }
 
