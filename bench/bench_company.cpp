@@ -302,7 +302,7 @@ std::vector<PayInputRecord> BenchPrepaid(const std::map<std::string, ChequeRecor
     const PayInputRecord original = PayEntry(i, kEarlierRuns - 1);
     const auto cheque = september.find(original.EmployeeNumber);
     if (cheque == september.end())
-      throw std::logic_error("no September cheque for employee " + original.EmployeeNumber);
+      throw std::logic_error("no September check for employee " + original.EmployeeNumber);
     const PayInputRecord replacement = ReplacementOf(original, cheque->second);
     out.push_back(VoidOf(replacement, cheque->second));
     out.push_back(replacement);

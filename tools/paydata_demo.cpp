@@ -550,7 +550,7 @@ std::vector<PayInputRecord> ThisRunPrepaid(const Company& co) {
   const ChequeRecord* cheque = nullptr;
   for (const auto& c : co.cheques)
     if (ReadNumber(c.EmployeeNumber) == lost) cheque = &c;  // the last one
-  if (!original || !cheque) throw std::logic_error("the demo's lost cheque is missing");
+  if (!original || !cheque) throw std::logic_error("the demo's lost check is missing");
 
   PayInputRecord v = *original;
   PutNumber(v[GrossOverride], cheque->GrossPay);

@@ -283,7 +283,7 @@ const std::vector<FileKind>& FileKinds() {
         one(CompanyFile::kPrepaid, "pre-paid file", RecordKind::kPayInput),
         one(CompanyFile::kTaxAccumulator, "tax deposit accumulator file",
             RecordKind::kTaxAccumulator),
-        one(CompanyFile::kChequeHistory, "cheque history file", RecordKind::kCheque),
+        one(CompanyFile::kChequeHistory, "check history file", RecordKind::kCheque),
         FileKind{ExtensionOf(CompanyFile::kNetPay), CompanyFile::kNetPay, "net-pay list",
                  {&LayoutOf(RecordKind::kNetPay), &LayoutOf(RecordKind::kNetPayDate)},
                  LayoutOf(RecordKind::kNetPay).length},
