@@ -11,6 +11,7 @@
 #include "files/layout.h"
 #include "frame/dates.h"
 #include "frame/numbers.h"
+#include "payrun/opening.h"
 #include "payrun/pay/limits89.h"
 #include "payrun/pay/pay_errors.h"
 #include "payrun/reports/cheques.h"
@@ -295,6 +296,7 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   std::vector<EmployeeRecord> employees;
   std::vector<YtdRecord> ytd;
   std::vector<std::string> numbers;
+  const int quarter = QuarterOf(common.PayDate);
   if (count > 0) {
     const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
     const RecordFile y = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
@@ -303,13 +305,15 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
       numbers.push_back(employees.back().EmployeeNumber);
       // The register pass reads the work copies as refreshed after the file
       // preparation: blanked in a new tax year.
-      ytd.push_back(plan.new_tax_year ? DecodeYtd(std::string(YtdRecord::kLength, ' '))
-                                      : DecodeYtd(y.Read(n)));
+      const std::string bytes =
+          plan.new_tax_year ? std::string(YtdRecord::kLength, ' ') : y.Read(n);
+      ytd.push_back(DecodeYtd(bytes));
+      if (dates_ok && AddOpeningEmployee(plan.opening, employees.back(), bytes, quarter))
+        plan.zeroed_deductions.push_back(n);
     }
   }
   const EmployeeIndex index(numbers);
   MemoryStore store(std::move(employees), std::move(ytd));
-  const int quarter = QuarterOf(common.PayDate);
   for (int pass : kPassOrder) {
     const bool payroll = pass == kPayrollPass;
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;

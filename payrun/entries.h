@@ -25,6 +25,7 @@
 #include "frame/errors.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/run_totals.h"
 #include "frame/rules89.h"
 
 namespace payroll {
@@ -202,6 +203,12 @@ struct RunPlan {
   // The last cheque number used: the higher of control record 4's and the
   // one noted for the last form (last_cheque.h); 0 when neither reads.
   long last_cheque_used = 0;
+  // When the dates are right: the run totals as the run opens them from the
+  // year-to-date records (blank ones in a new tax year), and the records
+  // whose deductions opening them sets to 0 (AddOpeningEmployee, opening.h),
+  // which the run stores so with its pay.
+  RunTotals opening;
+  std::vector<long> zeroed_deductions;
 
   // Every problem: the entries' in register order, then the run's.
   Problems AllProblems() const;

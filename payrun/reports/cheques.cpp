@@ -436,14 +436,18 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
   PrintLines(printer, stub, 0, stub.size());
   PrintLines(printer, body, 0, body.size());
 
+  StoreChequeRecord(files, voucher_number, bytes);
+  return record;
+}
+
+void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes) {
   // A piece of a record at the end, left by an interrupted write, goes
-  // before the first record is written; the record is then written whole
-  // or not at all.
+  // before the record is written; the record is then written whole or not
+  // at all.
   DropTrailingFragment(files.FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength);
   RecordFile history = files.Open(CompanyFile::kChequeHistory);
   history.Write(voucher_number, bytes);
   history.Close();
-  return record;
 }
 
 }  // namespace payroll
