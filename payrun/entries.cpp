@@ -252,6 +252,24 @@ PassInput ReadPassInput(const CompanyFiles& files, int pass, long count) {
   return in;
 }
 
+std::vector<std::string> StartingRecords::EmployeeNumbers() const {
+  std::vector<std::string> numbers;
+  for (const EmployeeRecord& e : employees) numbers.push_back(e.EmployeeNumber);
+  return numbers;
+}
+
+StartingRecords ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year) {
+  StartingRecords r;
+  if (count == 0) return r;
+  const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
+  const RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
+  for (long n = 1; n <= count; ++n) {
+    r.employees.push_back(DecodeEmployee(emp.Read(n)));
+    r.ytd.push_back(new_tax_year ? std::string(YtdRecord::kLength, ' ') : ytd.Read(n));
+  }
+  return r;
+}
+
 Problems CheckRunDates(const CommonBlock& common) {
   Problems problems;
   if (!IsValidDate(common.PayDate)) {
@@ -293,27 +311,21 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   plan.new_tax_year = !files.Exists(CompanyFile::kTaxAccumulator);
   plan.pay_worked_out = dates_ok && counts.employees_readable;
 
-  std::vector<EmployeeRecord> employees;
-  std::vector<YtdRecord> ytd;
-  std::vector<std::string> numbers;
+  // The register pass reads the work copies as refreshed after the file
+  // preparation.
+  StartingRecords start = ReadStartingRecords(files, count, plan.new_tax_year);
   const int quarter = QuarterOf(common.PayDate);
-  if (count > 0) {
-    const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-    const RecordFile y = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
-    for (long n = 1; n <= count; ++n) {
-      employees.push_back(DecodeEmployee(emp.Read(n)));
-      numbers.push_back(employees.back().EmployeeNumber);
-      // The register pass reads the work copies as refreshed after the file
-      // preparation: blanked in a new tax year.
-      const std::string bytes =
-          plan.new_tax_year ? std::string(YtdRecord::kLength, ' ') : y.Read(n);
-      ytd.push_back(DecodeYtd(bytes));
-      if (dates_ok && AddOpeningEmployee(plan.opening, employees.back(), bytes, quarter))
-        plan.zeroed_deductions.push_back(n);
-    }
+  std::vector<YtdRecord> ytd;
+  for (long n = 1; n <= count; ++n) {
+    const std::string& bytes = start.ytd[static_cast<std::size_t>(n - 1)];
+    ytd.push_back(DecodeYtd(bytes));
+    if (dates_ok &&
+        AddOpeningEmployee(plan.opening, start.employees[static_cast<std::size_t>(n - 1)], bytes,
+                           quarter))
+      plan.zeroed_deductions.push_back(n);
   }
-  const EmployeeIndex index(numbers);
-  MemoryStore store(std::move(employees), std::move(ytd));
+  const EmployeeIndex index(start.EmployeeNumbers());
+  MemoryStore store(std::move(start.employees), std::move(ytd));
   for (int pass : kPassOrder) {
     const bool payroll = pass == kPayrollPass;
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;

@@ -175,6 +175,16 @@ RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems);
 // Reads the entries of a pass (count records) and sorts them.
 PassInput ReadPassInput(const CompanyFiles& files, int pass, long count);
 
+// Records 1 to `count` of the employee master and of the year-to-date file
+// as a run starts from them after its file preparation: the year-to-date
+// records blank in a new tax year.
+struct StartingRecords {
+  std::vector<EmployeeRecord> employees;
+  std::vector<std::string> ytd;  // the records' bytes
+  std::vector<std::string> EmployeeNumbers() const;  // for the EmployeeIndex
+};
+StartingRecords ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year);
+
 // The problems of the common block members a run relies on: PayDate and
 // PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
 Problems CheckRunDates(const CommonBlock& common);

@@ -127,21 +127,12 @@ std::string PayPeriod(const CommonBlock& common, const CompanyFiles& files,
   // preparation (blank in a new tax year) with the deductions opening the
   // run totals set to 0.
   const long count = plan.counts.employee_count;
-  std::vector<EmployeeRecord> employees;
+  StartingRecords start = ReadStartingRecords(files, count, plan.new_tax_year);
   std::vector<YtdRecord> ytd;
-  std::vector<std::string> numbers;
-  if (count > 0) {
-    const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-    const RecordFile y = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
-    for (long n = 1; n <= count; ++n) {
-      employees.push_back(DecodeEmployee(emp.Read(n)));
-      numbers.push_back(employees.back().EmployeeNumber);
-      ytd.push_back(DecodeYtd(plan.new_tax_year ? std::string(YtdRecord::kLength, ' ') : y.Read(n)));
-    }
-  }
+  for (const std::string& bytes : start.ytd) ytd.push_back(DecodeYtd(bytes));
   for (long n : plan.zeroed_deductions) ZeroDeductions(ytd[static_cast<std::size_t>(n - 1)]);
-  const EmployeeIndex index(std::move(numbers));
-  MemoryStore store(std::move(employees), std::move(ytd));
+  const EmployeeIndex index(start.EmployeeNumbers());
+  MemoryStore store(std::move(start.employees), std::move(ytd));
 
   // The cheque pass, the pre-paid entries first.
   std::string cheque_number = ChequeNumberBeforeRun(common, plan);
