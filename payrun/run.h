@@ -13,9 +13,9 @@
 //                      index
 //   run totals         opened from the year-to-date records
 //   register pass      pre-paid entries, then payroll entries, on the work
-//                      copies (a trial: thrown away afterwards); the
-//                      net-pay list in memory
+//                      copies (a trial: thrown away afterwards)
 //   later pages        departmental register, totals page, deposits, ledger
+//   the period         what the commit will store, worked out (period.h)
 //   confirmation       anything but "y" returns to the menu, storing nothing;
 //                      a new tax year is said there
 //   cheque pass        from fresh work copies: alignment, cheques, history
