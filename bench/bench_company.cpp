@@ -323,7 +323,7 @@ std::vector<PayInputRecord> BenchPrepaid(const std::map<std::string, ChequeRecor
 // are files in the data folder, a 401(K) plan as deduction 3), dated for
 // the first run of the year.
 CommonBlock BenchCommon(const std::string& data_path, const std::string& program_path) {
-  CommonBlock c = paydata::MakeDemoCompany(data_path, program_path).common;
+  CommonBlock c = paydata::DemoCommonBlock(data_path, program_path);
   c.PayDate = kRunDates[0].pay;
   c.PeriodEndingDate = kRunDates[0].period_ending;
   return c;

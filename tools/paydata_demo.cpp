@@ -24,12 +24,10 @@
 
 namespace payroll::paydata {
 
-namespace {
-
 // ---------------------------------------------------------------------------
 // The company and its people on 1 January 1989.
 
-CommonBlock DemoCommon(const std::string& data_path, const std::string& program_path) {
+CommonBlock DemoCommonBlock(const std::string& data_path, const std::string& program_path) {
   CommonBlock c;
   c.AccountNumber = "1234";
   c.CompanyName = "HARBORSIDE BAKING CO.";
@@ -67,6 +65,8 @@ CommonBlock DemoCommon(const std::string& data_path, const std::string& program_
   c.ChequeNumber = "01000";
   return c;
 }
+
+namespace {
 
 // The employee master as the menu program held it at the start of the year.
 // Deduction 3 is the 401(K) plan; deduction 4 a loan repaid from the pay
@@ -448,7 +448,7 @@ std::string WholeFile(const std::string& name) {
 }  // namespace
 
 std::vector<std::string> DemoEarlierPayDates() {
-  const CommonBlock common = DemoCommon("", "");
+  const CommonBlock common = DemoCommonBlock("", "");
   std::vector<std::string> dates;
   for (const EarlierRun& run : EarlierRuns(StartingEmployees(), common))
     dates.push_back(DateText(run.day));
@@ -458,7 +458,7 @@ std::vector<std::string> DemoEarlierPayDates() {
 DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& program_path,
                             std::string_view paid_through, bool waiting) {
   DemoCompany demo;
-  demo.common = DemoCommon(data_path, program_path);
+  demo.common = DemoCommonBlock(data_path, program_path);
   const std::vector<EmployeeRecord> employees = StartingEmployees();
   const std::vector<EarlierRun> runs = EarlierRuns(employees, demo.common);
   std::size_t paid = runs.size();

@@ -25,6 +25,11 @@ struct DemoCompany {
   long cheques = 0;  // cheque history records of the earlier runs
 };
 
+// The demo company's hand-over file as the menu holds it before the run of
+// 06/30/1989: the last check number used 01000, printers that are files in
+// the data folder, a 401(K) plan as deduction 3.
+CommonBlock DemoCommonBlock(const std::string& data_path, const std::string& program_path);
+
 // The earlier pay dates of the demo's year, MM/DD/YYYY in their order:
 // every day before 06/30/1989 on which someone was paid.
 std::vector<std::string> DemoEarlierPayDates();
