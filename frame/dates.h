@@ -20,7 +20,7 @@ int DaysInMonth(int year, int month);
 // The number of the day, counted so that the difference of two is the days
 // between them ("03/01/1988" minus "02/28/1988" is 2); 01/01/0001 is day 1.
 // No value for a day that does not exist (a month outside 1 to 12, a day
-// beyond the end of its month, 29 February of a common year, a year below 0).
+// beyond the end of its month, 29 February of a common year).
 std::optional<long> DayNumber(const CalendarDay& day);
 
 // The same for a date MM/DD/YYYY: two-digit month and day, four-digit year.

@@ -45,8 +45,8 @@ DepartmentTable::DepartmentTable(std::vector<DepartmentRecord> history,
   std::set<std::string> seen;
   for (std::size_t k = 0; k < history_.size(); ++k) {
     const std::string& c = history_[k].Code;
-    const std::string where =
-        std::string(file_name) + ", record " + std::to_string(k + 2) + ": department code " + QuoteExcerpt(c);
+    const std::string where = std::string(file_name) + ", record " + std::to_string(k + 2) +
+                              ": department code " + QuoteExcerpt(c);
     if (c.size() != 2 || IsNoDepartment(c))
       throw PayrollError(err::kBadFileData, where + " is not a department code");
     if (!seen.insert(c).second)

@@ -146,7 +146,8 @@ std::string PayPeriod(const CommonBlock& common, const CompanyFiles& files,
       if (input.pass == kPayrollPass) {
         cheque_number = NextChequeNumber(cheque_number);
         const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-        StoreChequeRecord(files, ++voucher, Encode(MakeChequeRecord(common, cheque, cheque_number)));
+        StoreChequeRecord(files, ++voucher,
+                          Encode(MakeChequeRecord(common, cheque, cheque_number)));
         cheques = true;
         if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
       }

@@ -497,7 +497,8 @@ DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& pro
     common.ChequeNumber = ZeroPad(last_cheque + 1, 5);
     WritePayInput(files, runs[k].entries, {});
     // The run date of the net-pay list: the day before the pay date.
-    last_cheque = static_cast<long>(ReadNumber(PayPeriod(common, files, DateText(runs[k].day - 1, '-'))));
+    const std::string last = PayPeriod(common, files, DateText(runs[k].day - 1, '-'));
+    last_cheque = static_cast<long>(ReadNumber(last));
   }
   demo.cheques = files.Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly).Records();
 

@@ -106,15 +106,18 @@ TEST(Period, NetPayListOfTheRegisterEntriesAndTheDates) {
   company.SetUp(10);
   const RunPlan plan = CheckRun(company.common, company.files(), "03-23-1989");
   ASSERT_TRUE(plan.ok());
-  const std::string list = WorkOutPeriod(company.common, company.files(), plan, "12-22-1989").net_pay_list;
+  const std::string list =
+      WorkOutPeriod(company.common, company.files(), plan, "12-22-1989").net_pay_list;
   ASSERT_EQ(list.size(), 6 * NetPayRecord::kLength);
-  const auto record = [&](int k) { return list.substr(k * NetPayRecord::kLength, NetPayRecord::kLength); };
+  const auto record = [&](std::size_t k) {
+    return list.substr(k * NetPayRecord::kLength, NetPayRecord::kLength);
+  };
   const std::string numbers[] = {"1003", "1001", "1002"};
   const std::string passes[] = {"2", "1", "1"};
-  for (int k = 0; k < 3; ++k) {
+  for (std::size_t k = 0; k < 3; ++k) {
     const NetPayRecord r = DecodeNetPay(record(k));
     EXPECT_EQ(r.EmployeeNumber, numbers[k]) << k;
-    EXPECT_EQ(r.NetPay, static_cast<float>(plan.entries[static_cast<std::size_t>(k)].pay.result.net_pay));
+    EXPECT_EQ(r.NetPay, static_cast<float>(plan.entries[k].pay.result.net_pay)) << k;
     EXPECT_EQ(r.PassDigit, passes[k]) << k;
   }
   EXPECT_EQ(record(3), "12221989" "1");  // the run date
