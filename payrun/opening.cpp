@@ -63,18 +63,4 @@ bool AddOpeningEmployee(RunTotals& totals, const EmployeeRecord& employee,
   return blank;
 }
 
-RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
-                        bool new_tax_year) {
-  RunTotals totals;
-  if (employee_count == 0) return totals;
-  const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-  const RecordFile ytd_file = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
-  for (long n = 1; n <= employee_count; ++n) {
-    const std::string bytes =
-        new_tax_year ? std::string(YtdRecord::kLength, ' ') : ytd_file.Read(n);
-    AddOpeningEmployee(totals, DecodeEmployee(emp.Read(n)), bytes, quarter);
-  }
-  return totals;
-}
-
 }  // namespace payroll

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "files/company.h"
 #include "files/emp.h"
 #include "files/ytd.h"
 #include "payrun/reports/run_totals.h"
@@ -30,10 +29,5 @@ void AddOpeningFigures(RunTotals& totals, const YtdRecord& ytd, int quarter);
 // the run stores it so with its pay. True when the deductions were set to 0.
 bool AddOpeningEmployee(RunTotals& totals, const EmployeeRecord& employee,
                         std::string_view ytd_bytes, int quarter);
-
-// The run totals as the run opens them after its file preparation (in a new
-// tax year from blank records), read without writing anything.
-RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
-                        bool new_tax_year);
 
 }  // namespace payroll
