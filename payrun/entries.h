@@ -25,6 +25,7 @@
 #include "frame/errors.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/run_totals.h"
 #include "frame/rules89.h"
 
 namespace payroll {
@@ -55,9 +56,6 @@ bool CollectProblem(Problems& problems, const std::function<void()>& check);
 // them and nothing else: "  17", "0017", "17  ". A blank or signed text, a
 // point or any other character is not an employee number.
 bool IsEmployeeNumberText(std::string_view text);
-
-// MM/DD/YYYY with two-digit month and day naming a real day of the calendar.
-bool IsValidDate(std::string_view text);
 
 // Quarter 1 to 4 of the pay date by its first two characters, compared as
 // text: not above "03" is 1, "06" 2, "09" 3, otherwise 4.
@@ -177,6 +175,16 @@ RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems);
 // Reads the entries of a pass (count records) and sorts them.
 PassInput ReadPassInput(const CompanyFiles& files, int pass, long count);
 
+// Records 1 to `count` of the employee master and of the year-to-date file
+// as a run starts from them after its file preparation: the year-to-date
+// records blank in a new tax year.
+struct StartingRecords {
+  std::vector<EmployeeRecord> employees;
+  std::vector<std::string> ytd;  // the records' bytes
+  std::vector<std::string> EmployeeNumbers() const;  // for the EmployeeIndex
+};
+StartingRecords ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year);
+
 // The problems of the common block members a run relies on: PayDate and
 // PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
 Problems CheckRunDates(const CommonBlock& common);
@@ -205,6 +213,12 @@ struct RunPlan {
   // The last cheque number used: the higher of control record 4's and the
   // one noted for the last form (last_cheque.h); 0 when neither reads.
   long last_cheque_used = 0;
+  // When the dates are right: the run totals as the run opens them from the
+  // year-to-date records (blank ones in a new tax year), and the records
+  // whose deductions opening them sets to 0 (AddOpeningEmployee, opening.h),
+  // which the run stores so with its pay.
+  RunTotals opening;
+  std::vector<long> zeroed_deductions;
 
   // Every problem: the entries' in register order, then the run's.
   Problems AllProblems() const;

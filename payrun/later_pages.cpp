@@ -1,6 +1,6 @@
 #include "payrun/later_pages.h"
 
-#include "payrun/opening.h"
+#include "payrun/period.h"
 #include "payrun/reports/departmental.h"
 #include "payrun/reports/deposits.h"
 #include "payrun/reports/ledger.h"
@@ -9,7 +9,8 @@
 
 namespace payroll {
 
-void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan) {
+void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan,
+                     std::string_view today) {
   Problems& problems = plan.run_problems;
   DepartmentTable history;
   if (!CollectProblem(problems,
@@ -26,42 +27,20 @@ void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPl
   std::vector<std::string> departments;
   for (const EntryPay& e : plan.entries)
     if (e.has_pay) departments.push_back(e.pay.employee.Department);
-  CollectProblem(problems, [&] { CheckDepartmentLimit(history, departments); });
+  // Departments beyond the limit leave no history to work the period out on.
+  if (!CollectProblem(problems, [&] { CheckDepartmentLimit(history, departments); })) return;
   if (!plan.pay_worked_out) return;
-
-  // The figures of the pages after the register, from the same pay.
-  const int quarter = QuarterOf(common.PayDate);
-  RunTotals totals =
-      OpeningTotals(files, plan.counts.employee_count, quarter, plan.new_tax_year);
-  for (const EntryPay& e : plan.entries)
-    if (e.has_pay && e.problems.empty())
-      AddPayToRunTotals(totals, e.pay.employee, e.pay.result, quarter);
-  TaxAccumulatorRecord tax = files.NewTaxAccumulatorRecord();
-  if (!plan.new_tax_year &&
-      !CollectProblem(problems, [&] {
-        tax = DecodeTaxAccumulator(
-            files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
-      }))
-    return;
-  const double employer_fica = EmployerFica(totals);
-  try {
-    UpdateTaxAccumulator(tax, DepositFiguresOf(common, totals, employer_fica, quarter));
-  } catch (const std::range_error& e) {
-    problems.push_back(std::string("the run's tax deposits do not fit the accumulator file: ") +
-                       e.what());
-  }
-  CollectProblem(problems,
-                 [&] { LedgerFileContents(LedgerAmountsOf(common, totals, employer_fica)); });
+  WorkOutPeriod(common, files, plan, today, &problems);
 }
 
-RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files) {
+RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files, std::string_view today) {
   RunPlan plan = PlanRun(common, files);
-  CheckLaterPages(common, files, plan);
+  CheckLaterPages(common, files, plan, today);
   return plan;
 }
 
 void StandardLaterPages::Check(RunState& state, RunIo& io, RunPlan& plan) {
-  CheckLaterPages(state.common, io.files, plan);
+  CheckLaterPages(state.common, io.files, plan, io.clock.Today());
 }
 
 void StandardLaterPages::LoadDepartmentTable(RunState& state, RunIo& io) {
@@ -82,8 +61,6 @@ void StandardLaterPages::TotalsAndDeposits(RunState& state, RunIo& io) {
   employer_fica_ = EmployerFica(state.totals);
   const DepositUpdate update = UpdateTaxAccumulator(
       state.tax, DepositFiguresOf(state.common, state.totals, employer_fica_, state.quarter));
-  // Changed in memory only: the commit writes it.
-  state.tax = update.record;
   TotalsPageCounts counts;
   counts.employee_count = state.counts.employee_count;
   counts.inactive_count = state.inactive_count;
@@ -95,18 +72,8 @@ void StandardLaterPages::TotalsAndDeposits(RunState& state, RunIo& io) {
 }
 
 void StandardLaterPages::Ledger(RunState& state, RunIo& io) {
-  state.ledger_file = PrintLedgerStep(io.report, state.common,
-                                     LedgerAmountsOf(state.common, state.totals, employer_fica_));
-}
-
-std::optional<std::string> StandardLaterPages::DepartmentHistoryAfterRun(RunState&, RunIo& io) {
-  const std::string name = io.files.FileName(CompanyFile::kDepartment);
-  std::string current;
-  if (io.files.Exists(CompanyFile::kDepartment)) {
-    const RecordFile f = io.files.Open(CompanyFile::kDepartment, RecordFile::Access::kReadOnly);
-    for (long r = 1; r <= f.Records(); ++r) current += f.Read(r);
-  }
-  return UpdatedDepartmentHistory(current, table_, name);
+  PrintLedgerStep(io.report, state.common,
+                  LedgerAmountsOf(state.common, state.totals, employer_fica_));
 }
 
 }  // namespace payroll

@@ -3,23 +3,22 @@
 // history, and the totals page.
 #pragma once
 
-#include <optional>
-
 #include "payrun/department_table.h"
 #include "payrun/run.h"
 
 namespace payroll {
 
 // The checks of the pages after the register over a plan: the department
-// history (as the run would load it) and the department limit, and the run
-// totals, deposit update and ledger figures worked out once ahead, so that
-// a figure no page or file can hold refuses the run before the register is
-// printed. The figures are worked out from the entries without problems,
-// and only when plan.pay_worked_out. Problems go to plan.run_problems.
-void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan);
+// history (as the run would load it) and the department limit, then, when
+// plan.pay_worked_out, the period worked out once ahead (WorkOutPeriod,
+// period.h; `today` is the run date of its net-pay list), so that a figure
+// no page or file can hold refuses the run before the register is printed.
+// Problems go to plan.run_problems.
+void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan,
+                     std::string_view today);
 
 // PlanRun and CheckLaterPages: every problem a run would refuse.
-RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files);
+RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files, std::string_view today);
 
 class StandardLaterPages : public LaterPages {
  public:
@@ -30,7 +29,6 @@ class StandardLaterPages : public LaterPages {
   void DepartmentalRegister(RunState& state, RunIo& io) override;
   void TotalsAndDeposits(RunState& state, RunIo& io) override;
   void Ledger(RunState& state, RunIo& io) override;
-  std::optional<std::string> DepartmentHistoryAfterRun(RunState& state, RunIo& io) override;
 
   const DepartmentTable& table() const { return table_; }
 

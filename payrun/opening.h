@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "files/company.h"
 #include "files/emp.h"
 #include "files/ytd.h"
 #include "payrun/reports/run_totals.h"
@@ -24,9 +23,11 @@ void ZeroDeductions(YtdRecord& ytd);
 // deductions of both groups are the sums of their four deductions.
 void AddOpeningFigures(RunTotals& totals, const YtdRecord& ytd, int quarter);
 
-// The run totals as the run opens them after its file preparation (in a new
-// tax year from blank records), read without writing anything.
-RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
-                        bool new_tax_year);
+// Adds one employee into the opening run totals as the run opens them: a
+// contractor (ContractorFlag "1") is left out; a year-to-date record never
+// written (HasBlankDeductions) is taken with its deductions set to 0, and
+// the run stores it so with its pay. True when the deductions were set to 0.
+bool AddOpeningEmployee(RunTotals& totals, const EmployeeRecord& employee,
+                        std::string_view ytd_bytes, int quarter);
 
 }  // namespace payroll

@@ -108,7 +108,6 @@ int PayrollRun::Run() {
   OpenRunTotals();
   report_.Print(state_.common.CompressedPitch);
   pages_.LoadDepartmentTable(state_, *io_);
-  register_.StartNetPayList();
   RegisterPass(kPrepayPass);
   RegisterPass(kPayrollPass);
   AfterRegister();
@@ -405,14 +404,14 @@ void PayrollRun::RegisterPass(int pass) {
     s.Locate(13, 34);
     s.Print(Picture("#########,.##", {state_.totals.current.net_pay}));
     store.WriteYtd(e.employee_record, e.ytd_after);
-    register_.FinishEntry(report_, employee, pay);
+    register_.FinishEntry(report_);
   }
   store.Close();
   register_.EndPass(report_);
 }
 
 void PayrollRun::AfterRegister() {
-  register_.EndRegister(report_, state_.common, platform_.clock);
+  register_.EndRegister(report_, state_.common);
   state_.inactive_count = 0;
   for (bool paid : state_.paid_this_run)
     if (!paid) ++state_.inactive_count;
@@ -474,8 +473,7 @@ bool PayrollRun::Confirm() {
   // never one at or below the last number put on a form: the check refused
   // such a first cheque; a run without cheques goes on after it, so that
   // its alignment tests cannot use a number again.
-  const long before = static_cast<long>(ReadNumber(state_.common.ChequeNumber)) - 1;
-  cheque_number_ = ZeroPad(std::max(before, plan_.last_cheque_used), 5);
+  cheque_number_ = ChequeNumberBeforeRun(state_.common, plan_);
   voucher_ = static_cast<long>(state_.counts.voucher_number);
   // From here the hand-over file always names the last form used.
   HandOverChequeNumber();
@@ -526,24 +524,15 @@ void PayrollRun::FormUsed() {
 }
 
 void PayrollRun::PrepareCommit() {
-  tax_record_ = Encode(state_.tax);
-  department_history_ = pages_.DepartmentHistoryAfterRun(state_, *io_);
+  period_ = WorkOutPeriod(state_.common, *files_, plan_, platform_.clock.Today());
 }
 
 void PayrollRun::Commit() {
   cheque_.Close();
-  CommitJournal j;
-  j.employee_count = state_.counts.employee_count;
-  j.voucher_number = voucher_;
   // The last form used; with none, the number before this run's first (or
   // the last one put on a form, when that is higher): never lower than the
   // last cheque number noted for the company.
-  j.cheque_number = cheque_number_;
-  j.tax_record = tax_record_;
-  j.department_history = department_history_;
-  j.net_pay_list = register_.NetPayListContents();
-  j.ledger_file = state_.ledger_file;
-  CommitRun(*files_, j);
+  CommitRun(*files_, CommitOf(period_, plan_, voucher_, cheque_number_));
 }
 
 bool PayrollRun::FinishInterruptedRun() {

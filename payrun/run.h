@@ -13,9 +13,9 @@
 //                      index
 //   run totals         opened from the year-to-date records
 //   register pass      pre-paid entries, then payroll entries, on the work
-//                      copies (a trial: thrown away afterwards); the
-//                      net-pay list in memory
+//                      copies (a trial: thrown away afterwards)
 //   later pages        departmental register, totals page, deposits, ledger
+//   the period         what the commit will store, worked out (period.h)
 //   confirmation       anything but "y" returns to the menu, storing nothing;
 //                      a new tax year is said there
 //   cheque pass        from fresh work copies: alignment, cheques, history
@@ -56,6 +56,7 @@
 #include "frame/printer.h"
 #include "frame/screen.h"
 #include "payrun/entries.h"
+#include "payrun/period.h"
 #include "payrun/reports/register.h"
 #include "payrun/reports/run_totals.h"
 
@@ -84,8 +85,7 @@ struct RunState {
   std::vector<bool> paid_this_run;  // by employee record
   long inactive_count = 0;
   RunTotals totals;
-  TaxAccumulatorRecord tax;  // changed by the deposit step, written in the commit
-  std::optional<std::string> ledger_file;  // made by the ledger step, written in the commit
+  TaxAccumulatorRecord tax;  // as stored (a new one in a new tax year), for the deposit step
   int pass = kPrepayPass;
 };
 
@@ -121,17 +121,11 @@ class LaterPages {
   // After the register: the departmental register when the table holds a
   // code.
   virtual void DepartmentalRegister(RunState&, RunIo&) {}
-  // The totals page with the deposit requirements, which change state.tax
-  // (written only in the commit).
+  // The totals page with the deposit requirements worked out from
+  // state.tax.
   virtual void TotalsAndDeposits(RunState&, RunIo&) {}
-  // The general-ledger summary; the file's content goes to
-  // state.ledger_file, which the commit writes.
+  // The general-ledger summary.
   virtual void Ledger(RunState&, RunIo&) {}
-  // The whole new department history of a confirmed run, written as part
-  // of the commit; nothing to write when empty.
-  virtual std::optional<std::string> DepartmentHistoryAfterRun(RunState&, RunIo&) {
-    return std::nullopt;
-  }
 };
 
 class PayrollRun {
@@ -204,11 +198,10 @@ class PayrollRun {
   // The year-to-date records whose blank deduction singles opening the run
   // totals set to 0, as the work copy takes them after the register pass.
   std::vector<std::pair<long, std::string>> zeroed_deductions_;
-  // What the commit stores besides the work files, made before any cheque
-  // is printed, so that nothing can stop the run between its cheques and
-  // its commit.
-  std::string tax_record_;
-  std::optional<std::string> department_history_;
+  // What the commit stores besides the work files (period.h), worked out
+  // before any cheque is printed, so that nothing can stop the run between
+  // its cheques and its commit.
+  Period period_;
 };
 
 // The lines of the order form, without line ends; the form feed follows.

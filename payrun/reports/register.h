@@ -4,14 +4,13 @@
 // file first (PREPAY pass) and the payroll file second (PAYROLL pass), and
 // for each one the register prints an entry of 11 or 12 lines on the report
 // printer (compressed pitch, which the driver sends before the PREPAY pass),
-// adds the pay into the run totals and appends a record to the net-pay list
-// (.NET, built in memory: the driver stores it in the commit). Five entries
-// fill a page; every page starts with a header.
+// and adds the pay into the run totals (the net-pay list of the register
+// entries is the period's, period.h). Five entries fill a page; every page
+// starts with a header.
 //
 // The driver calls, once per run and per entry, in this order:
 //
 //   EarningsRegister reg;
-//   reg.StartNetPayList();
 //   for pass in {kPrepay, kPayroll}:
 //     reg.StartPass(pass, voucher_number, prepaid_count, void_entries);
 //     for every entry of the pass:
@@ -23,10 +22,9 @@
 //       ytd = UpdateYearToDate(ytd, pay.result, quarter);
 //       reg.PrintLines6To11(printer, employee, entry, pay.result, ytd, quarter, totals);
 //       (department table, progress display, year-to-date work record)
-//       reg.FinishEntry(printer, employee, pay.result);
+//       reg.FinishEntry(printer);
 //     reg.EndPass(printer);
-//   reg.EndRegister(printer, common, clock);
-//   (the commit stores reg.NetPayListContents() as the .NET file)
+//   reg.EndRegister(printer, common);
 //
 // `employee` is the employee master record as loaded for the entry (a
 // ComputedPay::employee does as well: the register reads only fields the
@@ -35,15 +33,12 @@
 // except the empty ones, which the printer sends without it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "files/company.h"
 #include "files/emp.h"
-#include "files/netpay.h"
 #include "files/ytd.h"
-#include "frame/clock.h"
 #include "frame/common.h"
 #include "frame/errors.h"
 #include "frame/printer.h"
@@ -109,10 +104,6 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 
 class EarningsRegister {
  public:
-  // Starts the net-pay list empty, in memory; the record count is 0. Once
-  // per run, before the PREPAY pass.
-  void StartNetPayList();
-
   // Sets the voucher counter (StartingVoucher) and starts the pass on a new
   // page (entries on page 0).
   void StartPass(RegisterPass pass, long voucher_number, long prepaid_count, long void_entries);
@@ -145,40 +136,26 @@ class EarningsRegister {
                        const PayResult& pay, const YtdRecord& ytd, int quarter,
                        RunTotals& totals);
 
-  // After the driver has written the year-to-date work record: the net-pay
-  // record of the entry (EmployeeNumber, net pay, pass digit), entry line 12
-  // (131 hyphens) and, when the page holds 5 entries, a form feed. Throws
-  // PayrollError(err::kInternal) when the net-pay list was not started.
-  void FinishEntry(Printer& printer, const EmployeeRecord& employee, const PayResult& pay);
+  // After the driver has written the year-to-date work record: entry line
+  // 12 (131 hyphens) and, when the page holds 5 entries, a form feed.
+  void FinishEntry(Printer& printer);
 
   // A form feed when the page holds entries; a pass without entries prints
   // nothing.
   void EndPass(Printer& printer);
 
-  // After the PAYROLL pass: NormalPitch with no line end, then the three
-  // date records of the net-pay list (today from the clock as MM-DD-YYYY,
-  // PayDate, PeriodEndingDate): the list is complete. Throws PayrollError
-  // (err::kBadInput) naming a date that is not MM/DD/YYYY or MM-DD-YYYY,
-  // before any date record is written; err::kInternal when the list was not
-  // started.
-  void EndRegister(Printer& printer, const CommonBlock& common, const Clock& clock);
+  // After the PAYROLL pass: NormalPitch with no line end.
+  void EndRegister(Printer& printer, const CommonBlock& common);
 
   RegisterPass pass() const { return pass_; }
   int entries_on_page() const { return entries_on_page_; }
   // The last voucher number shown in the current pass.
   long voucher_counter() const { return voucher_counter_; }
-  // Records of the net-pay list of this run (date records included), and
-  // the list as the .NET file holds it (empty before StartNetPayList).
-  long net_pay_records() const { return net_pay_ ? net_pay_->records() : 0; }
-  const std::string& NetPayListContents() const;
 
  private:
-  NetPayList& List();
-
   RegisterPass pass_ = RegisterPass::kPrepay;
   int entries_on_page_ = 0;
   long voucher_counter_ = 0;
-  std::optional<NetPayList> net_pay_;
 };
 
 }  // namespace payroll
