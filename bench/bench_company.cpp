@@ -302,7 +302,7 @@ std::vector<PayInputRecord> BenchPrepaid(const std::map<std::string, ChequeRecor
     const PayInputRecord original = PayEntry(i, kEarlierRuns - 1);
     const auto cheque = september.find(original.EmployeeNumber);
     if (cheque == september.end())
-      throw std::logic_error("no September cheque for employee " + original.EmployeeNumber);
+      throw std::logic_error("no September check for employee " + original.EmployeeNumber);
     const PayInputRecord replacement = ReplacementOf(original, cheque->second);
     out.push_back(VoidOf(replacement, cheque->second));
     out.push_back(replacement);
@@ -323,7 +323,7 @@ std::vector<PayInputRecord> BenchPrepaid(const std::map<std::string, ChequeRecor
 // are files in the data folder, a 401(K) plan as deduction 3), dated for
 // the first run of the year.
 CommonBlock BenchCommon(const std::string& data_path, const std::string& program_path) {
-  CommonBlock c = paydata::MakeDemoCompany(data_path, program_path).common;
+  CommonBlock c = paydata::DemoCommonBlock(data_path, program_path);
   c.PayDate = kRunDates[0].pay;
   c.PeriodEndingDate = kRunDates[0].period_ending;
   return c;

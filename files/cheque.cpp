@@ -52,18 +52,18 @@ static_assert(detail::Contiguous(kFields, C::kLength));
 }  // namespace
 
 ChequeRecord DecodeCheque(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, C::kLength, "a cheque history record");
+  return detail::DecodeWith(kFields, bytes, C::kLength, "a check history record");
 }
 
 std::string Encode(const ChequeRecord& rec) {
-  return detail::EncodeWith(kFields, rec, C::kLength, "cheque history record");
+  return detail::EncodeWith(kFields, rec, C::kLength, "check history record");
 }
 
 std::int16_t WholeHours(double hours) {
   const double whole = std::round(hours);  // an exact half away from zero
   if (!(whole >= -32768.0 && whole <= 32767.0))
     throw PayrollError(err::kBadInput, "hours " + std::to_string(hours) +
-                                           " do not fit the cheque record's whole hours");
+                                           " do not fit the check record's whole hours");
   return static_cast<std::int16_t>(whole);
 }
 

@@ -15,22 +15,8 @@ namespace payroll {
 
 namespace {
 
-std::string_view Trim(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
-
 // A decimal number that is the whole text (surrounding blanks aside).
-std::optional<double> ParseNumber(std::string_view t) {
-  t = Trim(t);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  if (t.empty()) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> ParseNumber(std::string_view t) { return ParseDecimal(Trim(t)); }
 
 [[noreturn]] void Refuse(const FieldSpec& f, int element, std::string_view value,
                          std::string_view why) {

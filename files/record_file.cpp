@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "frame/errors.h"
+#include "frame/replace_file.h"
 
 namespace payroll {
 
@@ -50,13 +51,6 @@ long ReadAll(int fd, char* out, std::size_t size, off_t offset) {
     done += static_cast<std::size_t>(n);
   }
   return static_cast<long>(done);
-}
-
-std::string DirectoryOf(const std::string& name) {
-  const auto slash = name.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
 }
 
 }  // namespace
@@ -238,33 +232,9 @@ std::optional<std::string> FolderWriteProblem(const std::string& name) {
 }
 
 void ReplaceFile(const std::string& name, std::string_view contents) {
-  std::string temp = name + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) FailOn(name, "create a temporary file beside", errno);
-  int e = 0;
-  struct stat st {};
-  mode_t mode;
-  if (::stat(name.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(fd, mode) != 0) e = errno;
-  if (e == 0) e = WriteAll(fd, contents, 0);
-  if (e == 0 && ::fsync(fd) != 0) e = errno;
-  if (::close(fd) != 0 && e == 0) e = errno;
-  if (e == 0 && ::rename(temp.c_str(), name.c_str()) != 0) e = errno;
-  if (e != 0) {
-    ::unlink(temp.c_str());
-    FailOn(name, "replace", e);
-  }
-  // Make the rename itself durable.
-  const int dir = ::open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  if (const std::optional<ReplaceFailure> failed = ReplaceWholeFile(name, contents)) {
+    FailOn(name, failed->step == ReplaceStep::kCreate ? "create a temporary file beside" : "replace",
+           failed->error);
   }
 }
 

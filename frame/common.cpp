@@ -10,10 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "frame/dates.h"
+#include "frame/numbers.h"
+#include "frame/replace_file.h"
 #include "frame/text.h"
 
 namespace payroll {
@@ -58,22 +59,8 @@ const CommonMember kMembers[] = {
     Text("ChequeNumber", &B::ChequeNumber),
 };
 
-std::string Quoted(std::string_view s) {
-  std::string q = "\"";
-  for (unsigned char c : s) {
-    if (c < 32 || c == 127) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      q += hex;
-    } else {
-      q += static_cast<char>(c);
-    }
-  }
-  return q + "\"";
-}
-
 std::string Where(const std::string& file, int line, const std::string& member) {
-  std::string w = "hand-over file " + Quoted(file);
+  std::string w = "hand-over file " + QuoteText(file);
   if (line > 0) w += ", line " + std::to_string(line);
   if (!member.empty()) w += ", member " + member;
   return w;
@@ -155,23 +142,6 @@ std::string Unquote(std::string_view v, std::string& problem) {
   return out;
 }
 
-bool ParseDecimal(std::string_view v, double& out) {
-  std::size_t i = 0;
-  if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, ++digits;
-  if (i < v.size() && v[i] == '.') {
-    ++i;
-    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0 || i != v.size()) return false;
-  std::string_view number = v;
-  if (number.front() == '+') number.remove_prefix(1);
-  const auto r = std::from_chars(number.data(), number.data() + number.size(), out,
-                                 std::chars_format::fixed);
-  return r.ec == std::errc() && r.ptr == number.data() + number.size();
-}
-
 std::string EscapeText(std::string_view s) {
   std::string q = "\"";
   for (unsigned char c : s) {
@@ -203,7 +173,7 @@ std::string ValueText(const CommonBlock& b, const CommonMember& m) {
 
 PayrollError WriteError(const std::string& path, const char* what, int e) {
   return PayrollError(ErrorNumberFor(e, IoKind::kWrite),
-                      "cannot write hand-over file " + Quoted(path) + ": " + what + ": " +
+                      "cannot write hand-over file " + QuoteText(path) + ": " + what + ": " +
                           std::strerror(e));
 }
 
@@ -275,12 +245,15 @@ CommonBlock ParseHandOver(std::string_view content, const std::string& file_name
       std::string text = Unquote(value, problem);
       if (!problem.empty()) fail(line_no, name, problem + ": " + QuoteExcerpt(value));
       b.*m->text = std::move(text);
-    } else if (!ParseDecimal(value, b.*m->number)) {
-      fail(line_no, name, QuoteExcerpt(value) + " is not a number");
-    } else if (IsRateMember(name) && !(b.*m->number >= 0 && b.*m->number < 1)) {
-      fail(line_no, name,
-           QuoteExcerpt(value) + " is not a rate: a rate is a fraction from 0 to below 1 "
-                                 "(0.034 for 3.4 %)");
+    } else {
+      const std::optional<double> number = ParseDecimal(value);
+      if (!number) fail(line_no, name, QuoteExcerpt(value) + " is not a number");
+      if (IsRateMember(name) && !(*number >= 0 && *number < 1)) {
+        fail(line_no, name,
+             QuoteExcerpt(value) + " is not a rate: a rate is a fraction from 0 to below 1 "
+                                   "(0.034 for 3.4 %)");
+      }
+      b.*m->number = *number;
     }
     keep(name, {});
   }
@@ -390,54 +363,18 @@ std::string FormatHandOver(const CommonBlock& block) {
 }
 
 void WriteHandOver(const std::string& path, const CommonBlock& block) {
-  const std::string content = FormatHandOver(block);
-  const std::filesystem::path target(path);
-  std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) throw WriteError(path, "cannot create a temporary file", errno);
-  auto give_up = [&](const char* what, int e) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw WriteError(path, what, e);
-  };
-
-  struct stat st;
-  mode_t mode;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  const std::optional<ReplaceFailure> failed = ReplaceWholeFile(path, FormatHandOver(block));
+  if (!failed) return;
+  const char* what = "cannot replace it";
+  switch (failed->step) {
+    case ReplaceStep::kCreate: what = "cannot create a temporary file"; break;
+    case ReplaceStep::kPermissions: what = "cannot set its permissions"; break;
+    case ReplaceStep::kWrite: what = "cannot write"; break;
+    case ReplaceStep::kFlush: what = "cannot flush"; break;
+    case ReplaceStep::kClose: what = "cannot close"; break;
+    case ReplaceStep::kRename: break;
   }
-  if (::fchmod(fd, mode) != 0) give_up("cannot set its permissions", errno);
-
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) give_up("cannot write", errno);
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) give_up("cannot flush", errno);
-  if (::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    throw WriteError(path, "cannot close", e);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    throw WriteError(path, "cannot replace it", e);
-  }
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  throw WriteError(path, what, failed->error);
 }
 
 bool IsSafeAccountNumber(std::string_view account) { return AccountNumberFault(account).empty(); }

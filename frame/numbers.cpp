@@ -90,24 +90,62 @@ std::string TrimRight(std::string_view t) {
   return std::string(t.substr(0, n));
 }
 
-double ReadNumber(std::string_view t) {
-  size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-  size_t start = i;
-  bool digits = false;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; digits = true; }
+std::string_view Trim(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
+
+DecimalScan ScanDecimal(std::string_view t) {
+  DecimalScan s;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) s.negative = t[i++] == '-';
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') {
+      ++s.digits;
+      if (s.point) ++s.decimals;
+    } else if (t[i] == '.' && !s.point) {
+      s.point = true;
+    } else {
+      break;
+    }
   }
-  if (!digits) return 0.0;
+  if (s.digits == 0) return DecimalScan{};
+  s.length = i;
+  return s;
+}
+
+namespace {
+
+// The value of the number ScanDecimal found at the start of t; false for
+// digits beyond the range of a double.
+bool DecimalValue(std::string_view t, const DecimalScan& s, double& value) {
+  const std::size_t sign = t[0] == '-' || t[0] == '+' ? 1 : 0;
+  const char* from = t.data() + sign;
+  const char* to = t.data() + s.length;
+  const auto [ptr, ec] = std::from_chars(from, to, value, std::chars_format::fixed);
+  if (ec != std::errc() || ptr != to) return false;
+  value = (s.negative ? -value : value) + 0.0;
+  return true;
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  const DecimalScan s = ScanDecimal(t);
+  if (s.length == 0) return 0.0;
   double value = 0.0;
-  auto [ptr, ec] = std::from_chars(t.data() + start, t.data() + i, value, std::chars_format::fixed);
-  if (ec != std::errc() || ptr != t.data() + i)
+  if (!DecimalValue(t, s, value))
     throw std::out_of_range("number \"" + std::string(t) + "\" is out of range");
-  return (negative ? -value : value) + 0.0;
+  return value;
+}
+
+std::optional<double> ParseDecimal(std::string_view t) {
+  const DecimalScan s = ScanDecimal(t);
+  double value = 0.0;
+  if (s.length == 0 || s.length != t.size() || !DecimalValue(t, s, value)) return std::nullopt;
+  return value;
 }
 
 bool IsBlank(std::string_view t) {

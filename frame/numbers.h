@@ -7,7 +7,9 @@
 // through Picture.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +46,9 @@ float AddToSingle(float s, double a);
 // t without its trailing blanks (character 32 only).
 std::string TrimRight(std::string_view t);
 
+// t without its leading and trailing blanks (character 32 only).
+std::string_view Trim(std::string_view t);
+
 // Numeric value of a text: leading blanks skipped, then an optional sign,
 // digits, an optional point and digits, read up to the first character that
 // cannot continue the number. Text with no number reads 0: "1 2" is 1,
@@ -51,6 +56,23 @@ std::string TrimRight(std::string_view t);
 // the locale. Throws std::out_of_range for digits beyond the range of a
 // double.
 double ReadNumber(std::string_view t);
+
+// The plain decimal number at the start of a text: an optional sign, then
+// digits with at most one point among them, at least one digit in all
+// ("12", "-0.5", "+.25", "3."). Exponents are not part of it.
+struct DecimalScan {
+  std::size_t length = 0;    // characters of the number; 0 when t does not start with one
+  std::size_t digits = 0;    // before and after the point
+  std::size_t decimals = 0;  // after the point
+  bool point = false;
+  bool negative = false;
+};
+DecimalScan ScanDecimal(std::string_view t);
+
+// The value of a text that is one plain decimal number (ScanDecimal) and
+// nothing else, not even a blank; none for any other text and for digits
+// beyond the range of a double.
+std::optional<double> ParseDecimal(std::string_view t);
 
 // True when every character of t is a blank (an empty text is blank too).
 bool IsBlank(std::string_view t);

@@ -35,6 +35,11 @@ std::string Utf8ToCp437(std::string_view utf8);
 // A, ESC, [2J is quoted as "A\x1B[2J".
 std::string QuoteExcerpt(std::string_view text, std::size_t most = 40);
 
+// The whole text quoted the same way: a file name in a message.
+inline std::string QuoteText(std::string_view text) {
+  return QuoteExcerpt(text, std::string_view::npos);
+}
+
 // The text in lines of at most `width` characters, broken at blanks (the
 // blanks at a break are dropped); a word longer than a line is cut. Every
 // line after the first starts with `indent`, which counts in its width.

@@ -9,15 +9,13 @@
 #include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
+#include "frame/text.h"
 
 namespace payroll {
 
 namespace {
 
 constexpr std::size_t kRecordLength = DepartmentRecord::kLength;
-
-// The record's code for a message: its characters, quoted.
-std::string Quoted(std::string_view code) { return "\"" + std::string(code) + "\""; }
 
 DepartmentAmounts AmountsOf(const DepartmentRecord& rec) {
   DepartmentAmounts a;
@@ -47,8 +45,8 @@ DepartmentTable::DepartmentTable(std::vector<DepartmentRecord> history,
   std::set<std::string> seen;
   for (std::size_t k = 0; k < history_.size(); ++k) {
     const std::string& c = history_[k].Code;
-    const std::string where =
-        std::string(file_name) + ", record " + std::to_string(k + 2) + ": department code " + Quoted(c);
+    const std::string where = std::string(file_name) + ", record " + std::to_string(k + 2) +
+                              ": department code " + QuoteExcerpt(c);
     if (c.size() != 2 || IsNoDepartment(c))
       throw PayrollError(err::kBadFileData, where + " is not a department code");
     if (!seen.insert(c).second)
@@ -103,14 +101,14 @@ DepartmentAmounts DepartmentAmountsOf(const PayResult& pay) {
 void DepartmentTable::Add(std::string_view department, const PayResult& pay) {
   if (department.size() != 2)
     throw PayrollError(err::kBadInput, "employee " + pay.employee_number + ": department code " +
-                                           Quoted(department) + " is not two characters");
+                                           QuoteExcerpt(department) + " is not two characters");
   if (IsNoDepartment(department)) return;
   auto it = std::find_if(slots_.begin(), slots_.end(),
                          [&](const Slot& s) { return s.code == department; });
   if (it == slots_.end()) {
     if (size() >= kMaxDepartmentCodes)
       throw PayrollError(err::kBadInput,
-                         "employee " + pay.employee_number + ": department " + Quoted(department) +
+                         "employee " + pay.employee_number + ": department " + QuoteExcerpt(department) +
                              " would be department " + std::to_string(size() + 1) +
                              " of the tax year; at most " + std::to_string(kMaxDepartmentCodes) +
                              " departments can be kept");
@@ -164,7 +162,7 @@ void CheckDepartmentLimit(const DepartmentTable& table,
   for (const std::string& d : entry_departments) {
     if (d.size() != 2)
       throw PayrollError(err::kBadInput,
-                         "department code " + Quoted(d) + " is not two characters");
+                         "department code " + QuoteExcerpt(d) + " is not two characters");
     if (!IsNoDepartment(d)) codes.insert(d);
   }
   if (codes.size() > static_cast<std::size_t>(kMaxDepartmentCodes))
@@ -221,7 +219,7 @@ std::string UpdatedDepartmentHistory(std::string_view stored, const DepartmentTa
   for (int s = 1; s <= on_file; ++s) {
     if (DecodeDepartment(record(static_cast<std::size_t>(s) + 1)) != table.history(s))
       throw PayrollError(err::kBadFileData, name + ", record " + std::to_string(s + 1) +
-                                                " (department " + Quoted(table.history(s).Code) +
+                                                " (department " + QuoteExcerpt(table.history(s).Code) +
                                                 ") has changed during the run");
   }
 
@@ -246,7 +244,7 @@ std::string UpdatedDepartmentHistory(std::string_view stored, const DepartmentTa
         field = s <= on_file ? AddToSingle(field, amount) : ToSingle(amount);
       } catch (const std::range_error&) {
         throw PayrollError(err::kBadInput, name + ": the year-to-date sum of department " +
-                                               Quoted(rec.Code) + " is too large to keep");
+                                               QuoteExcerpt(rec.Code) + " is too large to keep");
       }
     }
     out.replace(static_cast<std::size_t>(s) * kRecordLength, kRecordLength, Encode(rec));

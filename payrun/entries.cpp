@@ -9,7 +9,9 @@
 
 #include "files/last_cheque.h"
 #include "files/layout.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
+#include "payrun/opening.h"
 #include "payrun/pay/limits89.h"
 #include "payrun/pay/pay_errors.h"
 #include "payrun/reports/cheques.h"
@@ -23,20 +25,6 @@ bool IsEmployeeNumberText(std::string_view text) {
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
   while (i < text.size() && text[i] == ' ') ++i;
   return digits > 0 && i == text.size();
-}
-
-bool IsValidDate(std::string_view t) {
-  if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
-  for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
-    if (t[i] < '0' || t[i] > '9') return false;
-  const int month = (t[0] - '0') * 10 + (t[1] - '0');
-  const int day = (t[3] - '0') * 10 + (t[4] - '0');
-  const int year = std::stoi(std::string(t.substr(6, 4)));
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (day > kDays[month - 1]) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return !(month == 2 && day == 29 && !leap);
 }
 
 int QuarterOf(std::string_view pay_date) {
@@ -118,17 +106,6 @@ Problems RunPlan::AllProblems() const {
   return all;
 }
 
-namespace {
-
-std::string Trimmed(std::string_view s) {
-  std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return "";
-  std::size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
-
-}  // namespace
-
 EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
                       const PassInput& input, long record_number, int quarter, bool with_pay) {
   const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
@@ -139,7 +116,7 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, Ent
   const auto problem = [&](const std::string& what) {
     e.problems.push_back(EntryName(input, record_number) + ": " + what);
   };
-  const std::string number = Trimmed(raw.EmployeeNumber);
+  const std::string number(Trim(raw.EmployeeNumber));
   if (!IsEmployeeNumberText(raw.EmployeeNumber)) {
     problem("the employee number \"" + raw.EmployeeNumber + "\" is not a number");
     return e;
@@ -267,6 +244,24 @@ PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count) {
   return in;
 }
 
+std::vector<std::string> StartingRecords::EmployeeNumbers() const {
+  std::vector<std::string> numbers;
+  for (const EmployeeRecord& e : employees) numbers.push_back(e.EmployeeNumber);
+  return numbers;
+}
+
+StartingRecords ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year) {
+  StartingRecords r;
+  if (count == 0) return r;
+  const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
+  const RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
+  for (long n = 1; n <= count; ++n) {
+    r.employees.push_back(DecodeEmployee(emp.Read(n)));
+    r.ytd.push_back(new_tax_year ? std::string(YtdRecord::kLength, ' ') : ytd.Read(n));
+  }
+  return r;
+}
+
 Problems CheckRunDates(const CommonBlock& common) {
   Problems problems;
   if (!IsValidDate(common.PayDate)) {
@@ -308,24 +303,21 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   plan.new_tax_year = !files.Exists(CompanyFile::kTaxAccumulator);
   plan.pay_worked_out = dates_ok && counts.employees_readable;
 
-  std::vector<EmployeeRecord> employees;
-  std::vector<YtdRecord> ytd;
-  std::vector<std::string> numbers;
-  if (count > 0) {
-    const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-    const RecordFile y = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
-    for (long n = 1; n <= count; ++n) {
-      employees.push_back(DecodeEmployee(emp.Read(n)));
-      numbers.push_back(employees.back().EmployeeNumber);
-      // The register pass reads the work copies as refreshed after the file
-      // preparation: blanked in a new tax year.
-      ytd.push_back(plan.new_tax_year ? DecodeYtd(std::string(YtdRecord::kLength, ' '))
-                                      : DecodeYtd(y.Read(n)));
-    }
-  }
-  const EmployeeIndex index(numbers);
-  MemoryStore store(std::move(employees), std::move(ytd));
+  // The register pass reads the work copies as refreshed after the file
+  // preparation.
+  StartingRecords start = ReadStartingRecords(files, count, plan.new_tax_year);
   const int quarter = QuarterOf(common.PayDate);
+  std::vector<YtdRecord> ytd;
+  for (long n = 1; n <= count; ++n) {
+    const std::string& bytes = start.ytd[static_cast<std::size_t>(n - 1)];
+    ytd.push_back(DecodeYtd(bytes));
+    if (dates_ok &&
+        AddOpeningEmployee(plan.opening, start.employees[static_cast<std::size_t>(n - 1)], bytes,
+                           quarter))
+      plan.zeroed_deductions.push_back(n);
+  }
+  const EmployeeIndex index(start.EmployeeNumbers());
+  MemoryStore store(std::move(start.employees), std::move(ytd));
   for (Pass pass : kPasses) {
     const bool payroll = pass == Pass::kPayroll;
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
@@ -378,6 +370,23 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
                                 "): start the run with the next number");
   }
   return plan;
+}
+
+void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
+                 const RunPlan& plan, int quarter, const EntryWalk& walk) {
+  std::size_t k = 0;  // the entry's place in register order
+  for (Pass pass : kPasses) {
+    const PassInput& input = plan.input(pass);
+    walk.start_pass(pass);
+    for (long record : input.order) {
+      const EntryPay e = ComputeEntry(common, index, store, input, record, quarter);
+      walk.entry(e, k++);
+      if (pass == Pass::kPayroll && e.pay.result.master_changed)
+        store.WriteEmployee(e.employee_record, e.stored_after);
+      store.WriteYtd(e.employee_record, e.ytd_after);
+    }
+    walk.end_pass(pass);
+  }
 }
 
 bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems) {

@@ -26,6 +26,7 @@
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
 #include "payrun/reports/pass.h"
+#include "payrun/reports/run_totals.h"
 #include "frame/rules89.h"
 
 namespace payroll {
@@ -47,9 +48,6 @@ bool CollectProblem(Problems& problems, const std::function<void()>& check);
 // them and nothing else: "  17", "0017", "17  ". A blank or signed text, a
 // point or any other character is not an employee number.
 bool IsEmployeeNumberText(std::string_view text);
-
-// MM/DD/YYYY with two-digit month and day naming a real day of the calendar.
-bool IsValidDate(std::string_view text);
 
 // Quarter 1 to 4 of the pay date by its first two characters, compared as
 // text: not above "03" is 1, "06" 2, "09" 3, otherwise 4.
@@ -167,6 +165,16 @@ RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems);
 // Reads the entries of a pass (count records) and sorts them.
 PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count);
 
+// Records 1 to `count` of the employee master and of the year-to-date file
+// as a run starts from them after its file preparation: the year-to-date
+// records blank in a new tax year.
+struct StartingRecords {
+  std::vector<EmployeeRecord> employees;
+  std::vector<std::string> ytd;  // the records' bytes
+  std::vector<std::string> EmployeeNumbers() const;  // for the EmployeeIndex
+};
+StartingRecords ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year);
+
 // The problems of the common block members a run relies on: PayDate and
 // PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
 Problems CheckRunDates(const CommonBlock& common);
@@ -195,6 +203,12 @@ struct RunPlan {
   // The last cheque number used: the higher of control record 4's and the
   // one noted for the last form (last_cheque.h); 0 when neither reads.
   long last_cheque_used = 0;
+  // When the dates are right: the run totals as the run opens them from the
+  // year-to-date records (blank ones in a new tax year), and the records
+  // whose deductions opening them sets to 0 (AddOpeningEmployee, opening.h),
+  // which the run stores so with its pay.
+  RunTotals opening;
+  std::vector<long> zeroed_deductions;
 
   const PassInput& input(Pass pass) const { return inputs.at(pass == Pass::kPrepay ? 0 : 1); }
   // Every problem: the entries' in register order, then the run's.
@@ -202,6 +216,24 @@ struct RunPlan {
   bool ok() const { return AllProblems().empty(); }
 };
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files);
+
+// What a walk over a plan's entries does (WalkEntries): at the start and the
+// end of each pass, and for each entry, given with its place in register
+// order.
+struct EntryWalk {
+  std::function<void(Pass)> start_pass = [](Pass) {};
+  std::function<void(const EntryPay&, std::size_t)> entry;
+  std::function<void(Pass)> end_pass = [](Pass) {};
+};
+
+// Both passes over the plan's entries as the passes after the check take
+// them, the pre-paid file first, each file in its order: every entry's pay
+// worked out again over `store` (ComputeEntry), handed to walk.entry, then
+// its records written to the store (in the payroll pass the employee record
+// when the pay changed it, always the year-to-date record), which the
+// entries after it read.
+void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
+                 const RunPlan& plan, int quarter, const EntryWalk& walk);
 
 // The files a run writes after its confirmation, checked before it prints
 // anything, so that no fault it could have seen stops it between its

@@ -1,6 +1,6 @@
 #include "payrun/later_pages.h"
 
-#include "payrun/opening.h"
+#include "payrun/period.h"
 #include "payrun/reports/departmental.h"
 #include "payrun/reports/deposits.h"
 #include "payrun/reports/ledger.h"
@@ -9,7 +9,8 @@
 
 namespace payroll {
 
-void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan) {
+void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan,
+                     std::string_view today) {
   Problems& problems = plan.run_problems;
   DepartmentTable history;
   if (!CollectProblem(problems,
@@ -26,71 +27,39 @@ void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPl
   std::vector<std::string> departments;
   for (const EntryPay& e : plan.entries)
     if (e.has_pay) departments.push_back(e.pay.employee.Department);
-  CollectProblem(problems, [&] { CheckDepartmentLimit(history, departments); });
+  // Departments beyond the limit leave no history to work the period out on.
+  if (!CollectProblem(problems, [&] { CheckDepartmentLimit(history, departments); })) return;
   if (!plan.pay_worked_out) return;
-
-  // The figures of the pages after the register, from the same pay.
-  const int quarter = QuarterOf(common.PayDate);
-  RunTotals totals =
-      OpeningTotals(files, plan.counts.employee_count, quarter, plan.new_tax_year);
-  for (const EntryPay& e : plan.entries)
-    if (e.has_pay && e.problems.empty())
-      AddPayToRunTotals(totals, e.pay.employee, e.pay.result, quarter);
-  TaxAccumulatorRecord tax = files.NewTaxAccumulatorRecord();
-  if (!plan.new_tax_year &&
-      !CollectProblem(problems, [&] {
-        tax = DecodeTaxAccumulator(
-            files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
-      }))
-    return;
-  const double employer_fica = EmployerFica(totals);
-  try {
-    UpdateTaxAccumulator(tax, DepositFiguresOf(common, totals, employer_fica, quarter));
-  } catch (const std::range_error& e) {
-    problems.push_back(std::string("the run's tax deposits do not fit the accumulator file: ") +
-                       e.what());
-  }
-  CollectProblem(problems,
-                 [&] { LedgerFileContents(LedgerAmountsOf(common, totals, employer_fica)); });
+  WorkOutPeriod(common, files, plan, today, &problems);
 }
 
-RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files) {
+RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files, std::string_view today) {
   RunPlan plan = PlanRun(common, files);
-  CheckLaterPages(common, files, plan);
+  CheckLaterPages(common, files, plan, today);
   return plan;
 }
 
 void StandardLaterPages::DepartmentalRegister(RunState& state, RunIo& io) {
-  if (state.departments.size() == 0) return;
+  const DepartmentTable& departments = state.period.departments;
+  if (departments.size() == 0) return;
   PrintDepartmentalRegister(io.report, io.screen, state.colors, state.common,
-                            state.departments.Register());
+                            departments.Register());
 }
 
 void StandardLaterPages::TotalsAndDeposits(RunState& state, RunIo& io) {
-  const double employer_fica = EmployerFica(state.totals);
-  const DepositUpdate update = UpdateTaxAccumulator(
-      state.tax, DepositFiguresOf(state.common, state.totals, employer_fica, state.quarter));
-  // Changed in memory only: the commit writes it.
-  state.tax = update.record;
+  const Period& p = state.period;
   TotalsPageCounts counts;
   counts.employee_count = state.counts.employee_count;
   counts.inactive_count = state.inactive_count;
   counts.prepaid_count = state.counts.prepaid_count;
   counts.payroll_count = state.counts.payroll_count;
-  PrintTotalsPage(io.report, state.common, state.totals, counts, employer_fica, io.clock.Today(),
-                  [&] { PrintDepositSections(io.report, update, state.common); });
-  PrintDepositInstructionPage(io.report, update, state.common);
+  PrintTotalsPage(io.report, state.common, p.totals, counts, p.employer_fica, io.clock.Today(),
+                  [&] { PrintDepositSections(io.report, p.deposits, state.common); });
+  PrintDepositInstructionPage(io.report, p.deposits, state.common);
 }
 
 void StandardLaterPages::Ledger(RunState& state, RunIo& io) {
-  state.ledger_file = PrintLedgerStep(
-      io.report, state.common,
-      LedgerAmountsOf(state.common, state.totals, EmployerFica(state.totals)));
-}
-
-std::optional<std::string> StandardLaterPages::DepartmentHistoryAfterRun(RunState& state,
-                                                                         RunIo& io) {
-  return UpdatedDepartmentHistory(io.files, state.departments);
+  PrintLedgerStep(io.report, state.common, state.period.ledger);
 }
 
 }  // namespace payroll

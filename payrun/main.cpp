@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "usage: payrun HAND-OVER-FILE\n"
     "\n"
     "Processes one pay period of the company the hand-over file names: the\n"
-    "earnings register, the payroll pages, after confirmation the cheques and\n"
+    "earnings register, the payroll pages, after confirmation the checks and\n"
     "the update of the company files. The menu program starts it and is started\n"
     "again at the end (ProgramPath + 1989MENU.EXE).\n"
     "\n"

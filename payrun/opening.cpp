@@ -53,29 +53,14 @@ void AddOpeningFigures(RunTotals& t, const YtdRecord& y, int quarter) {
   ytd.total_deductions = ytd.deductions[0] + ytd.deductions[1] + ytd.deductions[2] + ytd.deductions[3];
 }
 
-RunOpening OpenRunTotals(const CompanyFiles& files, long employee_count, int quarter,
-                         bool new_tax_year) {
-  RunOpening opening;
-  if (employee_count == 0) return opening;
-  const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-  const RecordFile ytd_file = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
-  for (long n = 1; n <= employee_count; ++n) {
-    if (DecodeEmployee(emp.Read(n)).ContractorFlag == "1") continue;
-    const std::string bytes =
-        new_tax_year ? std::string(YtdRecord::kLength, ' ') : ytd_file.Read(n);
-    YtdRecord ytd = DecodeYtd(bytes);
-    if (HasBlankDeductions(bytes)) {
-      ZeroDeductions(ytd);
-      opening.zeroed_deductions.emplace_back(n, Encode(ytd));
-    }
-    AddOpeningFigures(opening.totals, ytd, quarter);
-  }
-  return opening;
-}
-
-RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
-                        bool new_tax_year) {
-  return OpenRunTotals(files, employee_count, quarter, new_tax_year).totals;
+bool AddOpeningEmployee(RunTotals& totals, const EmployeeRecord& employee,
+                        std::string_view ytd_bytes, int quarter) {
+  if (employee.ContractorFlag == "1") return false;
+  YtdRecord ytd = DecodeYtd(ytd_bytes);
+  const bool blank = HasBlankDeductions(ytd_bytes);
+  if (blank) ZeroDeductions(ytd);
+  AddOpeningFigures(totals, ytd, quarter);
+  return blank;
 }
 
 }  // namespace payroll

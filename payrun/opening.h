@@ -3,12 +3,8 @@
 // pass adds this run's pay.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "files/company.h"
 #include "files/emp.h"
 #include "files/ytd.h"
 #include "payrun/reports/run_totals.h"
@@ -27,21 +23,11 @@ void ZeroDeductions(YtdRecord& ytd);
 // deductions of both groups are the sums of their four deductions.
 void AddOpeningFigures(RunTotals& totals, const YtdRecord& ytd, int quarter);
 
-// The run totals as the run opens them after its file preparation (in a new
-// tax year from blank records), and the year-to-date records (record number,
-// bytes) of the employees whose blank deduction singles that set to 0: the
-// work copy of the cheque pass takes them, and the commit stores them with
-// the run's pay. Contractors are left out of both. Reads without writing
-// anything.
-struct RunOpening {
-  RunTotals totals;
-  std::vector<std::pair<long, std::string>> zeroed_deductions;
-};
-RunOpening OpenRunTotals(const CompanyFiles& files, long employee_count, int quarter,
-                         bool new_tax_year);
-
-// The totals alone.
-RunTotals OpeningTotals(const CompanyFiles& files, long employee_count, int quarter,
-                        bool new_tax_year);
+// Adds one employee into the opening run totals as the run opens them: a
+// contractor (ContractorFlag "1") is left out; a year-to-date record never
+// written (HasBlankDeductions) is taken with its deductions set to 0, and
+// the run stores it so with its pay. True when the deductions were set to 0.
+bool AddOpeningEmployee(RunTotals& totals, const EmployeeRecord& employee,
+                        std::string_view ytd_bytes, int quarter);
 
 }  // namespace payroll

@@ -1,10 +1,10 @@
 #include "payrun/preview.h"
 
-#include <charconv>
-#include <cmath>
 #include <ostream>
 
 #include "files/company.h"
+#include "frame/clock.h"
+#include "frame/json.h"
 #include "payrun/entries.h"
 #include "payrun/later_pages.h"
 
@@ -19,7 +19,7 @@ bool Preview::ok() const {
 
 Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_file) {
   const CompanyFiles files(common);
-  RunPlan plan = CheckRun(common, files);
+  RunPlan plan = CheckRun(common, files, SystemClock().Today());
   if (!handover_file.empty()) {
     if (std::optional<std::string> p = HandOverWriteProblem(handover_file))
       plan.run_problems.push_back(*p);
@@ -42,46 +42,9 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
 
 namespace {
 
-void JsonString(std::ostream& out, std::string_view s) {
-  out << '"';
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out << '\\' << c;
-    } else if (c < 0x20 || c >= 0x7f) {
-      // Control characters and code page 437 bytes as \u00XX of the byte.
-      static const char* hex = "0123456789abcdef";
-      out << "\\u00" << hex[c >> 4] << hex[c & 15];
-    } else {
-      out << c;
-    }
-  }
-  out << '"';
-}
-
-void JsonNumber(std::ostream& out, double v) {
-  if (!std::isfinite(v)) {
-    out << "null";
-    return;
-  }
-  if (v == 0) v = 0;  // no "-0"
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out << std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
-}
-
-void JsonList(std::ostream& out, const std::vector<std::string>& texts) {
-  out << '[';
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out << ',';
-    JsonString(out, texts[i]);
-  }
-  out << ']';
-}
-
 void WritePayResult(std::ostream& out, const PayResult& r) {
   const auto num = [&](const char* name, double v) {
-    out << ",\"" << name << "\":";
-    JsonNumber(out, v);
+    out << ",\"" << name << "\":" << JsonNumber(v);
   };
   const auto flag = [&](const char* name, bool v) {
     out << ",\"" << name << "\":" << (v ? "true" : "false");
@@ -108,8 +71,7 @@ void WritePayResult(std::ostream& out, const PayResult& r) {
   num("new_balance_4", r.new_balance_4);
   flag("master_changed", r.master_changed);
   out << ",\"pay_frequency\":\"" << FrequencyCode(r.pay_frequency) << '"';
-  out << ",\"cheque_code\":";
-  JsonString(out, r.cheque_code);
+  out << ",\"cheque_code\":" << JsonText(r.cheque_code);
   num("pay_rate_1", r.pay_rate_1);
   num("pay_rate_2", r.pay_rate_2);
   num("regular_hours", r.regular_hours);
@@ -126,21 +88,18 @@ void WritePayResult(std::ostream& out, const PayResult& r) {
 
 void WritePreviewJsonLines(std::ostream& out, const Preview& preview) {
   for (const PreviewEntry& e : preview.entries) {
-    out << "{\"employee_number\":";
-    JsonString(out, e.has_pay ? e.result.employee_number : e.employee_number);
+    out << "{\"employee_number\":"
+        << JsonText(e.has_pay ? e.result.employee_number : e.employee_number);
     out << ",\"pass\":" << PassDigit(e.pass) << ",\"record_number\":" << e.record_number
         << ",\"employee_record\":" << e.employee_record;
     if (e.has_pay) WritePayResult(out, e.result);
     if (!e.problems.empty()) {
-      out << ",\"problems\":";
-      JsonList(out, e.problems);
+      out << ",\"problems\":" << JsonTextList(e.problems);
     }
     out << "}\n";
   }
   if (!preview.run_problems.empty()) {
-    out << "{\"problems\":";
-    JsonList(out, preview.run_problems);
-    out << "}\n";
+    out << "{\"problems\":" << JsonTextList(preview.run_problems) << "}\n";
   }
 }
 

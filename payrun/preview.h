@@ -47,7 +47,8 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
 // pay_frequency as its code letter, flags as true/false, texts as strings),
 // and "problems", a list of texts, for an entry that cannot be paid. The problems of the run as a
 // whole follow on a last line of their own, {"problems":[...]}, when there
-// are any.
+// are any. Texts are code page 437, as the files and the refusal screen
+// hold them, written as the UTF-8 of their characters (frame/json.h).
 void WritePreviewJsonLines(std::ostream& out, const Preview& preview);
 
 }  // namespace payroll

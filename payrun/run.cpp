@@ -85,13 +85,6 @@ PayrollRun::PayrollRun(CommonBlock common, RunPlatform platform, LaterPages& pag
 
 PayrollRun::~PayrollRun() = default;
 
-struct PayrollRun::EntryWork {
-  std::function<void(Pass)> start_pass = [](Pass) {};
-  // The entry and its place in register order.
-  std::function<void(const EntryPay&, std::size_t)> entry;
-  std::function<void(Pass)> end_pass = [](Pass) {};
-};
-
 int PayrollRun::Run() {
   StartUp();
   if (FinishInterruptedRun()) return ChainBack();
@@ -202,7 +195,7 @@ void PayrollRun::StartUp() {
 }
 
 bool PayrollRun::CheckEntries() {
-  plan_ = CheckRun(state_.common, *files_);
+  plan_ = CheckRun(state_.common, *files_, platform_.clock.Today());
   state_.counts = plan_.counts;
   state_.new_tax_year = plan_.new_tax_year;
   if (!platform_.handover_file.empty()) {
@@ -265,7 +258,7 @@ void PayrollRun::PrepareFiles() {
   // records with the run's pay and creates .TAX, so that a clerk who
   // refuses at the confirmation, where the new year is said, loses nothing.
   state_.new_tax_year = !files_->Exists(CompanyFile::kTaxAccumulator);
-  PrepareWorkCopies();
+  PrepareWorkCopies(false);
   // The index is taken from the fresh work copy, so that it always matches
   // the records the passes read.
   std::vector<std::string> numbers;
@@ -276,38 +269,38 @@ void PayrollRun::PrepareFiles() {
   state_.index = EmployeeIndex(std::move(numbers));
 }
 
-void PayrollRun::PrepareWorkCopies() {
+void PayrollRun::PrepareWorkCopies(bool with_zeroed_deductions) {
   const long count = state_.counts.employee_count;
   files_->RefreshWorkFiles(count);
-  if (!state_.new_tax_year && zeroed_deductions_.empty()) return;
+  const std::vector<long> none;
+  const std::vector<long>& zeroed = with_zeroed_deductions ? plan_.zeroed_deductions : none;
+  if (!state_.new_tax_year && zeroed.empty()) return;
   RecordFile ytd = files_->Open(CompanyFile::kYtdWork);
   if (state_.new_tax_year) {
     const std::string blank(YtdRecord::kLength, ' ');
     for (long n = 1; n <= count; ++n) ytd.Write(n, blank);
   }
-  for (const auto& [n, bytes] : zeroed_deductions_) ytd.Write(n, bytes);
+  for (long n : zeroed) {
+    YtdRecord y = DecodeYtd(ytd.Read(n));
+    ZeroDeductions(y);
+    ytd.Write(n, Encode(y));
+  }
 }
 
 void PayrollRun::WorkOutFigures() {
-  const long count = state_.counts.employee_count;
-  // The totals open from the year-to-date records as the run starts from
-  // them (blank in a new tax year), and the pay the check worked out is
-  // added to them and to the department table, in register order. Blank
-  // deduction singles are stored as 0 with the run's pay: the work copy of
-  // the cheque pass takes them (PrepareWorkCopies after the reports); the
-  // register pass, like the check before it, sees the record as stored.
-  RunOpening opening = OpenRunTotals(*files_, count, state_.quarter, state_.new_tax_year);
-  zeroed_deductions_ = std::move(opening.zeroed_deductions);
-  state_.totals = opening.totals;
-  state_.departments = LoadDepartmentTable(*files_, state_.new_tax_year);
-  std::vector<bool> paid(static_cast<std::size_t>(count), false);
+  // Everything the pages print and the commit stores, from the pay the
+  // check worked out, before anything is printed. Blank deduction singles
+  // are stored as 0 with the run's pay: the work copy of the cheque pass
+  // takes them (PrepareWorkCopies after the reports); the register pass,
+  // like the check before it, sees the record as stored.
+  state_.period = WorkOutPeriod(state_.common, *files_, plan_, platform_.clock.Today());
+  std::vector<bool> paid(static_cast<std::size_t>(state_.counts.employee_count), false);
+  RunTotals so_far = plan_.opening;
   company_so_far_.clear();
   for (const EntryPay& e : plan_.entries) {
-    const EmployeeRecord& employee = e.pay.employee;  // a void's carries its VoidDepartment
-    AddPayToRunTotals(state_.totals, employee, e.pay.result, state_.quarter);
-    state_.departments.Add(employee.Department, e.pay.result);
     paid[static_cast<std::size_t>(e.employee_record - 1)] = true;
-    company_so_far_.emplace_back(state_.totals.current.gross_pay, state_.totals.current.net_pay);
+    AddPayToRunTotals(so_far, e.pay.employee, e.pay.result, state_.quarter);
+    company_so_far_.emplace_back(so_far.current.gross_pay, so_far.current.net_pay);
   }
   state_.inactive_count = std::count(paid.begin(), paid.end(), false);
 }
@@ -348,30 +341,21 @@ void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
   }
 }
 
-void PayrollRun::WalkEntries(const EntryWork& work) {
+void PayrollRun::WalkWorkCopies(const EntryWalk& walk) {
   WorkFileStore store(*files_);
-  std::size_t k = 0;  // the entry's place in register order
-  for (Pass pass : kPasses) {
-    const PassInput& input = plan_.input(pass);
-    work.start_pass(pass);
-    for (long record : input.order) {
-      const EntryPay e = ComputeEntry(state_.common, state_.index, store, input, record, state_.quarter);
-      CheckSameAsPlan(e, k);
-      work.entry(e, k++);
-      if (pass == Pass::kPayroll && e.pay.result.master_changed)
-        store.WriteEmployee(e.employee_record, e.stored_after);
-      store.WriteYtd(e.employee_record, e.ytd_after);
-    }
-    work.end_pass(pass);
-  }
+  EntryWalk checked = walk;
+  checked.entry = [&](const EntryPay& e, std::size_t k) {
+    CheckSameAsPlan(e, k);
+    walk.entry(e, k);
+  };
+  WalkEntries(state_.common, state_.index, store, plan_, state_.quarter, checked);
   store.Close();
 }
 
 void PayrollRun::PrintRegister() {
   Screen& s = platform_.screen;
   report_.Print(state_.common.CompressedPitch);
-  register_.StartNetPayList();
-  EntryWork work;
+  EntryWalk work;
   work.start_pass = [&](Pass pass) {
     UseNormal(s, state_.colors, true);
     s.Locate(16, 25);
@@ -386,11 +370,11 @@ void PayrollRun::PrintRegister() {
     register_.PrintEntry(report_, {e.pay.employee, e.entry, e.pay.result, e.ytd_after},
                          state_.quarter);
     ShowPay(e, k);
-    register_.FinishEntry(report_, e.pay.employee, e.pay.result);
+    register_.FinishEntry(report_);
   };
   work.end_pass = [&](Pass) { register_.EndPass(report_); };
-  WalkEntries(work);
-  register_.EndRegister(report_, state_.common, platform_.clock);
+  WalkWorkCopies(work);
+  register_.EndRegister(report_, state_.common);
 }
 
 void PayrollRun::PrintLaterPages() {
@@ -400,16 +384,10 @@ void PayrollRun::PrintLaterPages() {
   s.Locate(16, 25);
   s.Print("    Processing TOTALS page...        ");
   UseNormal(s, state_.colors);
-  // In a new tax year the accumulators start from a new record, which the
-  // commit stores.
-  state_.tax = DecodeTaxAccumulator(
-      state_.new_tax_year
-          ? Encode(files_->NewTaxAccumulatorRecord())
-          : files_->Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
   pages_.TotalsAndDeposits(state_, *io_);
   pages_.Ledger(state_, *io_);
   report_.Close();
-  PrepareWorkCopies();
+  PrepareWorkCopies(true);
 }
 
 namespace {
@@ -452,8 +430,7 @@ bool PayrollRun::Confirm() {
   // never one at or below the last number put on a form: the check refused
   // such a first cheque; a run without cheques goes on after it, so that
   // its alignment tests cannot use a number again.
-  const long before = static_cast<long>(ReadNumber(state_.common.ChequeNumber)) - 1;
-  cheque_number_ = ZeroPad(std::max(before, plan_.last_cheque_used), 5);
+  cheque_number_ = ChequeNumberBeforeRun(state_.common, plan_);
   voucher_ = static_cast<long>(state_.counts.voucher_number);
   // From here the hand-over file always names the last form used.
   HandOverChequeNumber();
@@ -463,14 +440,14 @@ bool PayrollRun::Confirm() {
 }
 
 void PayrollRun::PrintCheques() {
-  EntryWork work;
+  EntryWalk work;
   work.entry = [&](const EntryPay& e, std::size_t) {
     if (e.pass != Pass::kPayroll) return;
     const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
     PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, *files_,
                    [this] { FormUsed(); });
   };
-  WalkEntries(work);
+  WalkWorkCopies(work);
 }
 
 void PayrollRun::SaveChequeNumber() {
@@ -496,24 +473,24 @@ void PayrollRun::FormUsed() {
 }
 
 void PayrollRun::PrepareCommit() {
-  tax_record_ = Encode(state_.tax);
-  department_history_ = pages_.DepartmentHistoryAfterRun(state_, *io_);
+  // The commit stores the period the pages were printed from. The files it
+  // was worked out from must still hold what they held then: one changed or
+  // damaged since stops the run here, before any cheque.
+  const Period now = WorkOutPeriod(state_.common, *files_, plan_, platform_.clock.Today());
+  const auto changed = [&](CompanyFile f) {
+    throw PayrollError(err::kBadFileData, files_->FileName(f) + " was changed during the run");
+  };
+  if (now.tax_record != state_.period.tax_record) changed(CompanyFile::kTaxAccumulator);
+  if (now.department_history != state_.period.department_history)
+    changed(CompanyFile::kDepartment);
 }
 
 void PayrollRun::Commit() {
   cheque_.Close();
-  CommitJournal j;
-  j.employee_count = state_.counts.employee_count;
-  j.voucher_number = voucher_;
   // The last form used; with none, the number before this run's first (or
   // the last one put on a form, when that is higher): never lower than the
   // last cheque number noted for the company.
-  j.cheque_number = cheque_number_;
-  j.tax_record = tax_record_;
-  j.department_history = department_history_;
-  j.net_pay_list = register_.NetPayListContents();
-  j.ledger_file = state_.ledger_file;
-  CommitRun(*files_, j);
+  CommitRun(*files_, CommitOf(state_.period, plan_, voucher_, cheque_number_));
 }
 
 bool PayrollRun::FinishInterruptedRun() {

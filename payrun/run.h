@@ -11,13 +11,15 @@
 //   file preparation   work copies refreshed (in a new tax year, one with
 //                      no .TAX, with blank year-to-date records), employee
 //                      index
-//   figures            the run totals (opened from the year-to-date
-//                      records) and the department table, from the pay the
-//                      check worked out
+//   figures            the period from the pay the check worked out
+//                      (period.h): the run totals, the department table,
+//                      the deposits and the ledger amounts the pages print,
+//                      and the files the commit will store
 //   register pass      pre-paid entries, then payroll entries, on the work
-//                      copies (a trial: thrown away afterwards); the
-//                      net-pay list in memory
+//                      copies (a trial: thrown away afterwards)
 //   later pages        departmental register, totals page, deposits, ledger
+//   the period again   worked out anew from the files: a file changed since
+//                      stops the run before any cheque
 //   confirmation       anything but "y" returns to the menu, storing nothing;
 //                      a new tax year is said there
 //   cheque pass        from fresh work copies: alignment, cheques, history
@@ -60,6 +62,7 @@
 #include "frame/screen.h"
 #include "payrun/department_table.h"
 #include "payrun/entries.h"
+#include "payrun/period.h"
 #include "payrun/reports/register.h"
 #include "payrun/reports/run_totals.h"
 
@@ -86,11 +89,8 @@ struct RunState {
   bool new_tax_year = false;
   EmployeeIndex index;
   // The figures of the run, worked out before the register is printed.
-  RunTotals totals;
-  DepartmentTable departments;  // the history and this run's pay by department
-  long inactive_count = 0;      // employees without an entry in this run
-  TaxAccumulatorRecord tax;  // changed by the deposit step, written in the commit
-  std::optional<std::string> ledger_file;  // made by the ledger step, written in the commit
+  Period period;            // what the pages print and the commit stores
+  long inactive_count = 0;  // employees without an entry in this run
 };
 
 // The channels and files of a run.
@@ -112,15 +112,10 @@ class LaterPages {
 
   // The departmental register when the department table holds a code.
   virtual void DepartmentalRegister(RunState& state, RunIo& io) = 0;
-  // The totals page with the deposit requirements, which change state.tax
-  // (written only in the commit).
+  // The totals page with the deposit requirements.
   virtual void TotalsAndDeposits(RunState& state, RunIo& io) = 0;
-  // The general-ledger summary; the file's content goes to
-  // state.ledger_file, which the commit writes.
+  // The general-ledger summary.
   virtual void Ledger(RunState& state, RunIo& io) = 0;
-  // The whole new department history of a confirmed run, written as part
-  // of the commit; nothing to write when empty.
-  virtual std::optional<std::string> DepartmentHistoryAfterRun(RunState& state, RunIo& io) = 0;
 };
 
 class PayrollRun {
@@ -136,9 +131,6 @@ class PayrollRun {
   ErrorTrap& trap() { return trap_; }
 
  private:
-  // What one walk over the entries does for each pass and each entry.
-  struct EntryWork;
-
   // The steps of Run(), in order.
   void StartUp();
   // A commit that an earlier run left unfinished is finished, and the run
@@ -163,16 +155,14 @@ class PayrollRun {
   void Commit();
   int ChainBack(int status_if_no_menu = kExitOk);
 
-  // Both passes over the work copies, pre-paid entries first: every entry's
-  // pay worked out again and checked against the plan, the work for it
-  // done, then its records written to the work copies, which the entries
-  // after it read.
-  void WalkEntries(const EntryWork& work);
+  // Both passes over the work copies (WalkEntries, entries.h), every
+  // entry's pay checked against the plan before the walk's work for it.
+  void WalkWorkCopies(const EntryWalk& walk);
   void ShowProgressScreen();
   // The work copies fresh from the masters, with what the run would have
-  // stored before its confirmation: the blank records of a new tax year and
-  // the zero deductions of opening the run totals (once they are known).
-  void PrepareWorkCopies();
+  // stored before its confirmation: the blank records of a new tax year
+  // and, for the cheque pass, the zero deductions of opening the run totals.
+  void PrepareWorkCopies(bool with_zeroed_deductions);
   void ShowEntry(const EntryPay& e);
   // The entry's pay and the company's so far, on rows 10 to 13.
   void ShowPay(const EntryPay& e, std::size_t k);
@@ -203,14 +193,6 @@ class PayrollRun {
   std::vector<std::pair<double, double>> company_so_far_;
   std::string cheque_number_;
   long voucher_ = 0;
-  // The year-to-date records whose blank deduction singles opening the run
-  // totals set to 0, as the work copy takes them after the register pass.
-  std::vector<std::pair<long, std::string>> zeroed_deductions_;
-  // What the commit stores besides the work files, made before any cheque
-  // is printed, so that nothing can stop the run between its cheques and
-  // its commit.
-  std::string tax_record_;
-  std::optional<std::string> department_history_;
 };
 
 // The lines of the order form, without line ends; the form feed follows.

@@ -52,7 +52,7 @@ constexpr std::string_view kOverview =
     "KIND is the extension of a company file: KEY control file, EMP employee\n"
     "master, WRK employee work file, YTD year to date, BAK year-to-date work file,\n"
     "PAY payroll entries, PRE pre-paid entries, TAX tax deposit accumulators,\n"
-    "CHK cheque history, NET net-pay list, DPT department history.\n"
+    "CHK check history, NET net-pay list, DPT department history.\n"
     "\n"
     "Exit status: 0 done, 1 bad data, a file that cannot be read or written, or\n"
     "problems found by preview, 2 wrong arguments.\n";
@@ -63,11 +63,12 @@ constexpr std::string_view kDemoHelp =
     "Writes a complete demo company, account number 1234, into DIR (created when\n"
     "missing): employees paid hourly, salaried and union, daily to annually,\n"
     "contractors, deductions with balances and a 401 plan, three departments;\n"
-    "the year to date of the earlier pay dates of 1989 with the cheque history,\n"
-    "tax deposit accumulators, department history and net-pay list they left;\n"
-    "the payroll and pre-paid entries (a void among them) of the run of\n"
-    "06/30/1989; the control file and the work copies. The hand-over file for\n"
-    "payrun and taxforms is DIR/HANDOVER.TXT.\n"
+    "the earlier pay dates of 1989 paid by the payroll run itself, leaving the\n"
+    "year to date, the check history, tax deposit accumulators, department\n"
+    "history, net-pay list, general-ledger file and last check number as payrun\n"
+    "leaves them; the payroll and pre-paid entries (a void among them) of the\n"
+    "run of 06/30/1989; the control file and the work copies. The hand-over file\n"
+    "for payrun and taxforms is DIR/HANDOVER.TXT.\n"
     "\n"
     "Refuses to overwrite company files or a hand-over file already in DIR\n"
     "unless --force is given.\n";
@@ -84,7 +85,7 @@ constexpr std::string_view kImportHelp =
     "the column Form (detail/date, header/department); a department history\n"
     "without a header row gets one that counts its departments (a header row\n"
     "given must count them). A void entry (VoidFlag 1) of the pay input takes\n"
-    "the pay of the voided cheque in VoidRegularPay, VoidOvertimePay and\n"
+    "the pay of the voided check in VoidRegularPay, VoidOvertimePay and\n"
     "VoidDoubleTimePay. Amounts have at most two decimals; one for a\n"
     "single-precision field must come back from the single to the cent (every\n"
     "amount below 131072 does).\n"
@@ -125,14 +126,14 @@ constexpr std::string_view kPreviewHelp =
     "file in the order the run sorts it) and prints each entry's pay result as\n"
     "one JSON object a line: what the payroll will cost, before anyone commits\n"
     "to it. HANDOVER is the hand-over file of the run (company, data path, pay\n"
-    "date); the run's first cheque number is the one the menu would give it,\n"
+    "date); the run's first check number is the one the menu would give it,\n"
     "the one after the last used. Nothing is printed on a printer and no file\n"
     "is changed.\n"
     "\n"
     "Every entry gets its line, also one the run would refuse: that line carries\n"
     "\"problems\", a list of texts as the refused run shows them (no such\n"
     "employee, a pay that does not compute, ...), with the pay where it could be\n"
-    "worked out. The problems of the run as a whole (dates, counts, cheque\n"
+    "worked out. The problems of the run as a whole (dates, counts, check\n"
     "numbers, no entries at all) follow on a last line {\"problems\":[...]}.\n"
     "Exit status 1 when any problem was found.\n";
 
@@ -148,8 +149,8 @@ constexpr std::string_view kPrintHelp =
     "printed with, HANDOVER.TXT beside PRINTER unless --handover names it:\n"
     "CompressedPitch prints 17.1 characters an inch, NormalPitch 10; neither is\n"
     "shown. 6 lines an inch; a form feed starts a new page, and a page is 11\n"
-    "inches (66 lines), or the cheque form for the file of the cheque printer\n"
-    "(ChequePrinterDevice): 42 lines a stub with its cheque, 21 a stub alone;\n"
+    "inches (66 lines), or the check form for the file of the check printer\n"
+    "(ChequePrinterDevice): 42 lines a stub with its check, 21 a stub alone;\n"
     "--lines N sets the lines of a page. Text past the last line of a page goes\n"
     "on at the top of the next one, as continuous paper does. A page is 8.5\n"
     "inches wide, wider when a line of the file is longer.\n"
@@ -296,7 +297,7 @@ int Demo(const std::vector<std::string>& args, const std::string& program_path, 
          << " payroll entries, " << demo.prepaid_entries << " pre-paid entries for pay date "
          << demo.common.PayDate << "\n"
          << "  year to date from " << demo.earlier_runs << " earlier runs, " << demo.cheques
-         << " cheques\n"
+         << " checks\n"
          << "  hand-over file: " << data_path << kHandOverName << "\n";
   return kExitOk;
 }

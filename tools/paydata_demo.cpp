@@ -1,38 +1,33 @@
 #include "tools/paydata_demo.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <array>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <tuple>
 
 #include "files/cheque.h"
-#include "files/control.h"
-#include "files/department.h"
 #include "files/emp.h"
 #include "files/encoding.h"
-#include "files/layout.h"
-#include "files/netpay.h"
 #include "files/pre.h"
 #include "files/record_file.h"
-#include "files/tax.h"
 #include "files/ytd.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
-#include "payrun/pay/pr_check.h"
-#include "payrun/reports/deposits.h"
-#include "payrun/reports/register.h"
-#include "payrun/reports/totals.h"
+#include "payrun/period.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_records.h"
 
 namespace payroll::paydata {
 
-namespace {
-
 // ---------------------------------------------------------------------------
 // The company and its people on 1 January 1989.
 
-CommonBlock DemoCommon(const std::string& data_path, const std::string& program_path) {
+CommonBlock DemoCommonBlock(const std::string& data_path, const std::string& program_path) {
   CommonBlock c;
   c.AccountNumber = "1234";
   c.CompanyName = "HARBORSIDE BAKING CO.";
@@ -70,6 +65,8 @@ CommonBlock DemoCommon(const std::string& data_path, const std::string& program_
   c.ChequeNumber = "01000";
   return c;
 }
+
+namespace {
 
 // The employee master as the menu program held it at the start of the year.
 // Deduction 3 is the 401(K) plan; deduction 4 a loan repaid from the pay
@@ -153,81 +150,39 @@ constexpr PayPlan kPlans[] = {
 };
 
 // ---------------------------------------------------------------------------
-// Calendar.
+// Calendar: which days of 1989 are pay days.
 
-struct Date {
-  int y, m, d;
-};
+long Day(std::string_view date) { return *DayNumber(date); }
 
-long DayNumber(Date t) {  // days since 1 March of year 0, proleptic Gregorian
-  const int y = t.m <= 2 ? t.y - 1 : t.y;
-  const int era = y / 400;
-  const int yoe = y - era * 400;
-  const int mp = (t.m + 9) % 12;
-  const int doy = (153 * mp + 2) / 5 + t.d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return static_cast<long>(era) * 146097 + doe;
-}
-
-Date FromDayNumber(long z) {
-  const long era = z / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  const int y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
-  return {y, m, d};
-}
-
-int Weekday(Date t) { return static_cast<int>((DayNumber(t) + 3) % 7); }  // 0 Sunday .. 6 Saturday
-
-std::string Mdy(Date t, char sep = '/') {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d", t.m, sep, t.d, sep, t.y);
-  return buf;
-}
-
-Date ParseMdy(std::string_view s) {
-  return {std::stoi(std::string(s.substr(6, 4))), std::stoi(std::string(s.substr(0, 2))),
-          std::stoi(std::string(s.substr(3, 2)))};
-}
-
-Date AddDays(Date t, long n) { return FromDayNumber(DayNumber(t) + n); }
-
-int LastDay(int y, int m) { return FromDayNumber(DayNumber({m == 12 ? y + 1 : y, m % 12 + 1, 1}) - 1).d; }
+const long kYearStart = Day("01/01/1989");
+const long kThisRun = Day("06/30/1989");
+const long kFirstBiWeekly = Day("01/13/1989");
 
 // A pay day that falls on a week-end is paid on the Friday before.
-Date BusinessDay(Date t) {
-  const int wd = Weekday(t);
-  return wd == 6 ? AddDays(t, -1) : wd == 0 ? AddDays(t, -2) : t;
+long BusinessDay(long day) {
+  const int weekday = Weekday(day);
+  return weekday == 6 ? day - 1 : weekday == 0 ? day - 2 : day;
 }
 
-int QuarterOf(Date t) { return (t.m - 1) / 3 + 1; }
+long DayOfMonth(const CalendarDay& d, int day_of_month) {
+  return *DayNumber(CalendarDay{d.year, d.month, day_of_month});
+}
 
-// ---------------------------------------------------------------------------
-// Which employees a run pays.
-
-const Date kYearStart{1989, 1, 1};
-const Date kThisRun{1989, 6, 30};
-const Date kFirstBiWeekly{1989, 1, 13};
-
-bool IsPayDay(char frequency, Date t) {
-  const long day = DayNumber(t);
+bool IsPayDay(char frequency, long day) {
+  const CalendarDay d = DayOf(day);
+  const long last_of_month = BusinessDay(DayOfMonth(d, DaysInMonth(d.year, d.month)));
   switch (frequency) {
     case 'D':
     case 'W':
-      return Weekday(t) == 5;
+      return Weekday(day) == 5;
     case 'B':
-      return Weekday(t) == 5 && (day - DayNumber(kFirstBiWeekly)) % 14 == 0;
+      return Weekday(day) == 5 && (day - kFirstBiWeekly) % 14 == 0;
     case 'S':
-      return DayNumber(BusinessDay({t.y, t.m, 15})) == day ||
-             DayNumber(BusinessDay({t.y, t.m, LastDay(t.y, t.m)})) == day;
+      return BusinessDay(DayOfMonth(d, 15)) == day || last_of_month == day;
     case 'M':
-      return DayNumber(BusinessDay({t.y, t.m, LastDay(t.y, t.m)})) == day;
+      return last_of_month == day;
     case 'A':
-      return t.m == 3 && t.d == 31;
+      return d.month == 3 && d.day == 31;
   }
   return false;
 }
@@ -246,7 +201,8 @@ PayInputRecord Entry(const EmployeeRecord& e) {
 // The entries of one run for one employee, as the pay entry would have
 // them. run is the number of the run in the year, from 0.
 std::vector<PayInputRecord> EntriesFor(const EmployeeRecord& e, const PayPlan& plan, int run,
-                                       int pay_of_employee, Date pay_date) {
+                                       int pay_of_employee, long day) {
+  const CalendarDay pay_date = DayOf(day);
   const int n = static_cast<int>(ReadNumber(e.EmployeeNumber));
   std::vector<PayInputRecord> out;
   if (plan.gross != 0) {  // an invoice
@@ -277,91 +233,20 @@ std::vector<PayInputRecord> EntriesFor(const EmployeeRecord& e, const PayPlan& p
   if (plan.meals > 0) Put(r, Meals, plan.meals);
 
   // The events of the year.
-  if (n == 113 && pay_date.m == 3) {  // first-quarter bonus: 5 % of the bakery's growth
+  if (n == 113 && pay_date.month == 3) {  // first-quarter bonus: 5 % of the bakery's growth
     Put(r, BonusPercent, 5);
     Put(r, BonusBase, 20000);
   }
-  if (n == 105 && pay_date.m == 4 && pay_date.d == 7) Put(r, NewRate1, 7.75);
-  if (n == 107 && plan.last_pay[0] != '\0' && Mdy(pay_date) == plan.last_pay)
+  if (n == 105 && pay_date.month == 4 && pay_date.day == 7) Put(r, NewRate1, 7.75);
+  if (n == 107 && plan.last_pay[0] != '\0' && DateText(day) == plan.last_pay)
     r[StatusCode] = "T";
-  if (n == 110 && pay_date.m == 2 && pay_date.d == 17) PutText(r[ChequeCodeOverride], "5135");
+  if (n == 110 && pay_date.month == 2 && pay_date.day == 17) PutText(r[ChequeCodeOverride], "5135");
   out.push_back(r);
   return out;
 }
 
 // ---------------------------------------------------------------------------
-// What a run leaves: cheque records, department sums, deposit accumulators.
-
-using DeptSums = std::array<double, 11>;  // in the member order of DepartmentRecord
-
-DeptSums SumsOf(const PayResult& p) {
-  return {p.regular_pay, p.overtime_pay + p.double_time_pay, p.gross_pay, p.federal_tax,
-          p.fica_tax,    p.state_tax,                       p.sdi_tax,   p.tips,
-          p.meals,       p.deduction_1 + p.deduction_2 + p.deduction_3 + p.deduction_4,
-          p.net_pay};
-}
-
-ChequeRecord ChequeOf(const PayResult& p, const EmployeeRecord& e, const PayInputRecord& entry,
-                      const std::string& pay_date) {
-  ChequeRecord c;
-  c.PayDate = pay_date.substr(0, 6) + pay_date.substr(8, 2);
-  c.GrossPay = ToSingle(p.gross_pay);
-  c.FederalTax = ToSingle(p.federal_tax);
-  c.FicaTax = ToSingle(p.fica_tax);
-  c.StateTax = ToSingle(p.state_tax);
-  c.SdiTax = ToSingle(p.sdi_tax);
-  c.Tips = ToSingle(ReadNumber(entry[Tips]));
-  c.Meals = ToSingle(ReadNumber(entry[Meals]));
-  c.Deduction1 = ToSingle(p.deduction_1);
-  c.Deduction2 = ToSingle(p.deduction_2);
-  c.Deduction3 = ToSingle(p.deduction_3);
-  c.Deduction4 = ToSingle(p.deduction_4);
-  c.NetPay = ToSingle(p.net_pay);
-  c.Status = "N";
-  c.EmployeeNumber = e.EmployeeNumber;
-  c.ChequeCode = p.cheque_code;
-  c.Department = e.Department;
-  c.RegularPay = ToSingle(p.regular_pay);
-  c.OvertimePay = ToSingle(p.overtime_pay);
-  c.DoubleTimePay = ToSingle(p.double_time_pay);
-  c.RegularHours = WholeHours(ReadNumber(entry[RegularHours1]) + ReadNumber(entry[RegularHours2]));
-  c.OvertimeHours =
-      WholeHours(ReadNumber(entry[OvertimeHours1]) + ReadNumber(entry[OvertimeHours2]));
-  c.DoubleTimeHours =
-      WholeHours(ReadNumber(entry[DoubleTimeHours1]) + ReadNumber(entry[DoubleTimeHours2]));
-  c.BonusPay = ToSingle(p.bonus_pay);
-  return c;
-}
-
-// A record never written: its Deduction1Q[1] is blanks, as the opening of
-// the run totals tests it.
-bool HasBlankSingles(const YtdRecord& y) {
-  const FieldSpec* f = FindField(LayoutOf(RecordKind::kYtd), "Deduction1Q");
-  return IsBlank(Encode(y).substr(static_cast<std::size_t>(f->offset),
-                                  static_cast<std::size_t>(f->width)));
-}
-
-void ZeroSingles(YtdRecord& y) {
-  y.Deduction1Q = {};
-  y.Deduction2Q = {};
-  y.Deduction3Q = {};
-  y.Deduction4Q = {};
-  y.Deduction1Ytd = y.Deduction2Ytd = y.Deduction3Ytd = y.Deduction4Ytd = 0;
-}
-
-// ---------------------------------------------------------------------------
-// The whole company.
-
-struct Company {
-  std::vector<EmployeeRecord> employees;
-  std::vector<YtdRecord> ytd;
-  std::vector<ChequeRecord> cheques;  // vouchers 1, 2, ...
-  std::vector<DepartmentRecord> departments;  // history order
-  TaxAccumulatorRecord tax;
-  std::vector<std::string> net_pay;  // the net-pay list of the latest run
-  std::vector<std::pair<int, PayInputRecord>> last_entries;  // employee index, entry
-  long runs = 0;
-};
+// The year before this run.
 
 std::vector<EmployeeRecord> StartingEmployees() {
   const ImportedFile f = ImportCsv(*FindKind("EMP"), kEmployees, "the demo employee table");
@@ -377,110 +262,41 @@ const PayPlan& PlanOf(const EmployeeRecord& e) {
   throw std::logic_error("no pay plan for employee " + e.EmployeeNumber);
 }
 
-// Pays the earlier runs of the year, in date order, the way payrun does:
-// entries in employee order, each computed against the year to date left by
-// the one before, the master updated after the pay.
-Company PayEarlierRuns(CommonBlock common) {
-  Company co;
-  co.employees = StartingEmployees();
-  co.ytd.assign(co.employees.size(), BlankYtdRecord());
-  co.tax = NewTaxAccumulatorRecord(common.AccountNumber);
-  std::vector<int> pays(co.employees.size(), 0);
+// One earlier pay date and its pay input, in employee order (the run sorts
+// it).
+struct EarlierRun {
+  long day = 0;
+  std::vector<PayInputRecord> entries;
+};
 
-  for (long day = DayNumber(kYearStart); day < DayNumber(kThisRun); ++day) {
-    const Date pay_date = FromDayNumber(day);
-    const int q = QuarterOf(pay_date);
-
-    std::vector<std::pair<int, PayInputRecord>> entries;
-    for (std::size_t i = 0; i < co.employees.size(); ++i) {
-      const EmployeeRecord& e = co.employees[i];
+// Every pay date of the year before this run on which someone was paid.
+std::vector<EarlierRun> EarlierRuns(const std::vector<EmployeeRecord>& employees,
+                                    const CommonBlock& common) {
+  std::vector<EarlierRun> runs;
+  std::vector<int> pays(employees.size(), 0);
+  for (long day = kYearStart; day < kThisRun; ++day) {
+    EarlierRun run{day, {}};
+    for (std::size_t i = 0; i < employees.size(); ++i) {
+      const EmployeeRecord& e = employees[i];
       const PayPlan& plan = PlanOf(e);
       const std::string freq = IsBlank(e.PayFrequency) ? common.PayCycle : e.PayFrequency;
-      if (!IsPayDay(freq[0], pay_date)) continue;
-      if (plan.first_pay[0] && DayNumber(pay_date) < DayNumber(ParseMdy(plan.first_pay))) continue;
-      if (plan.last_pay[0] && DayNumber(pay_date) > DayNumber(ParseMdy(plan.last_pay))) continue;
-      for (auto& r : EntriesFor(e, plan, static_cast<int>(co.runs), pays[i], pay_date))
-        entries.emplace_back(static_cast<int>(i), r);
+      if (!IsPayDay(freq[0], day)) continue;
+      if (plan.first_pay[0] && day < Day(plan.first_pay)) continue;
+      if (plan.last_pay[0] && day > Day(plan.last_pay)) continue;
+      for (auto& r : EntriesFor(e, plan, static_cast<int>(runs.size()), pays[i], day))
+        run.entries.push_back(r);
       ++pays[i];
     }
-    if (entries.empty()) continue;
-
-    common.PayDate = Mdy(pay_date);
-    common.PeriodEndingDate = Mdy(AddDays(pay_date, -6));
-    for (std::size_t i = 0; i < co.employees.size(); ++i)
-      if (co.employees[i].ContractorFlag != "1" && HasBlankSingles(co.ytd[i])) ZeroSingles(co.ytd[i]);
-
-    std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-      auto key = [&](const auto& x) {
-        return ReadNumber(x.second.EmployeeNumber) * 100000 + std::fabs(ReadNumber(x.second[SortNumber]));
-      };
-      return key(a) < key(b);
-    });
-
-    RunTotals run;  // the current-run group is what the deposit update needs
-    std::vector<std::pair<std::string, DeptSums>> dept_run;  // codes in the order met
-    co.net_pay.clear();
-    for (auto& [i, raw] : entries) {
-      EmployeeRecord& e = co.employees[static_cast<std::size_t>(i)];
-      YtdRecord& y = co.ytd[static_cast<std::size_t>(i)];
-      const LoadedEntry entry = LoadEntry(raw);
-      const ComputedPay pay = ComputePay(e, y, entry, common);
-      const PayResult& p = pay.result;
-      y = UpdateYearToDate(y, p, q);
-      ChequeRecord c = ChequeOf(p, e, raw, common.PayDate);
-      co.cheques.push_back(c);
-      if (p.master_changed) e = UpdateEmployeeAfterPay(e, entry, p, common);
-
-      AddPayToRunTotals(run, e, p, q);
-      if (!IsBlank(e.Department)) {
-        auto it = std::find_if(dept_run.begin(), dept_run.end(),
-                               [&](const auto& d) { return d.first == e.Department; });
-        if (it == dept_run.end()) it = dept_run.insert(dept_run.end(), {e.Department, DeptSums{}});
-        const DeptSums s = SumsOf(p);
-        for (std::size_t k = 0; k < s.size(); ++k) it->second[k] += s[k];
-      }
-      NetPayRecord n;
-      n.EmployeeNumber = e.EmployeeNumber;
-      n.NetPay = ToSingle(p.net_pay);
-      n.PassDigit = "1";
-      co.net_pay.push_back(Encode(n));
-    }
-    // The run date (the day before the pay date), PayDate, PeriodEndingDate.
-    for (const std::string& date :
-         {Mdy(AddDays(pay_date, -1), '-'), common.PayDate, common.PeriodEndingDate})
-      co.net_pay.push_back(Encode(MakeNetPayDateRecord(date, "1")));
-
-    // The deposit accumulators, kept by the same update as a real run's.
-    run.futa_wages_ytd = 0;
-    for (std::size_t i = 0; i < co.employees.size(); ++i)
-      if (co.employees[i].ContractorFlag != "1") run.futa_wages_ytd += ReadNumber(co.ytd[i].FutaWagesYtd);
-    co.tax = UpdateTaxAccumulator(co.tax, DepositFiguresOf(common, run, EmployerFica(run), q)).record;
-
-    for (const auto& [code, sums] : dept_run) {
-      auto it = std::find_if(co.departments.begin(), co.departments.end(),
-                             [&code = code](const DepartmentRecord& d) { return d.Code == code; });
-      if (it == co.departments.end()) {
-        DepartmentRecord d;
-        d.Code = code;
-        for (std::size_t k = 0; k < sums.size(); ++k) d.*DepartmentRecord::kAmounts[k] = ToSingle(sums[k]);
-        co.departments.push_back(d);
-      } else {
-        for (std::size_t k = 0; k < sums.size(); ++k)
-          (*it).*DepartmentRecord::kAmounts[k] =
-              AddToSingle((*it).*DepartmentRecord::kAmounts[k], sums[k]);
-      }
-    }
-    co.last_entries = entries;
-    ++co.runs;
+    if (!run.entries.empty()) runs.push_back(std::move(run));
   }
-  return co;
+  return runs;
 }
 
 // The pay input of the run of 06/30/1989.
-std::vector<PayInputRecord> ThisRunPayroll(const Company& co) {
+std::vector<PayInputRecord> ThisRunPayroll(const std::vector<EmployeeRecord>& employees) {
   std::vector<PayInputRecord> out;
   auto employee = [&](int n) -> const EmployeeRecord& {
-    for (const auto& e : co.employees)
+    for (const auto& e : employees)
       if (ReadNumber(e.EmployeeNumber) == n) return e;
     throw std::logic_error("no demo employee " + std::to_string(n));
   };
@@ -541,16 +357,18 @@ std::vector<PayInputRecord> ThisRunPayroll(const Company& co) {
 }
 
 // The pre-paid input: the void of a cheque of the last run that was lost,
-// and the hand-written cheque that replaced it.
-std::vector<PayInputRecord> ThisRunPrepaid(const Company& co) {
+// and the hand-written cheque that replaced it. `last_run` is the pay input
+// of the last earlier pay date, `cheques` the cheque history.
+std::vector<PayInputRecord> ThisRunPrepaid(const std::vector<PayInputRecord>& last_run,
+                                           const std::vector<ChequeRecord>& cheques) {
   const int lost = 106;
   const PayInputRecord* original = nullptr;
-  for (const auto& [i, e] : co.last_entries)
+  for (const auto& e : last_run)
     if (ReadNumber(e.EmployeeNumber) == lost) original = &e;
   const ChequeRecord* cheque = nullptr;
-  for (const auto& c : co.cheques)
+  for (const auto& c : cheques)
     if (ReadNumber(c.EmployeeNumber) == lost) cheque = &c;  // the last one
-  if (!original || !cheque) throw std::logic_error("the demo's lost cheque is missing");
+  if (!original || !cheque) throw std::logic_error("the demo's lost check is missing");
 
   PayInputRecord v = *original;
   PutNumber(v[GrossOverride], cheque->GrossPay);
@@ -576,12 +394,6 @@ std::vector<PayInputRecord> ThisRunPrepaid(const Company& co) {
   return {v, manual};
 }
 
-std::string Join(const std::vector<std::string>& records) {
-  std::string out;
-  for (const auto& r : records) out += r;
-  return out;
-}
-
 template <class R>
 std::string JoinEncoded(const std::vector<R>& records) {
   std::string out;
@@ -589,67 +401,156 @@ std::string JoinEncoded(const std::vector<R>& records) {
   return out;
 }
 
+// A folder of its own, removed with everything in it at the end: in memory
+// where the system has a place for that (every commit syncs its files to
+// the disk, which a folder thrown away afterwards does not need), else in
+// the temporary folder.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK | X_OK) != 0)
+      base = std::filesystem::temp_directory_path();
+    std::string t = (base / "paydata_demo.XXXXXX").string();
+    if (!::mkdtemp(t.data())) throw DataError("cannot make a folder to build the demo in: " + t);
+    path_ = t;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string prefix() const { return path_ + "/"; }
+
+ private:
+  std::string path_;
+};
+
+// The pay input of a run as the menu leaves it: the entries in their files
+// and their counts in control records 2 and 3.
+void WritePayInput(const CompanyFiles& files, const std::vector<PayInputRecord>& payroll,
+                   const std::vector<PayInputRecord>& prepaid) {
+  for (const auto& [f, entries, n] : {std::tuple{CompanyFile::kPayroll, &payroll, 2},
+                                      std::tuple{CompanyFile::kPrepaid, &prepaid, 3}}) {
+    if (!entries->empty()) ReplaceFile(files.FileName(f), JoinEncoded(*entries));
+    files.WriteControlRecord(n, static_cast<double>(entries->size()), "0");
+  }
+}
+
+std::string WholeFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw DataError("cannot read " + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
 
-DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& program_path) {
+std::vector<std::string> DemoEarlierPayDates() {
+  const CommonBlock common = DemoCommonBlock("", "");
+  std::vector<std::string> dates;
+  for (const EarlierRun& run : EarlierRuns(StartingEmployees(), common))
+    dates.push_back(DateText(run.day));
+  return dates;
+}
+
+DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& program_path,
+                            std::string_view paid_through, bool waiting) {
   DemoCompany demo;
-  demo.common = DemoCommon(data_path, program_path);
-  const Company co = PayEarlierRuns(demo.common);
-  const auto payroll = ThisRunPayroll(co);
-  const auto prepaid = ThisRunPrepaid(co);
+  demo.common = DemoCommonBlock(data_path, program_path);
+  const std::vector<EmployeeRecord> employees = StartingEmployees();
+  const std::vector<EarlierRun> runs = EarlierRuns(employees, demo.common);
+  std::size_t paid = runs.size();
+  if (!paid_through.empty()) {
+    paid = 0;
+    while (paid < runs.size() && DateText(runs[paid].day) != paid_through) ++paid;
+    if (paid == runs.size())
+      throw std::invalid_argument("no earlier demo pay date " + std::string(paid_through));
+    ++paid;
+  }
 
-  long non_void_prepaid = 0;
-  for (const auto& p : prepaid) non_void_prepaid += p.VoidFlag == "1" ? 0 : 1;
-  const long vouchers = static_cast<long>(co.cheques.size()) + non_void_prepaid;
-  const long last_cheque = std::stol(demo.common.ChequeNumber);
+  // The cheques of the earlier pay dates end with the last one the menu
+  // holds now.
+  long cheques_of_year = 0;
+  for (const EarlierRun& run : runs) cheques_of_year += static_cast<long>(run.entries.size());
+  long last_cheque = static_cast<long>(ReadNumber(demo.common.ChequeNumber)) - cheques_of_year;
 
-  // Cheque numbers: the earlier cheques end with the last one printed.
-  std::vector<ChequeRecord> cheques = co.cheques;
-  for (std::size_t k = 0; k < cheques.size(); ++k)
-    cheques[k].ChequeNumber =
-        ZeroPad(last_cheque - static_cast<long>(cheques.size()) + 1 + static_cast<long>(k), 5);
+  // The company on the first of January: its employees, blank year-to-date
+  // records and no tax deposit file, so that the first run starts the tax
+  // year. The runs work in a folder of their own.
+  const ScratchFolder folder;
+  CommonBlock common = demo.common;
+  common.DataPath = folder.prefix();
+  const CompanyFiles files(common);
+  ReplaceFile(files.FileName(CompanyFile::kEmployee), JoinEncoded(employees));
+  ReplaceFile(files.FileName(CompanyFile::kYtd),
+              std::string(employees.size() * YtdRecord::kLength, ' '));
+  files.WriteControlRecord(1, static_cast<double>(employees.size()), "");
+  files.WriteControlRecord(4, 0, ZeroPad(last_cheque, 5));
 
-  const std::vector<ControlRecord> control = {
-      MakeControlRecord(static_cast<double>(co.employees.size()), ""),
-      MakeControlRecord(static_cast<double>(payroll.size()), "0"),
-      MakeControlRecord(static_cast<double>(prepaid.size()), "0"),
-      MakeControlRecord(static_cast<double>(vouchers), ZeroPad(last_cheque, 5)),
-  };
-  DepartmentHeaderRecord header;
-  header.Count = static_cast<float>(co.departments.size());
+  // Every earlier pay date paid by the payroll run, as the menu starts it:
+  // the pay input written, the first cheque after the last one used.
+  for (std::size_t k = 0; k < paid; ++k) {
+    common.PayDate = DateText(runs[k].day);
+    common.PeriodEndingDate = DateText(runs[k].day - 6);
+    common.ChequeNumber = ZeroPad(last_cheque + 1, 5);
+    WritePayInput(files, runs[k].entries, {});
+    // The run date of the net-pay list: the day before the pay date.
+    const std::string last = PayPeriod(common, files, DateText(runs[k].day - 1, '-'));
+    last_cheque = static_cast<long>(ReadNumber(last));
+  }
+  demo.cheques = files.Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly).Records();
 
-  const std::string emp = JoinEncoded(co.employees);
-  const std::string ytd = JoinEncoded(co.ytd);
-  demo.files = {
-      {CompanyFile::kControl, JoinEncoded(control)},
-      {CompanyFile::kEmployee, emp},
-      {CompanyFile::kEmployeeWork, emp},
-      {CompanyFile::kYtd, ytd},
-      {CompanyFile::kYtdWork, ytd},
-      {CompanyFile::kPayroll, JoinEncoded(payroll)},
-      {CompanyFile::kPrepaid, JoinEncoded(prepaid)},
-      {CompanyFile::kTaxAccumulator, Encode(co.tax)},
-      {CompanyFile::kChequeHistory, JoinEncoded(cheques)},
-      {CompanyFile::kNetPay, Join(co.net_pay)},
-      {CompanyFile::kDepartment, Encode(header) + JoinEncoded(co.departments)},
-  };
-  demo.employees = static_cast<long>(co.employees.size());
-  demo.payroll_entries = static_cast<long>(payroll.size());
-  demo.prepaid_entries = static_cast<long>(prepaid.size());
-  demo.earlier_runs = co.runs;
-  demo.cheques = static_cast<long>(cheques.size());
+  // The pay input waiting: the next earlier pay date's, or this run's with
+  // its pre-paid entries.
+  if (waiting) {
+    std::vector<PayInputRecord> payroll, prepaid;
+    if (paid < runs.size()) {
+      payroll = runs[paid].entries;
+      demo.common.PayDate = DateText(runs[paid].day);
+      demo.common.PeriodEndingDate = DateText(runs[paid].day - 6);
+    } else {
+      std::vector<ChequeRecord> history;
+      const RecordFile chk = files.Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
+      for (long n = 1; n <= chk.Records(); ++n) history.push_back(DecodeCheque(chk.Read(n)));
+      payroll = ThisRunPayroll(employees);
+      prepaid = ThisRunPrepaid(runs.back().entries, history);
+    }
+    WritePayInput(files, payroll, prepaid);
+    // The menu gives every pre-paid cheque its voucher as it is entered.
+    long non_void_prepaid = 0;
+    for (const auto& p : prepaid) non_void_prepaid += p.VoidFlag == "1" ? 0 : 1;
+    const double vouchers = ReadNumber(files.ReadControlRecord(4).First);
+    files.WriteControlRecord(4, vouchers + static_cast<double>(non_void_prepaid),
+                             ZeroPad(last_cheque, 5));
+    demo.payroll_entries = static_cast<long>(payroll.size());
+    demo.prepaid_entries = static_cast<long>(prepaid.size());
+  } else {
+    demo.common.PayDate = common.PayDate;
+    demo.common.PeriodEndingDate = common.PeriodEndingDate;
+  }
+  // As the menu holds it between runs: the last cheque number used.
+  demo.common.ChequeNumber = ZeroPad(last_cheque, 5);
+
+  for (const auto& entry : std::filesystem::directory_iterator(folder.prefix())) {
+    const std::string name = entry.path().filename().string();
+    demo.files.emplace_back(name, WholeFile(entry.path().string()));
+  }
+  std::sort(demo.files.begin(), demo.files.end());
+  demo.employees = static_cast<long>(employees.size());
+  demo.earlier_runs = static_cast<long>(paid);
   return demo;
 }
 
 DemoCompany WriteDemoCompany(const std::string& data_path, const std::string& program_path,
                              const std::string& handover_name, bool overwrite) {
   DemoCompany demo = MakeDemoCompany(data_path, program_path);
-  const CompanyFiles company(demo.common);
   const std::string handover = data_path + handover_name;
   if (!overwrite) {
     std::vector<std::string> present;
-    for (const auto& [f, bytes] : demo.files)
-      if (company.Exists(f)) present.push_back(company.FileName(f));
+    for (const auto& [name, bytes] : demo.files)
+      if (Exists(data_path + name)) present.push_back(data_path + name);
     if (Exists(handover)) present.push_back(handover);
     if (!present.empty()) {
       std::string list;
@@ -660,7 +561,7 @@ DemoCompany WriteDemoCompany(const std::string& data_path, const std::string& pr
   std::error_code ec;
   std::filesystem::create_directories(data_path, ec);
   if (ec) throw DataError("cannot create " + data_path + ": " + ec.message());
-  for (const auto& [f, bytes] : demo.files) ReplaceFile(company.FileName(f), bytes);
+  for (const auto& [name, bytes] : demo.files) ReplaceFile(data_path + name, bytes);
   WriteHandOver(handover, demo.common);
   return demo;
 }

@@ -7,6 +7,7 @@
 
 #include "files/encoding.h"
 #include "frame/errors.h"
+#include "frame/json.h"
 #include "frame/numbers.h"
 #include "frame/text.h"
 
@@ -19,12 +20,6 @@ std::string Upper(std::string_view s) {
   for (char& c : u)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return u;
-}
-
-std::string_view Trim(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
 }
 
 // The fields of a void entry that hold a single in their last 4 characters,
@@ -73,39 +68,21 @@ std::string_view Element(const FieldSpec& f, std::string_view record, int elemen
 }
 
 // A decimal number that is the whole text, blanks around it aside.
-std::optional<double> CleanNumber(std::string_view t) {
-  t = Trim(t);
-  if (t.empty()) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> CleanNumber(std::string_view t) { return ParseDecimal(Trim(t)); }
 
 // The whole cents of a decimal text of at most two decimals ("-12.5" is
 // -1250); nothing for any other text, or for more digits than whole cents
 // can be counted in.
 std::optional<long long> TextCents(std::string_view t) {
   t = Trim(t);
-  bool negative = false;
-  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
+  const DecimalScan s = ScanDecimal(t);
+  if (s.length == 0 || s.length != t.size() || s.digits > 17 || s.decimals > 2)
+    return std::nullopt;
   long long cents = 0;
-  int digits = 0, decimals = -1;
-  for (char c : t) {
-    if (c == '.' && decimals < 0) {
-      decimals = 0;
-      continue;
-    }
-    if (c < '0' || c > '9' || ++digits > 17 || decimals == 2) return std::nullopt;
-    if (decimals >= 0) ++decimals;
-    cents = cents * 10 + (c - '0');
-  }
-  if (digits == 0) return std::nullopt;
-  for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d) cents *= 10;
-  return negative ? -cents : cents;
+  for (char c : t)
+    if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
+  for (std::size_t d = s.decimals; d < 2; ++d) cents *= 10;
+  return s.negative ? -cents : cents;
 }
 
 // The whole cents the payroll programs read from a single: its value
@@ -148,12 +125,6 @@ std::string SingleText(float v) {
   return ec == std::errc() && back == v ? cents : shortest;
 }
 
-std::string ShortestDouble(double v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
 std::string ExportElement(const FieldSpec& f, std::string_view record, int element) {
   const std::string_view b = Element(f, record, element);
   switch (f.encoding) {
@@ -175,16 +146,16 @@ std::string JsonElement(const FieldSpec& f, std::string_view record, int element
   const std::string_view b = Element(f, record, element);
   switch (f.encoding) {
     case Encoding::kText:
-      return JsonString(Cp437ToUtf8(TrimRight(b)));
+      return JsonText(TrimRight(b));
     case Encoding::kWholeNumber:
     case Encoding::kNumber: {
       if (IsBlank(b)) return "null";
-      if (const auto v = CleanNumber(b)) return ShortestDouble(*v);
-      return JsonString(Cp437ToUtf8(b));  // damaged: show what is there
+      if (const auto v = CleanNumber(b)) return JsonNumber(*v);
+      return JsonText(b);  // damaged: show what is there
     }
     case Encoding::kSingle:
       if (IsBlank(b)) return "null";  // never written
-      return ShortestSingle(DecodeSingle(b));
+      return JsonNumber(DecodeSingle(b));
     case Encoding::kInt16:
       return std::to_string(DecodeInt16(b));
   }
@@ -210,27 +181,15 @@ std::string JsonField(const FieldSpec& f, std::string_view record) {
 // decimals (amounts are kept to the cent) and a text wider than the field.
 std::string TextNumberCell(const FieldSpec& f, int element, std::string_view cell) {
   std::string_view t = Trim(cell);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   const std::string name = ElementName(f, element);
   const auto refuse = [&](const std::string& why) {
     throw PayrollError(err::kBadInput, name + ": " + QuoteExcerpt(cell) + " " + why);
   };
-  std::size_t k = 0, digits = 0, decimals = 0;
-  bool point = false;
-  if (k < t.size() && t[k] == '-') ++k;
-  for (; k < t.size(); ++k) {
-    if (t[k] >= '0' && t[k] <= '9') {
-      ++digits;
-      if (point) ++decimals;
-    } else if (t[k] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (k != t.size() || digits == 0) refuse("is not a number");
-  if (f.encoding == Encoding::kWholeNumber && point) refuse("is not a whole number");
-  if (decimals > 2) refuse("has more than two decimals (amounts are kept to the cent)");
+  const DecimalScan s = ScanDecimal(t);
+  if (s.length == 0 || s.length != t.size()) refuse("is not a number");
+  if (f.encoding == Encoding::kWholeNumber && s.point) refuse("is not a whole number");
+  if (s.decimals > 2) refuse("has more than two decimals (amounts are kept to the cent)");
+  if (t.front() == '+') t.remove_prefix(1);
   if (t.size() > static_cast<std::size_t>(f.width))
     refuse("does not fit in " + std::to_string(f.width) + " characters");
   return std::string(static_cast<std::size_t>(f.width) - t.size(), ' ') + std::string(t);
@@ -324,7 +283,7 @@ const std::vector<FileKind>& FileKinds() {
         one(CompanyFile::kPrepaid, "pre-paid file", RecordKind::kPayInput),
         one(CompanyFile::kTaxAccumulator, "tax deposit accumulator file",
             RecordKind::kTaxAccumulator),
-        one(CompanyFile::kChequeHistory, "cheque history file", RecordKind::kCheque),
+        one(CompanyFile::kChequeHistory, "check history file", RecordKind::kCheque),
         FileKind{ExtensionOf(CompanyFile::kNetPay), CompanyFile::kNetPay, "net-pay list",
                  {&LayoutOf(RecordKind::kNetPay), &LayoutOf(RecordKind::kNetPayDate)},
                  LayoutOf(RecordKind::kNetPay).length},
@@ -510,39 +469,10 @@ std::string RecordJson(const FileKind& kind, int form, long number, std::string_
   return out + "}";
 }
 
-std::string ShortestSingle(float v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
 std::string ShortestFixedSingle(float v) {
   char buf[128];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return std::string(buf, r.ptr);
-}
-
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace payroll::paydata

@@ -103,9 +103,7 @@ int FormNamed(const FileKind& kind, std::string_view name);
 // without their trailing blanks, groups are arrays (tables: arrays of rows).
 std::string RecordJson(const FileKind& kind, int form, long number, std::string_view record);
 
-// Number texts.
-std::string ShortestSingle(float v);       // "1234.5", "1e-36"
-std::string ShortestFixedSingle(float v);  // "1234.5", never an exponent
-std::string JsonString(std::string_view utf8);
+// A single as decimal text: "1234.5", never an exponent.
+std::string ShortestFixedSingle(float v);
 
 }  // namespace payroll::paydata

@@ -32,8 +32,7 @@ namespace {
 
 // A cheque number as five digits or fewer; -1 when the text is not one.
 long ChequeValue(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = Trim(text);
   if (text.empty() || text.size() > 6) return -1;
   long v = 0;
   for (char c : text) {
@@ -49,7 +48,7 @@ std::string NextRunChequeNumber(const CommonBlock& block) {
   long last = ChequeValue(block.ChequeNumber);
   if (last < 0)
     throw PayrollError(err::kBadInput,
-                       "ChequeNumber \"" + block.ChequeNumber + "\" is not a cheque number");
+                       "ChequeNumber \"" + block.ChequeNumber + "\" is not a check number");
   try {
     const CompanyFiles files(block);
     if (files.Exists(CompanyFile::kControl)) {
@@ -66,7 +65,7 @@ std::string NextRunChequeNumber(const CommonBlock& block) {
     // A damaged note: payrun's check names it and refuses the run.
   }
   if (last + 1 > 99999)
-    throw PayrollError(err::kBadInput, "cheque number " + std::to_string(last) +
+    throw PayrollError(err::kBadInput, "check number " + std::to_string(last) +
                                            " is the last five-digit number; set a new series");
   return ZeroPad(last + 1, 5);
 }
@@ -107,7 +106,7 @@ int RunMenu(const std::string& handover_file, const std::optional<std::string>& 
       line = *pending;
       pending.reset();
     } else {
-      out << "\n" << block.CompanyName << " (" << block.AccountNumber << ")  last cheque "
+      out << "\n" << block.CompanyName << " (" << block.AccountNumber << ")  last check "
           << block.ChequeNumber << "\n"
           << "  1  Run payroll\n"
           << "  2  Quarter-end reports\n"

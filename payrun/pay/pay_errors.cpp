@@ -6,11 +6,7 @@
 namespace payroll {
 
 std::string EmployeeLabel(std::string_view employee_number) {
-  std::size_t first = employee_number.find_first_not_of(' ');
-  std::string number = first == std::string_view::npos
-                           ? std::string()
-                           : TrimRight(employee_number.substr(first));
-  return "Employee " + number;
+  return "Employee " + std::string(Trim(employee_number));
 }
 
 void PutAmountOrThrow(std::string& field, double value, std::string_view employee_number,

@@ -85,7 +85,7 @@ double ChequeNumberValue(std::string_view cheque_number) {
     value = -1;
   }
   if (value < 0 || value != std::floor(value) || value > kLargestChequeNumber) {
-    throw PayrollError(err::kBadInput, "cheque number \"" + std::string(cheque_number) +
+    throw PayrollError(err::kBadInput, "check number \"" + std::string(cheque_number) +
                                            "\" is not a whole number from 0 to 99999");
   }
   return value;
@@ -95,9 +95,9 @@ void CheckRoomForCheques(double last_used, long cheques) {
   if (last_used + static_cast<double>(cheques) > kLargestChequeNumber) {
     throw PayrollError(
         err::kBadInput,
-        "cheque numbers run out: after cheque number " + ZeroPad(static_cast<long long>(last_used), 5) +
+        "check numbers run out: after check number " + ZeroPad(static_cast<long long>(last_used), 5) +
             " there is no room for " + std::to_string(cheques) +
-            " more cheque(s) below 99999; set a lower first cheque number");
+            " more check(s) below 99999; set a lower first check number");
   }
 }
 
@@ -113,8 +113,8 @@ void PrintLines(Printer& printer, const std::vector<std::string>& lines, std::si
 std::string NextChequeNumber(std::string_view cheque_number) {
   const double value = ChequeNumberValue(cheque_number);
   if (value >= kLargestChequeNumber) {
-    throw PayrollError(err::kBadInput, "cheque number " + std::string(cheque_number) +
-                                           " is the last five-digit number: no cheque number "
+    throw PayrollError(err::kBadInput, "check number " + std::string(cheque_number) +
+                                           " is the last five-digit number: no check number "
                                            "follows it");
   }
   return ZeroPad(static_cast<long long>(value) + 1, 5);
@@ -123,11 +123,11 @@ std::string NextChequeNumber(std::string_view cheque_number) {
 void ValidateChequeNumbers(std::string_view cheque_number, long cheques) {
   const double first = ChequeNumberValue(cheque_number);
   if (first < 1) {
-    throw PayrollError(err::kBadInput, "cheque number \"" + std::string(cheque_number) +
-                                           "\" is not a cheque number: the first cheque number "
+    throw PayrollError(err::kBadInput, "check number \"" + std::string(cheque_number) +
+                                           "\" is not a check number: the first check number "
                                            "must be 1 or more");
   }
-  if (cheques < 0) throw PayrollError(err::kBadInput, "negative count of cheques");
+  if (cheques < 0) throw PayrollError(err::kBadInput, "negative count of checks");
   CheckRoomForCheques(first - 1, cheques);
 }
 
@@ -428,14 +428,18 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
   PrintLines(printer, stub, 0, stub.size());
   PrintLines(printer, body, 0, body.size());
 
+  StoreChequeRecord(files, voucher_number, bytes);
+  return record;
+}
+
+void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes) {
   // A piece of a record at the end, left by an interrupted write, goes
-  // before the first record is written; the record is then written whole
-  // or not at all.
+  // before the record is written; the record is then written whole or not
+  // at all.
   DropTrailingFragment(files.FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength);
   RecordFile history = files.Open(CompanyFile::kChequeHistory);
   history.Write(voucher_number, bytes);
   history.Close();
-  return record;
 }
 
 }  // namespace payroll

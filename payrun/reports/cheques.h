@@ -161,13 +161,17 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
                        std::string_view cheque_stock, std::string& cheque_number,
                        long cheques = 0, const FormUsed& used = {});
 
+// Writes an encoded cheque history record at record voucher_number of the
+// .CHK file (opened, one record written, closed): a piece of a record at
+// its end, left by an interrupted write, is dropped first, and a record
+// that cannot be written whole is not written at all.
+void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes);
+
 // The cheque of one payroll entry: the printer-ready probe (an empty line,
 // repeated until it goes out), voucher_number and
 // cheque_number raised and `used` told, stub lines 2 to 21, the cheque below it when
 // ChequeStock is "C", and its record written at record voucher_number of
-// the cheque history file (opened, one record written, closed; a piece of
-// a record at its end is dropped first, and a record that cannot be
-// written whole is not written at all). Refuses
+// the cheque history file (StoreChequeRecord). Refuses
 // (throws) before printing anything a cheque ValidateChequeEntry refuses or
 // whose cheque number would pass 99999. Returns the record written.
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,

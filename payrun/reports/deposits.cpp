@@ -1,10 +1,11 @@
 #include "payrun/reports/deposits.h"
 
 #include <array>
-#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
+#include "files/encoding.h"
+#include "frame/dates.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "frame/rules89.h"
@@ -30,25 +31,8 @@ bool IsMonthlyDeposit(double amount) {
 std::string MonthName(int k) { return std::string(kMonthNames.at(static_cast<std::size_t>(k - 1))); }
 std::string QuarterWord(int q) { return std::string(kQuarterWords.at(static_cast<std::size_t>(q - 1))); }
 
-// s + a narrowed to a single, without rounding to cents.
-float PlainAdd(float s, double a) {
-  const double sum = static_cast<double>(s) + a;
-  if (!std::isfinite(sum) || std::fabs(sum) > static_cast<double>(FLT_MAX))
-    throw std::range_error("a deposit accumulator sum does not fit a single");
-  return static_cast<float>(sum);
-}
-
-float ToSingle(double a) { return PlainAdd(0.0F, a); }
-
-// Day number of a date: whole days counted the calendar's way, leap years
-// included, so that the difference of two is their distance in days.
-long DayNumber(int y, int mo, int d) {
-  if (mo <= 2) {
-    y -= 1;
-    mo += 12;
-  }
-  return (36525L * y) / 100 + (306L * (mo + 1)) / 10 + d;
-}
+// s + a narrowed to the nearest single, without rounding to cents.
+float PlainAdd(float s, double a) { return ToSingle(static_cast<double>(s) + a); }
 
 [[noreturn]] void BadPayDate(std::string_view pay_date, const std::string& why) {
   throw PayrollError(err::kBadInput, "the pay date \"" + std::string(pay_date) + "\" " + why);
@@ -108,9 +92,7 @@ DepositPeriod DepositPeriodOf(std::string_view pay_date, int quarter) {
   const int month = MonthOf(pay_date);
   const int day = Digits(pay_date.substr(3, 2));
   if (month < 1 || month > 12) BadPayDate(pay_date, "has no month " + std::to_string(month));
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int days = kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+  const int days = DaysInMonth(year, month);
   if (day < 1 || day > days) BadPayDate(pay_date, "has no day " + std::to_string(day));
   if (quarter < 1 || quarter > 4 || (month + 2) / 3 != quarter)
     BadPayDate(pay_date, "does not lie in quarter " + std::to_string(quarter));
@@ -119,7 +101,8 @@ DepositPeriod DepositPeriodOf(std::string_view pay_date, int quarter) {
   p.quarter = quarter;
   p.month = month - 3 * (quarter - 1);
   const int first_month = 3 * (quarter - 1) + 1;
-  p.day_offset = static_cast<int>(DayNumber(year, month, day) - DayNumber(year, first_month, 1));
+  p.day_offset = static_cast<int>(*DayNumber(CalendarDay{year, month, day}) -
+                                   *DayNumber(CalendarDay{year, first_month, 1}));
   p.week = p.day_offset / 7 + 1;
   if (p.week == 14) p.week = 13;
   return p;

@@ -258,8 +258,6 @@ std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_
 
 // ---------------------------------------------------------------- the register
 
-void EarningsRegister::StartNetPayList() { net_pay_.emplace(); }
-
 void EarningsRegister::StartPass(Pass pass, long voucher_number, long prepaid_count,
                                  long void_entries) {
   pass_ = pass;
@@ -290,15 +288,7 @@ void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry, 
   ++entries_on_page_;
 }
 
-NetPayList& EarningsRegister::List() {
-  if (!net_pay_)
-    throw PayrollError(err::kInternal, "earnings register: the net-pay list was not started");
-  return *net_pay_;
-}
-
-void EarningsRegister::FinishEntry(Printer& printer, const EmployeeRecord& employee,
-                                   const PayResult& pay) {
-  List().Add(employee.EmployeeNumber, pay.net_pay, PassDigit(pass_));
+void EarningsRegister::FinishEntry(Printer& printer) {
   printer.PrintLine(kRule);
   if (entries_on_page_ >= kEntriesPerRegisterPage) {
     printer.FormFeed();
@@ -313,16 +303,8 @@ void EarningsRegister::EndPass(Printer& printer) {
   }
 }
 
-void EarningsRegister::EndRegister(Printer& printer, const CommonBlock& common,
-                                   const Clock& clock) {
-  NetPayList& list = List();
+void EarningsRegister::EndRegister(Printer& printer, const CommonBlock& common) {
   printer.Print(common.NormalPitch);
-  list.AddDates(clock.Today(), common.PayDate, common.PeriodEndingDate);
-}
-
-const std::string& EarningsRegister::NetPayListContents() const {
-  static const std::string none;
-  return net_pay_ ? net_pay_->contents() : none;
 }
 
 }  // namespace payroll

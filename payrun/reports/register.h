@@ -3,9 +3,9 @@
 // The register prints an entry of 11 or 12 lines for every pay input entry,
 // the pre-paid file first (PREPAY pass) and the payroll file second
 // (PAYROLL pass), on the report printer (compressed pitch, which the driver
-// sends before the PREPAY pass), and appends a record to the net-pay list
-// (.NET, built in memory: the driver stores it in the commit). Five entries
-// fill a page; every page starts with a header.
+// sends before the PREPAY pass). Five entries fill a page; every page
+// starts with a header. (The net-pay list of the register entries is the
+// period's, period.h.)
 //
 // As every page of the run, it is figures, then lines, then printing: the
 // run totals are added up from the pay results before anything is printed
@@ -15,17 +15,15 @@
 // per entry, in this order:
 //
 //   EarningsRegister reg;
-//   reg.StartNetPayList();
 //   for pass in kPasses:
 //     reg.StartPass(pass, voucher_number, prepaid_count, void_entries);
 //     for every entry of the pass:
 //       reg.PageHeader(printer, common);        // only when a page is due
 //       reg.PrintEntry(printer, {employee, entry, pay.result, ytd}, quarter);
 //       (progress display)
-//       reg.FinishEntry(printer, employee, pay.result);
+//       reg.FinishEntry(printer);
 //     reg.EndPass(printer);
-//   reg.EndRegister(printer, common, clock);
-//   (the commit stores reg.NetPayListContents() as the .NET file)
+//   reg.EndRegister(printer, common);
 //
 // `employee` is the employee master record as loaded for the entry (a
 // ComputedPay::employee does as well: the register reads only fields the
@@ -41,9 +39,7 @@
 
 #include "files/company.h"
 #include "files/emp.h"
-#include "files/netpay.h"
 #include "files/ytd.h"
-#include "frame/clock.h"
 #include "frame/common.h"
 #include "frame/errors.h"
 #include "frame/printer.h"
@@ -127,9 +123,10 @@ struct RegisterEntry {
 // the voucher text; the column heading; the hours of both slots; this pay;
 // the quarter to date; the year to date, whose line also holds line 9
 // unless the year-to-date meals are not zero (line 9 is then an empty line
-// of its own); the balances of deductions 3 and 4, or two empty lines. A void prints the department of the entry
-// (LoadedEntry::void_department). `quarter` (1 to 4) is the quarter of the
-// pay date: PayrollError(err::kInternal) otherwise.
+// of its own); the balances of deductions 3 and 4, or two empty lines. A
+// void prints the department of the entry (LoadedEntry::void_department).
+// `quarter` (1 to 4) is the quarter of the pay date:
+// PayrollError(err::kInternal) otherwise.
 std::vector<std::string> RegisterEntryLines(const RegisterEntry& entry, std::string_view voucher,
                                             int quarter);
 
@@ -137,10 +134,6 @@ std::vector<std::string> RegisterEntryLines(const RegisterEntry& entry, std::str
 
 class EarningsRegister {
  public:
-  // Starts the net-pay list empty, in memory; the record count is 0. Once
-  // per run, before the PREPAY pass.
-  void StartNetPayList();
-
   // Sets the voucher counter (StartingVoucher) and starts the pass on a new
   // page (entries on page 0).
   void StartPass(Pass pass, long voucher_number, long prepaid_count, long void_entries);
@@ -156,39 +149,25 @@ class EarningsRegister {
   // cannot be made.
   void PrintEntry(Printer& printer, const RegisterEntry& entry, int quarter);
 
-  // After the entry's lines: the net-pay record of the entry
-  // (EmployeeNumber, net pay, pass digit), entry line 12 (131 hyphens) and,
-  // when the page holds 5 entries, a form feed. Throws
-  // PayrollError(err::kInternal) when the net-pay list was not started.
-  void FinishEntry(Printer& printer, const EmployeeRecord& employee, const PayResult& pay);
+  // After the entry's lines: entry line 12 (131 hyphens) and, when the
+  // page holds 5 entries, a form feed.
+  void FinishEntry(Printer& printer);
 
   // A form feed when the page holds entries; a pass without entries prints
   // nothing.
   void EndPass(Printer& printer);
 
-  // After the PAYROLL pass: NormalPitch with no line end, then the three
-  // date records of the net-pay list (today from the clock as MM-DD-YYYY,
-  // PayDate, PeriodEndingDate): the list is complete. Throws PayrollError
-  // (err::kBadInput) naming a date that is not MM/DD/YYYY or MM-DD-YYYY,
-  // before any date record is written; err::kInternal when the list was not
-  // started.
-  void EndRegister(Printer& printer, const CommonBlock& common, const Clock& clock);
+  // After the PAYROLL pass: NormalPitch with no line end.
+  void EndRegister(Printer& printer, const CommonBlock& common);
 
   int entries_on_page() const { return entries_on_page_; }
   // The last voucher number shown in the current pass.
   long voucher_counter() const { return voucher_counter_; }
-  // Records of the net-pay list of this run (date records included), and
-  // the list as the .NET file holds it (empty before StartNetPayList).
-  long net_pay_records() const { return net_pay_ ? net_pay_->records() : 0; }
-  const std::string& NetPayListContents() const;
 
  private:
-  NetPayList& List();
-
   Pass pass_ = Pass::kPrepay;
   int entries_on_page_ = 0;
   long voucher_counter_ = 0;
-  std::optional<NetPayList> net_pay_;
 };
 
 }  // namespace payroll

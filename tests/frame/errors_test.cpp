@@ -155,8 +155,8 @@ TEST(RunProgram, UnhandledErrorsGoThroughTheFatalStop) {
       // A 53 that no caller tested for is no silent matter.
       {[]() -> int { throw PayrollError(err::kFileNotFound, "ACME.EMP not found"); }, 53,
        "ACME.EMP not found"},
-      {[]() -> int { throw std::out_of_range("cheque number has more than 5 digits"); }, 51,
-       "cheque number has more than 5 digits"},
+      {[]() -> int { throw std::out_of_range("check number has more than 5 digits"); }, 51,
+       "check number has more than 5 digits"},
   };
   for (const Row& r : rows) {
     TrapFixture f({"k"});

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ TEST(TrimRight, RemovesTrailingBlanksOnly) {
   EXPECT_EQ(TrimRight("     "), "");
   EXPECT_EQ(TrimRight(""), "");
   EXPECT_EQ(TrimRight("A\t"), "A\t");
+  EXPECT_EQ(Trim("  A B  "), "A B");
+  EXPECT_EQ(Trim("     "), "");
+  EXPECT_EQ(Trim("\tA "), "\tA");
 }
 
 TEST(ReadNumber, ReadsUpToTheFirstCharacterThatCannotContinue) {
@@ -115,6 +119,27 @@ TEST(ReadNumber, ReadsUpToTheFirstCharacterThatCannotContinue) {
   }
   EXPECT_FALSE(std::signbit(ReadNumber(" -0")));
   EXPECT_THROW(ReadNumber(std::string(400, '9')), std::out_of_range);
+}
+
+// The strict reading of the hand-over file's numbers and the CSV cells: the
+// whole text one plain decimal, or nothing.
+TEST(ParseDecimal, TheWholeTextIsOnePlainDecimal) {
+  struct Row { const char* in; std::optional<double> out; };
+  for (const Row& r : std::vector<Row>{
+           {"12", 12}, {"-0.5", -0.5}, {"+.25", 0.25}, {"3.", 3}, {"0012.50", 12.5},
+           {"", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"+-5", std::nullopt},
+           {"1e5", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+           {".", std::nullopt}, {"-", std::nullopt}, {"1.2.3", std::nullopt},
+           {"1,5", std::nullopt},
+       }) {
+    EXPECT_EQ(ParseDecimal(r.in), r.out) << '"' << r.in << '"';
+  }
+  EXPECT_EQ(ParseDecimal(std::string(400, '9')), std::nullopt);
+  const DecimalScan s = ScanDecimal("-12.345 DOLLARS");
+  EXPECT_EQ(s.length, 7u);
+  EXPECT_EQ(s.digits, 5u);
+  EXPECT_EQ(s.decimals, 3u);
+  EXPECT_TRUE(s.point && s.negative);
 }
 
 TEST(IsBlank, OnlyBlanks) {

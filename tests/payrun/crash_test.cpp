@@ -76,16 +76,16 @@ TEST(Crash, AStopAtTheChequePrinterHandsBackTheLastFormUsed) {
   }
 }
 
-// Pages that stop the commit after its journal, as a crash would: the
-// control file cannot be written.
+// Pages that stop the commit after its journal, as a crash would: after the
+// check, the control file cannot be written.
 class BreakControlFile : public StandardLaterPages {
  public:
   explicit BreakControlFile(const Company& c) : company_(c) {}
-  std::optional<std::string> DepartmentHistoryAfterRun(RunState& s, RunIo& io) override {
+  void Ledger(RunState& s, RunIo& io) override {
+    StandardLaterPages::Ledger(s, io);
     const std::string key = company_.files().FileName(CompanyFile::kControl);
     std::filesystem::rename(key, key + ".SAVED");
     std::filesystem::create_directory(key);
-    return StandardLaterPages::DepartmentHistoryAfterRun(s, io);
   }
 
  private:
@@ -172,20 +172,25 @@ TEST(Crash, JournalRoundTrip) {
 namespace payroll::testing {
 namespace {
 
-// Pages whose department history cannot be brought up to date (changed or
-// damaged behind the run's back).
+// Pages after which the department history cannot be brought up to date:
+// damaged behind the run's back, after its check.
 class UnreadableHistory : public StandardLaterPages {
  public:
-  std::optional<std::string> DepartmentHistoryAfterRun(RunState&, RunIo&) override {
-    throw PayrollError(err::kBadFileData, "1234.DPT changed during the run");
+  explicit UnreadableHistory(const Company& c) : company_(c) {}
+  void Ledger(RunState& s, RunIo& io) override {
+    StandardLaterPages::Ledger(s, io);
+    std::ofstream(company_.files().FileName(CompanyFile::kDepartment), std::ios::app) << "xx";
   }
+
+ private:
+  const Company& company_;
 };
 
 TEST(Crash, WhatTheCommitStoresIsReadyBeforeTheFirstCheque) {
   Company company;
   SetUpTwoCheques(company);
   const auto before = company.Snapshot();
-  UnreadableHistory pages;
+  UnreadableHistory pages(company);
   const auto r = RunPayroll(company, "yP", nullptr, "03-24-1989", &pages);
   EXPECT_EQ(r->status, kExitFatal) << r->err;
   EXPECT_EQ(r->cheque.find("CHECK NUMBER"), std::string::npos);  // no cheque went out

@@ -158,6 +158,20 @@ TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
   EXPECT_EQ(CountOf(line, "\n"), 1);
 }
 
+// The texts are code page 437 as the files and the screen hold them: they
+// come out as the characters they are, not as the bytes.
+TEST(Preview, TextsAreTheirCharactersInUtf8) {
+  PreviewEntry e;
+  e.employee_number = "  \x90\x81";  // "Éü" in code page 437
+  e.problems = {"name \"PE\xA5" "A\" on line\n2"};
+  std::ostringstream out;
+  WritePreviewJsonLines(out, Preview{{e}, {"department \x8E" "1"}});
+  EXPECT_EQ(out.str(),
+            "{\"employee_number\":\"  \u00c9\u00fc\",\"pass\":1,\"record_number\":0,"
+            "\"employee_record\":0,\"problems\":[\"name \\\"PE\u00d1A\\\" on line\\n2\"]}\n"
+            "{\"problems\":[\"department \u00c41\"]}\n");
+}
+
 TEST(Preview, EveryEntryWithTheProblemsTheRefusedRunShows) {
   Company company;
   EmployeeRecord birch = Hourly("2", "BIRCH", "12.00");

@@ -9,7 +9,6 @@
 
 #include "files/company.h"
 #include "files/encoding.h"
-#include "files/netpay.h"
 #include "files/pre.h"
 #include "files/record_file.h"
 #include "frame/clock.h"
@@ -20,7 +19,6 @@
 #include "frame/screen.h"
 #include "tests/support/common_block.h"
 #include "tests/support/expect_error.h"
-#include "tests/support/fixed_clock.h"
 #include "tests/support/fixture_records.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
@@ -189,7 +187,7 @@ class RegisterTest : public ::testing::Test {
              const YtdRecord& ytd) {
     reg_.PageHeader(printer_, common_);
     Body(e, in, pay, ytd);
-    reg_.FinishEntry(printer_, e, pay);
+    reg_.FinishEntry(printer_);
   }
 
   ScratchDir dir_;
@@ -564,7 +562,6 @@ TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
 // ---------------------------------------------------------------- pages and passes
 
 TEST_F(RegisterTest, FiveEntriesFillAPageAndTheSixthStartsANewOne) {
-  reg_.StartNetPayList();
   // A pass without entries prints nothing, not even a form feed.
   reg_.StartPass(Pass::kPrepay, 100, 0, 0);
   reg_.EndPass(printer_);
@@ -595,70 +592,6 @@ TEST_F(RegisterTest, FiveEntriesFillAPageAndTheSixthStartsANewOne) {
   reg_.EndPass(printer_);
   EXPECT_EQ(Printed().size(), page + 1);
   EXPECT_EQ(Printed().back(), "<FF>");
-}
-
-// ---------------------------------------------------------------- net-pay list
-
-// The net-pay list of the register, record by record.
-std::vector<std::string> NetPayBytes(const EarningsRegister& reg) {
-  const std::string& list = reg.NetPayListContents();
-  std::vector<std::string> out;
-  for (std::size_t at = 0; at < list.size(); at += NetPayRecord::kLength)
-    out.push_back(list.substr(at, NetPayRecord::kLength));
-  return out;
-}
-
-TEST_F(RegisterTest, NetPayListOfThreePrepaidAndFivePayrollEntries) {
-  reg_.StartNetPayList();
-  EXPECT_EQ(reg_.net_pay_records(), 0);
-
-  const Pass passes[] = {Pass::kPrepay, Pass::kPayroll};
-  const int counts[] = {3, 5};
-  int number = 1001;
-  for (int p = 0; p < 2; ++p) {
-    reg_.StartPass(passes[p], 200, 3, 0);
-    for (int i = 0; i < counts[p]; ++i, ++number) {
-      EmployeeRecord e = Employee();
-      Num(e.EmployeeNumber, std::to_string(number));
-      PayResult pay = Pay();
-      pay.net_pay = 100.25 * (number - 1000);
-      Whole(e, Entry(), pay, Ytd());
-    }
-    reg_.EndPass(printer_);
-  }
-  ClearPaper();
-  reg_.EndRegister(printer_, common_, FixedClock("12-22-1989"));
-  EXPECT_EQ(Paper(), "\x1B\x12");  // NormalPitch, no line end
-  EXPECT_EQ(reg_.net_pay_records(), 11);
-
-  const std::vector<std::string> recs = NetPayBytes(reg_);
-  ASSERT_EQ(recs.size(), 11u);
-  for (int k = 0; k < 8; ++k) {
-    const NetPayRecord r = DecodeNetPay(recs[k]);
-    EXPECT_EQ(r.EmployeeNumber, std::to_string(1001 + k)) << k;
-    EXPECT_EQ(r.NetPay, static_cast<float>(100.25 * (k + 1))) << k;
-    EXPECT_EQ(r.PassDigit, k < 3 ? "2" : "1") << k;
-  }
-  EXPECT_EQ(recs[8], "12221989" "1");  // the run date
-  EXPECT_EQ(recs[9], "04071989" "1");  // PayDate
-  EXPECT_EQ(recs[10], "03311989" "1");  // PeriodEndingDate
-}
-
-TEST_F(RegisterTest, NetPayListOfARunWithoutEntriesHoldsTheDatesOnly) {
-  reg_.StartNetPayList();
-  for (Pass pass : {Pass::kPrepay, Pass::kPayroll}) {
-    reg_.StartPass(pass, 200, 0, 0);
-    reg_.EndPass(printer_);
-  }
-  reg_.EndRegister(printer_, common_, FixedClock("04-07-1989"));
-  EXPECT_EQ(NetPayBytes(reg_),
-            (std::vector<std::string>{"04071989 ", "04071989 ", "03311989 "}));
-}
-
-TEST_F(RegisterTest, NetPayRecordBeforeTheListIsOpenIsRefused) {
-  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
-  EXPECT_TRUE(ThrowsPayrollError(err::kInternal, [&] { reg_.FinishEntry(printer_, Employee(), Pay()); }));
-  EXPECT_EQ(Paper(), "");
 }
 
 }  // namespace

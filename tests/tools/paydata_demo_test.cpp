@@ -7,21 +7,33 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "files/cheque.h"
+#include "files/company.h"
 #include "files/control.h"
 #include "files/department.h"
 #include "files/emp.h"
 #include "files/pre.h"
 #include "files/tax.h"
 #include "files/ytd.h"
+#include "frame/chain.h"
 #include "frame/common.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
+#include "payrun/later_pages.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/run.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/scripted_keyboard.h"
 #include "tests/tools/tools_fixture.h"
+#include "tools/paydata_demo.h"
 #include "tools/paydata_records.h"
 
 namespace payroll {
@@ -247,6 +259,55 @@ TEST_F(DemoCompany, YearToDateIsTheSumOfTheEarlierCheques) {
     EXPECT_NEAR(months, liability[static_cast<std::size_t>(q)], 0.05) << q;
   }
   EXPECT_EQ(tax.WeeklyLiability[TaxAccumulatorRecord::Week(1, 3)], 0);
+}
+
+// The demo's year to date is what payrun writes. The demo paid up to its
+// last earlier pay date but one, with the last one's pay input waiting, is
+// run through payrun (keys y and P, the net-pay list's run date the day
+// before the pay date, as the demo dates it); then every company file is
+// byte for byte that of the demo paid through the last earlier pay date.
+TEST(DemoHistory, IsWhatPayrunWritesForTheSamePayDates) {
+  const std::vector<std::string> dates = paydata::DemoEarlierPayDates();
+  ASSERT_GE(dates.size(), 2u);
+  const std::string& last = dates.back();
+  ScratchDir dir;
+  const paydata::DemoCompany before =
+      paydata::MakeDemoCompany(dir.prefix(), dir.prefix(), dates[dates.size() - 2]);
+  ASSERT_EQ(before.common.PayDate, last);
+  for (const auto& [name, bytes] : before.files) testing::WriteBytes(dir.file(name), bytes);
+  CommonBlock block = before.common;
+  block.ChequeNumber = ZeroPad(static_cast<long>(ReadNumber(block.ChequeNumber)) + 1, 5);
+  const std::string handover = dir.file("HANDOVER.TXT");
+  WriteHandOver(handover, block);
+
+  class NoMenu : public ProgramStarter {
+   public:
+    int Exec(const std::string&, const std::vector<std::string>&) override { return 0; }
+  } menu;
+  MemoryScreen screen;
+  ScriptedKeyboard keys("yP");
+  FixedClock clock(DateText(*DayNumber(last) - 1, '-'));
+  MemoryPrinterOpener printers;
+  std::ostringstream err;
+  StandardLaterPages pages;
+  testing::WriteBytes(MenuProgramPath(block), "menu");
+  RunPlatform platform{screen, keys, clock, printers, menu, err, handover};
+  std::optional<CommonBlock> read = ReadRunBlock(handover, err);  // as payrun's main
+  ASSERT_TRUE(read) << err.str();
+  ASSERT_EQ(RunPayrollProgram(std::move(*read), handover, platform, pages), kExitOk) << err.str();
+  ASSERT_NE(printers.Output(block.ChequePrinterDevice).find("CHECK NUMBER"), std::string::npos);
+
+  auto run = testing::Snapshot(dir.dir());
+  run.erase("HANDOVER.TXT");
+  run.erase(std::filesystem::path(MenuProgramPath(block)).filename().string());
+  const paydata::DemoCompany after =
+      paydata::MakeDemoCompany(dir.prefix(), dir.prefix(), last, /*waiting=*/false);
+  const std::map<std::string, std::string> paid(after.files.begin(), after.files.end());
+  EXPECT_EQ(run.size(), paid.size());
+  for (const auto& [name, bytes] : paid) {
+    ASSERT_TRUE(run.contains(name)) << name;
+    EXPECT_TRUE(run.at(name) == bytes) << name << " differs";
+  }
 }
 
 TEST_F(DemoCompany, RefusesToOverwriteACompanyUnlessForced) {

@@ -1,0 +1,76 @@
+#include "frame/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace payroll {
+
+std::string DirectoryOf(const std::string& name) {
+  const auto slash = name.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
+}
+
+namespace {
+
+// Writes all of bytes, retrying short writes and interruptions; 0 or the
+// errno.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::string_view contents) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return ReplaceFailure{ReplaceStep::kCreate, errno};
+  const auto give_up = [&](ReplaceStep step, int e) {
+    ::unlink(temp.c_str());
+    return ReplaceFailure{step, e};
+  };
+
+  struct stat st {};
+  mode_t mode;
+  if (::stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::optional<ReplaceFailure> failed;
+  if (::fchmod(fd, mode) != 0) {
+    failed = ReplaceFailure{ReplaceStep::kPermissions, errno};
+  } else if (const int e = WriteAll(fd, contents); e != 0) {
+    failed = ReplaceFailure{ReplaceStep::kWrite, e};
+  } else if (::fsync(fd) != 0) {
+    failed = ReplaceFailure{ReplaceStep::kFlush, errno};
+  }
+  if (::close(fd) != 0 && !failed) failed = ReplaceFailure{ReplaceStep::kClose, errno};
+  if (failed) return give_up(failed->step, failed->error);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return give_up(ReplaceStep::kRename, errno);
+
+  // Make the rename itself durable.
+  const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return std::nullopt;
+}
+
+}  // namespace payroll

@@ -1,0 +1,37 @@
+// Replacing a whole file so that a crash at any moment leaves either the
+// old file whole or the new one whole: the contents go to a temporary file
+// beside it (the name followed by a dot and six characters), which is
+// synced and then renamed over the file; the rename is synced too. The file
+// keeps its permission bits (a new one gets those the umask leaves).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace payroll {
+
+// The step of a replace that failed.
+enum class ReplaceStep {
+  kCreate,       // the temporary file could not be made
+  kPermissions,  // its permission bits could not be set
+  kWrite,
+  kFlush,        // syncing it to the disk
+  kClose,
+  kRename,       // putting it in the place of the file
+};
+
+struct ReplaceFailure {
+  ReplaceStep step = ReplaceStep::kCreate;
+  int error = 0;  // the errno of the failed call
+};
+
+// The folder of a file name: what stands before its last "/", "/" for a
+// file in the root, "." for a name without a folder.
+std::string DirectoryOf(const std::string& name);
+
+// Replaces `path` by `contents`; what failed, or nothing. After a failure
+// the old file is untouched and the temporary file is gone.
+std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::string_view contents);
+
+}  // namespace payroll
