@@ -77,7 +77,8 @@ Period WorkOutPeriod(const CommonBlock& common, const CompanyFiles& files, const
   // The net-pay list: every register entry, then the three dates.
   NetPayList net_pay;
   for (const EntryPay& e : plan.entries)
-    if (Paid(e)) net_pay.Add(e.pay.employee.EmployeeNumber, e.pay.result.net_pay, PassDigit(e.pass));
+    if (Paid(e))
+      net_pay.Add(e.pay.employee.EmployeeNumber, e.pay.result.net_pay, PassDigit(e.pass));
   part([&] { net_pay.AddDates(today, common.PayDate, common.PeriodEndingDate); });
   p.net_pay_list = net_pay.contents();
   return p;

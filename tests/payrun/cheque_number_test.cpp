@@ -120,7 +120,8 @@ TEST(ChequeNumbers, AfterARunStoppedHalfwayNoNumberIsPutOnTwoForms) {
     // (A form stopped before its number line shows no number.)
     const std::vector<long> first = FormNumbers(stopped_printers.Output("CHEQUE"), 1001);
     used.insert(used.end(), first.begin(), first.end());
-    EXPECT_EQ(ReadBytes(LastChequeFileName(company.files())), std::string(path.last_on_form) + "\n");
+    EXPECT_EQ(ReadBytes(LastChequeFileName(company.files())),
+              std::string(path.last_on_form) + "\n");
     // Nothing was stored; a cheque history record is written whole or not
     // at all.
     EXPECT_TRUE(company.files().Exists(CompanyFile::kPayroll));

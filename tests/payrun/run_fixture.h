@@ -127,7 +127,8 @@ class Company {
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> m;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      m[e.path().filename().string()] = e.is_directory() ? "<folder>" : ReadBytes(e.path().string());
+      m[e.path().filename().string()] =
+          e.is_directory() ? "<folder>" : ReadBytes(e.path().string());
     return m;
   }
 
