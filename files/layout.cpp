@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -35,17 +36,6 @@ std::size_t ElementOffset(const FieldSpec& f, std::string_view record, int eleme
 
 }  // namespace
 
-std::string_view EncodingName(Encoding e) {
-  switch (e) {
-    case Encoding::kText: return "text";
-    case Encoding::kWholeNumber: return "whole";
-    case Encoding::kNumber: return "number";
-    case Encoding::kSingle: return "single";
-    case Encoding::kInt16: return "int16";
-  }
-  return "?";
-}
-
 const Layout& LayoutOf(RecordKind kind) {
   switch (kind) {
     case RecordKind::kControl: return detail::ControlLayout();
@@ -62,19 +52,6 @@ const Layout& LayoutOf(RecordKind kind) {
   throw std::invalid_argument("unknown record kind");
 }
 
-const std::vector<const Layout*>& AllLayouts() {
-  static const std::vector<const Layout*> all = [] {
-    std::vector<const Layout*> v;
-    for (RecordKind k : {RecordKind::kControl, RecordKind::kEmployee, RecordKind::kYtd,
-                         RecordKind::kPayInput, RecordKind::kTaxAccumulator, RecordKind::kCheque,
-                         RecordKind::kNetPay, RecordKind::kNetPayDate, RecordKind::kDepartment,
-                         RecordKind::kDepartmentHeader})
-      v.push_back(&LayoutOf(k));
-    return v;
-  }();
-  return all;
-}
-
 const FieldSpec* FindField(const Layout& layout, std::string_view name) {
   for (const auto& f : layout.fields)
     if (f.name == name) return &f;
@@ -88,14 +65,6 @@ std::string ElementName(const FieldSpec& f, int element) {
     return n + "[" + std::to_string(element / f.columns + 1) + "," +
            std::to_string(element % f.columns + 1) + "]";
   return n + "[" + std::to_string(element + 1) + "]";
-}
-
-std::optional<std::pair<const FieldSpec*, int>> FindElement(const Layout& layout,
-                                                            std::string_view element_name) {
-  for (const auto& f : layout.fields)
-    for (int i = 0; i < f.count; ++i)
-      if (ElementName(f, i) == element_name) return std::make_pair(&f, i);
-  return std::nullopt;
 }
 
 std::string ShowField(const FieldSpec& f, std::string_view record, int element) {

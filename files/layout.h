@@ -8,10 +8,8 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace payroll {
@@ -24,7 +22,6 @@ enum class Encoding {
   kInt16,        // 2-byte little-endian integer
 };
 
-std::string_view EncodingName(Encoding e);  // "text", "whole", "number", "single", "int16"
 
 // One field of a layout. A group (the quarter fields of a year-to-date
 // group, the weekly or monthly accumulators) is one field of `count`
@@ -65,7 +62,6 @@ struct Layout {
 };
 
 const Layout& LayoutOf(RecordKind kind);
-const std::vector<const Layout*>& AllLayouts();
 
 // The field named name ("GrossQ", "EmployeeNumber"), or nullptr.
 const FieldSpec* FindField(const Layout& layout, std::string_view name);
@@ -73,9 +69,6 @@ const FieldSpec* FindField(const Layout& layout, std::string_view name);
 // Element names: "GrossYtd" for a single field, "GrossQ[2]" for element 1 of
 // a group, "WeeklyLiability[13,4]" for week 13, quarter 4 of a table.
 std::string ElementName(const FieldSpec& field, int element);
-// The field and element an element name refers to.
-std::optional<std::pair<const FieldSpec*, int>> FindElement(const Layout& layout,
-                                                            std::string_view element_name);
 
 // One element of a field in the bytes of a whole record. Text and text
 // numbers show as their stored characters, singles as the shortest decimal

@@ -59,24 +59,15 @@ int ErrorNumberFor(int errnum, IoKind kind) {
 }
 
 void ErrorTrap::Report(int number, std::string_view why) {
-  if (number == 0) return;
-  const std::string reason(why);  // why may be a view of last_message_
-  last_error_ = number;
-  last_message_ = reason;
-  if (IsSilent(number)) return;
+  if (number == 0 || IsSilent(number)) return;
   if (IsPrinterFault(number)) {
-    PrinterPrompt(number);
+    PrinterPrompt(number, why);
     return;
   }
-  Fatal(number, reason);
+  Fatal(number, why);
 }
 
-void ErrorTrap::Report(const PayrollError& e) {
-  Report(e.code() == 0 ? err::kInternal : e.code(), e.what());
-}
-
-void ErrorTrap::PrinterPrompt(int number) {
-  ++printer_prompts_;
+void ErrorTrap::PrinterPrompt(int number, std::string_view why) {
   // Put back afterwards where the program was writing, and how.
   const int row = screen_.row();
   const int column = screen_.column();
@@ -93,8 +84,8 @@ void ErrorTrap::PrinterPrompt(int number) {
   ShowCentred(screen_, 4, std::string(78, ' '));
   ShowCentred(screen_, 5, std::string(78, ' '));
   if (key == keys::kEscape) {
-    const std::string why = last_message_.empty() ? "the printer is off line" : last_message_;
-    Fatal(number, why + "; stopped with Esc at the off-line prompt");
+    Fatal(number, std::string(why.empty() ? "the printer is off line" : why) +
+                      "; stopped with Esc at the off-line prompt");
   }
 
   screen_.SetColor(fg, bg);
@@ -122,9 +113,7 @@ void ErrorTrap::ShowReason(std::string_view why) {
 }
 
 void ErrorTrap::Fatal(int number, std::string_view why) {
-  const std::string reason(why);  // why may be a view of last_message_
-  last_error_ = number;
-  last_message_ = reason;
+  std::string reason(why);
   ShowCentred(screen_, 2,
               "*** FATAL ERROR " + std::to_string(number) + " OCCURRED - CALL SUPPORT ***");
   ShowReason(reason);
@@ -133,17 +122,7 @@ void ErrorTrap::Fatal(int number, std::string_view why) {
   } catch (const EndOfInput&) {
     // The message is shown; the stop is the same without the key.
   }
-  throw FatalStop(number);
-}
-
-bool ErrorTrap::Try(const std::function<void()>& op) {
-  try {
-    op();
-    return true;
-  } catch (const PayrollError& e) {
-    Report(e);
-    return false;
-  }
+  throw FatalStop(number, std::move(reason));
 }
 
 int RunProgram(std::string_view program, ErrorTrap& trap, std::ostream& err,
@@ -161,7 +140,7 @@ int RunProgram(std::string_view program, ErrorTrap& trap, std::ostream& err,
     return body();
   } catch (const FatalStop& stop) {
     err << program << ": stopped by fatal error " << stop.number();
-    if (!trap.last_message().empty()) err << " (" << trap.last_message() << ")";
+    if (!stop.reason().empty()) err << " (" << stop.reason() << ")";
     err << "\n";
     return kExitFatal;
   } catch (const EndOfInput& e) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frame/colors.h"
 
@@ -74,15 +75,19 @@ enum class IoKind { kRead, kWrite, kPrinter };
 int ErrorNumberFor(int errnum, IoKind kind);
 
 // A fatal error stopped the run: thrown by the trap once the operator has
-// seen the message, caught only in main. Deliberately not a std::exception,
-// so that no handler for library errors stops it on its way out.
+// seen the message, caught only in main, which logs its number and reason.
+// Deliberately not a std::exception, so that no handler for library errors
+// stops it on its way out.
 class FatalStop {
  public:
-  explicit FatalStop(int number) : number_(number) {}
+  FatalStop(int number, std::string reason) : number_(number), reason_(std::move(reason)) {}
   int number() const { return number_; }
+  // Why, as reported with the error; empty when it came without a reason.
+  const std::string& reason() const { return reason_; }
 
  private:
   int number_;
+  std::string reason_;
 };
 
 class Screen;
@@ -90,18 +95,18 @@ class Keyboard;
 
 // The error handling in force for a whole program run.
 //
-//  - 53 and 70 are recorded as the last error, nothing is shown; the caller
-//    tests last_error() (file existence tests, deleting files that may be
-//    missing).
+//  - 53 and 70 show nothing and return: the code that met them acts on them
+//    (a printer channel whose opening was refused stays closed, and output
+//    to it then stops the program with 52).
 //  - 24, 25, 27 and 57 show "Printer is off-line, please correct and press
 //    any key to continue." centred on row 4 in blinking highlight colour,
 //    and under it (kPrinterStopHint) that Esc stops the program; beep, wait
 //    for a key, blank rows 4 and 5. Esc ends the program there with the
 //    fatal stop of the printer's error number (a printer that never comes
 //    back must not hold the operator for ever); any other key returns: the
-//    output that failed is lost unless the caller repeats it after testing
-//    last_error(). The cursor, colour and cursor visibility the program had
-//    are put back.
+//    output that failed is lost, and the printer call that met the fault
+//    says so to its caller, which repeats it where it must (printer.h). The
+//    cursor, colour and cursor visibility the program had are put back.
 //  - every other number shows "*** FATAL ERROR n OCCURRED - CALL SUPPORT ***"
 //    centred on row 2 and, centred on the rows under it, why (when the
 //    error came with a reason); waits for a key and throws FatalStop: the
@@ -111,24 +116,11 @@ class ErrorTrap {
   ErrorTrap(Screen& screen, Keyboard& keys, const Colors& colors)
       : screen_(screen), keys_(keys), colors_(colors) {}
 
-  int last_error() const { return last_error_; }
-  void ResetLastError() { last_error_ = 0; }
-  // Why the last error happened, as reported with it (empty when it came
-  // without a reason), for the log of a fatal stop.
-  const std::string& last_message() const { return last_message_; }
-  // How many times the off-line prompt has been shown in this run.
-  int printer_prompts() const { return printer_prompts_; }
-
   // Handles error `number` as above; `why` says what failed. Returns for
   // the silent and the printer numbers (unless Esc is pressed at the
   // prompt), throws FatalStop for any other. 0 is no error and is ignored.
   void Report(int number, std::string_view why = {});
-  void Report(const PayrollError& e);
   [[noreturn]] void Fatal(int number, std::string_view why = {});
-
-  // Runs op; a PayrollError it throws is reported. True when op finished
-  // without one, false when a silent or printer error ended it.
-  bool Try(const std::function<void()>& op);
 
   static bool IsSilent(int number) {
     return number == err::kFileNotFound || number == err::kPermissionDenied;
@@ -139,15 +131,12 @@ class ErrorTrap {
   }
 
  private:
-  void PrinterPrompt(int number);
+  void PrinterPrompt(int number, std::string_view why);
   void ShowReason(std::string_view why);
 
   Screen& screen_;
   Keyboard& keys_;
   Colors colors_;
-  int last_error_ = 0;
-  int printer_prompts_ = 0;
-  std::string last_message_;
 };
 
 // The line under the off-line prompt.

@@ -271,30 +271,34 @@ void Printer::Close() {
   offline_ = false;
 }
 
-void Printer::Send(std::string_view bytes) {
+bool Printer::Send(std::string_view bytes) {
   if (!device_) {
     if (!offline_) {
       // Output to a channel that was never opened, or whose opening failed.
-      trap_.Report(err::kBadFileNumber, "output to " + Named() + ", which is not open");
-      return;
+      trap_.Fatal(err::kBadFileNumber, "output to " + Named() + ", which is not open");
     }
     int e = 0;
     device_ = opener_.Open(target_, e);
     if (!device_) {
       if (e == 0) e = err::kInternal;
-      offline_ = ErrorTrap::IsPrinterFault(e);
+      // Still off line: the prompt again. A port that now refuses us stops
+      // the program with its own error.
+      if (!ErrorTrap::IsPrinterFault(e)) trap_.Fatal(e, Named() + " cannot be opened");
       trap_.Report(e, Named() + " cannot be opened");
-      return;
+      return false;
     }
     offline_ = false;
   }
-  if (const int e = device_->Write(bytes); e != 0)
+  if (const int e = device_->Write(bytes); e != 0) {
     trap_.Report(ErrorNumberFor(e, IoKind::kPrinter), Named() + " takes no output: " + std::strerror(e));
+    return false;
+  }
+  return true;
 }
 
-void Printer::Print(std::string_view text) { Send(text); }
+bool Printer::Print(std::string_view text) { return Send(text); }
 
-void Printer::PrintLine(std::string_view text) {
+bool Printer::PrintLine(std::string_view text) {
   bool control_only = true;
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 32) {
@@ -305,32 +309,25 @@ void Printer::PrintLine(std::string_view text) {
   std::string line = control_only ? std::string() : margin_;
   line += text;
   line += "\r\n";
-  Send(line);
+  return Send(line);
 }
 
-void Printer::PrintLineNoMargin(std::string_view text) {
+bool Printer::PrintLineNoMargin(std::string_view text) {
   std::string line(text);
   line += "\r\n";
-  Send(line);
+  return Send(line);
 }
 
-void Printer::FormFeed() { Send("\f"); }
+bool Printer::FormFeed() { return Send("\f"); }
 
 void Printer::Probe() {
-  do {
-    trap_.ResetLastError();
-    Print(std::string_view("\0\0", 2));
-  } while (trap_.last_error() != 0);
+  while (!Print(std::string_view("\0\0", 2))) {
+  }
 }
 
 int CentredBlanks(std::size_t length) {
   if (length >= 134) return 0;
   return 67 - static_cast<int>((length + 1) / 2);
-}
-
-void PrintCentred(Printer& printer, std::string_view text) {
-  printer.PrintLine(std::string(static_cast<std::size_t>(CentredBlanks(text.size())), ' ') +
-                    std::string(text));
 }
 
 }  // namespace payroll

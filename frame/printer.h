@@ -16,8 +16,10 @@
 // columns; no report line is that long, so none is inserted.
 //
 // Every write goes straight to the device and is checked; a failure goes to
-// the error trap, which shows the off-line prompt (the line is lost). A line
-// ends with CR LF; a form feed is character 12 with no line end.
+// the error trap, which shows the off-line prompt, and the write tells its
+// caller that the output did not go out (it is lost unless the caller sends
+// it again). A line ends with CR LF; a form feed is character 12 with no
+// line end.
 #pragma once
 
 #include <sys/types.h>
@@ -102,21 +104,26 @@ class Printer {
   const std::string& margin() const { return margin_; }
   const PrinterTarget& target() const { return target_; }
 
+  // Each output returns whether it went out. When it did not, the printer
+  // was off line: the operator has seen the off-line prompt and pressed a
+  // key, and the output is lost; a caller that must have it whole sends it
+  // again. Every other failure stops the program through the trap.
+  //
   // Text with no line end (pitch strings, the probe's two 0 characters).
-  void Print(std::string_view text);
+  bool Print(std::string_view text);
   // The margin, the text and CR LF. A line that is empty or holds only
   // control characters (bytes below 32) gets no margin.
-  void PrintLine(std::string_view text = {});
+  bool PrintLine(std::string_view text = {});
   // The text and CR LF, never a margin.
-  void PrintLineNoMargin(std::string_view text = {});
+  bool PrintLineNoMargin(std::string_view text = {});
   // Character 12, no line end.
-  void FormFeed();
-  // Repeats { reset the last error; send two characters 0 } until the
-  // printer takes them: printing starts only when the printer accepts output.
+  bool FormFeed();
+  // Sends two characters 0 until the printer takes them: printing starts
+  // only when the printer accepts output.
   void Probe();
 
  private:
-  void Send(std::string_view bytes);
+  bool Send(std::string_view bytes);
   std::string Named() const;  // for messages: the printer "REPORT.TXT"
 
   PrinterOpener& opener_;
@@ -127,10 +134,9 @@ class Printer {
   bool offline_ = false;  // opened, but the port did not answer yet
 };
 
-// One report line centred on the 132-column page: the margin, then
-// 67 - length/2 blanks (a half goes to the left, as on the screen), the
-// text and CR LF.
-void PrintCentred(Printer& printer, std::string_view text);
+// The blanks before a report line centred on the 132-column page:
+// 67 - length/2 (a half goes to the left, as on the screen), none for a
+// line of 134 characters or more.
 int CentredBlanks(std::size_t length);
 
 }  // namespace payroll

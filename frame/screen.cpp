@@ -121,6 +121,13 @@ void ShowCentred(Screen& screen, int row, std::string_view text) {
   screen.Print(text);
 }
 
+void ShowTitleBox(Screen& screen, std::string_view title) {
+  const std::string rule(title.size(), '\xC4');  // ─
+  ShowCentred(screen, 1, "\xDA" + rule + "\xBF");  // ┌ ┐
+  ShowCentred(screen, 2, "\xB3" + std::string(title) + "\xB3");  // │ │
+  ShowCentred(screen, 3, "\xC0" + rule + "\xD9");  // └ ┘
+}
+
 // -------------------------------------------------------------- terminal
 
 namespace {

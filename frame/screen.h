@@ -77,6 +77,11 @@ void UseSelection(Screen& screen, const Colors& colors);
 void ShowCentred(Screen& screen, int row, std::string_view text);
 int CentredColumn(std::size_t length);
 
+// A title in a single-line box (code page 437 box characters), centred on
+// rows 1 to 3 in the colour in force: "┌───┐", "│" title "│", "└───┘", the
+// box two columns wider than the title.
+void ShowTitleBox(Screen& screen, std::string_view title);
+
 // The screen on a terminal (standard output unless told otherwise) through
 // ANSI/VT sequences: colours, cursor placement and visibility, scrolling
 // within rows 1 to 25, and code page 437 shown as UTF-8 so that box and block

@@ -142,18 +142,22 @@ std::string QuoteExcerpt(std::string_view text, std::size_t most) {
   return q;
 }
 
-std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
+std::vector<std::string> WrapText(std::string_view text, std::size_t width,
+                                  std::string_view indent) {
   std::vector<std::string> lines;
-  if (width == 0) return lines;
+  if (width <= indent.size()) return lines;
+  std::string_view lead;  // none on the first line
   while (!text.empty()) {
+    const std::size_t room = width - lead.size();
     std::size_t cut = text.size();
-    if (cut > width) {
-      cut = text.rfind(' ', width);
-      if (cut == std::string_view::npos || cut == 0) cut = width;
+    if (cut > room) {
+      cut = text.rfind(' ', room);
+      if (cut == std::string_view::npos || cut == 0) cut = room;
     }
-    lines.emplace_back(text.substr(0, cut));
+    lines.push_back(std::string(lead) + std::string(text.substr(0, cut)));
     text.remove_prefix(cut);
-    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    lead = indent;
   }
   return lines;
 }

@@ -41,7 +41,9 @@ inline std::string QuoteText(std::string_view text) {
 }
 
 // The text in lines of at most `width` characters, broken at blanks (the
-// blank at a break is dropped); a word longer than a line is cut.
-std::vector<std::string> WrapText(std::string_view text, std::size_t width);
+// blanks at a break are dropped); a word longer than a line is cut. Every
+// line after the first starts with `indent`, which counts in its width.
+std::vector<std::string> WrapText(std::string_view text, std::size_t width,
+                                  std::string_view indent = {});
 
 }  // namespace payroll

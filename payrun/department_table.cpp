@@ -252,16 +252,14 @@ std::string UpdatedDepartmentHistory(std::string_view stored, const DepartmentTa
   return out;
 }
 
-void UpdateDepartmentHistory(const CompanyFiles& files, const DepartmentTable& table) {
-  const std::string name = files.FileName(CompanyFile::kDepartment);
+std::string UpdatedDepartmentHistory(const CompanyFiles& files, const DepartmentTable& table) {
   std::string current;
   if (files.Exists(CompanyFile::kDepartment)) {
-    RecordFile f = files.Open(CompanyFile::kDepartment, RecordFile::Access::kReadOnly);
+    const RecordFile f = files.Open(CompanyFile::kDepartment, RecordFile::Access::kReadOnly);
     const long records = f.Records();
     for (long r = 1; r <= records; ++r) current += f.Read(r);
-    f.Close();
   }
-  ReplaceFile(name, UpdatedDepartmentHistory(current, table, name));
+  return UpdatedDepartmentHistory(current, table, files.FileName(CompanyFile::kDepartment));
 }
 
 }  // namespace payroll

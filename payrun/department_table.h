@@ -16,8 +16,9 @@
 //      when the table is not loaded yet), and Add for every register entry
 //      (contractors too).
 //   3. Register() for the departmental register, when size() > 0.
-//   4. UpdateDepartmentHistory only after the commit of a confirmed run: a
-//      run refused at the confirmation leaves the history as it was.
+//   4. UpdatedDepartmentHistory, which the commit of a confirmed run
+//      stores: a run refused at the confirmation leaves the history as it
+//      was.
 //
 // At most 99 codes fit in a tax year (the table has 100 slots and the first
 // free one ends the list). A 100th code is refused with a PayrollError
@@ -145,8 +146,8 @@ DepartmentTable LoadDepartmentTable(const CompanyFiles& files, bool new_tax_year
 std::string UpdatedDepartmentHistory(std::string_view current, const DepartmentTable& table,
                                      std::string_view file_name);
 
-// Writes UpdatedDepartmentHistory to the company's .DPT file in one step: a
-// failure at any point leaves the old history whole (ReplaceFile).
-void UpdateDepartmentHistory(const CompanyFiles& files, const DepartmentTable& table);
+// The same over the company's .DPT file as it stands (no history when it is
+// missing); writes nothing.
+std::string UpdatedDepartmentHistory(const CompanyFiles& files, const DepartmentTable& table);
 
 }  // namespace payroll

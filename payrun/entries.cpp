@@ -37,13 +37,13 @@ int QuarterOf(std::string_view pay_date) {
   return q;
 }
 
-double SortKey(const PayInputRecord& entry, int pass) {
+double SortKey(const PayInputRecord& entry, Pass pass) {
   const double number = ReadNumber(entry.EmployeeNumber);
-  if (pass == kPrepayPass) return number;
+  if (pass == Pass::kPrepay) return number;
   return number * 100000 + std::fabs(ReadNumber(entry[SortNumber]));
 }
 
-std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, int pass) {
+std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass) {
   const std::size_t n = entries.size();
   std::vector<long> order(n);
   std::vector<double> keys(n);
@@ -60,14 +60,6 @@ std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, int pass
     }
   }
   return order;
-}
-
-long EmployeeIndex::Find(std::string_view employee_number) const {
-  const double wanted = ReadNumber(employee_number);
-  for (std::size_t n = 0; n < numbers_.size(); ++n)
-    if (IsEmployeeNumberText(numbers_[n]) && ReadNumber(numbers_[n]) == wanted)
-      return static_cast<long>(n + 1);
-  return 0;
 }
 
 std::vector<long> EmployeeIndex::FindAll(std::string_view employee_number) const {
@@ -87,7 +79,7 @@ long PassInput::VoidEntries() const {
 }
 
 std::string EntryName(const PassInput& input, long record_number) {
-  return std::string(input.pass == kPrepayPass ? "pre-paid file \"" : "payroll file \"") +
+  return std::string(input.pass == Pass::kPrepay ? "pre-paid file \"" : "payroll file \"") +
          input.file_name + "\", record " + std::to_string(record_number);
 }
 
@@ -149,7 +141,7 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, Ent
     e.has_pay = true;
     e.ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
     e.stored_after = stored;
-    if (input.pass == kPayrollPass) {
+    if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
       if (e.pay.result.master_changed)
         e.stored_after = UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common);
@@ -239,7 +231,7 @@ RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems) {
   return c;
 }
 
-PassInput ReadPassInput(const CompanyFiles& files, int pass, long count) {
+PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count) {
   PassInput in;
   in.pass = pass;
   in.file_name = files.FileName(InputFileOf(pass));
@@ -326,8 +318,8 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   }
   const EmployeeIndex index(start.EmployeeNumbers());
   MemoryStore store(std::move(start.employees), std::move(ytd));
-  for (int pass : kPassOrder) {
-    const bool payroll = pass == kPayrollPass;
+  for (Pass pass : kPasses) {
+    const bool payroll = pass == Pass::kPayroll;
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
     const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
     plan.inputs.push_back(ReadPassInput(files, pass, entries));
@@ -378,6 +370,23 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
                                 "): start the run with the next number");
   }
   return plan;
+}
+
+void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
+                 const RunPlan& plan, int quarter, const EntryWalk& walk) {
+  std::size_t k = 0;  // the entry's place in register order
+  for (Pass pass : kPasses) {
+    const PassInput& input = plan.input(pass);
+    walk.start_pass(pass);
+    for (long record : input.order) {
+      const EntryPay e = ComputeEntry(common, index, store, input, record, quarter);
+      walk.entry(e, k++);
+      if (pass == Pass::kPayroll && e.pay.result.master_changed)
+        store.WriteEmployee(e.employee_record, e.stored_after);
+      store.WriteYtd(e.employee_record, e.ytd_after);
+    }
+    walk.end_pass(pass);
+  }
 }
 
 bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems) {

@@ -25,19 +25,11 @@
 #include "frame/errors.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
 #include "frame/rules89.h"
 
 namespace payroll {
-
-// The two passes over the pay input, each visiting the pre-paid file first.
-inline constexpr int kPrepayPass = 2;   // .PRE
-inline constexpr int kPayrollPass = 1;  // .PAY
-inline constexpr int kPassOrder[2] = {kPrepayPass, kPayrollPass};
-
-inline CompanyFile InputFileOf(int pass) {
-  return pass == kPrepayPass ? CompanyFile::kPrepaid : CompanyFile::kPayroll;
-}
 
 // What stops a run, one text each, naming file, record and employee number
 // where there is one.
@@ -64,11 +56,11 @@ int QuarterOf(std::string_view pay_date);
 // The sort key of one entry: in the payroll pass the numeric employee number
 // times 100000 plus the absolute SortNumber, in the pre-paid pass the
 // numeric employee number.
-double SortKey(const PayInputRecord& entry, int pass);
+double SortKey(const PayInputRecord& entry, Pass pass);
 
 // Positions 1..n (as record numbers) in processing order. Exchange sort,
 // ascending; equal keys are never exchanged, so they keep their file order.
-std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, int pass);
+std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass);
 
 // The employee numbers of records 1 to employee count, as stored.
 class EmployeeIndex {
@@ -76,11 +68,9 @@ class EmployeeIndex {
   EmployeeIndex() = default;
   explicit EmployeeIndex(std::vector<std::string> numbers) : numbers_(std::move(numbers)) {}
 
-  // Record number (from 1) of the first employee whose number has the same
-  // numeric value, or 0. Employee records whose number is not numeric text
-  // are never matched.
-  long Find(std::string_view employee_number) const;
-  // Every record number holding that numeric value.
+  // Every record number (from 1) whose employee number has the same numeric
+  // value. Employee records whose number is not numeric text are never
+  // matched.
   std::vector<long> FindAll(std::string_view employee_number) const;
   long size() const { return static_cast<long>(numbers_.size()); }
 
@@ -90,7 +80,7 @@ class EmployeeIndex {
 
 // One pay input file as read for a pass.
 struct PassInput {
-  int pass = kPayrollPass;
+  Pass pass = Pass::kPayroll;
   std::string file_name;
   std::vector<PayInputRecord> records;  // records 1 to the count of the control record
   std::vector<long> order;              // record numbers in processing order
@@ -99,7 +89,7 @@ struct PassInput {
 
 // One entry's pay as a pass works it out.
 struct EntryPay {
-  int pass = kPayrollPass;
+  Pass pass = Pass::kPayroll;
   long record_number = 0;    // in its input file
   long employee_record = 0;  // record number of the employee; 0 when none
   LoadedEntry entry;
@@ -173,7 +163,7 @@ struct RunCounts {
 RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems);
 
 // Reads the entries of a pass (count records) and sorts them.
-PassInput ReadPassInput(const CompanyFiles& files, int pass, long count);
+PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count);
 
 // Records 1 to `count` of the employee master and of the year-to-date file
 // as a run starts from them after its file preparation: the year-to-date
@@ -207,7 +197,7 @@ struct RunPlan {
   // The dates are right and the employee files readable: every entry's pay
   // was worked out where the entry allows it.
   bool pay_worked_out = false;
-  std::vector<PassInput> inputs;  // pre-paid first, then payroll
+  std::vector<PassInput> inputs;  // pre-paid first, then payroll: as kPasses
   std::vector<EntryPay> entries;  // register order
   Problems run_problems;          // of the run as a whole
   // The last cheque number used: the higher of control record 4's and the
@@ -220,11 +210,30 @@ struct RunPlan {
   RunTotals opening;
   std::vector<long> zeroed_deductions;
 
+  const PassInput& input(Pass pass) const { return inputs.at(pass == Pass::kPrepay ? 0 : 1); }
   // Every problem: the entries' in register order, then the run's.
   Problems AllProblems() const;
   bool ok() const { return AllProblems().empty(); }
 };
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files);
+
+// What a walk over a plan's entries does (WalkEntries): at the start and the
+// end of each pass, and for each entry, given with its place in register
+// order.
+struct EntryWalk {
+  std::function<void(Pass)> start_pass = [](Pass) {};
+  std::function<void(const EntryPay&, std::size_t)> entry;
+  std::function<void(Pass)> end_pass = [](Pass) {};
+};
+
+// Both passes over the plan's entries as the passes after the check take
+// them, the pre-paid file first, each file in its order: every entry's pay
+// worked out again over `store` (ComputeEntry), handed to walk.entry, then
+// its records written to the store (in the payroll pass the employee record
+// when the pay changed it, always the year-to-date record), which the
+// entries after it read.
+void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
+                 const RunPlan& plan, int quarter, const EntryWalk& walk);
 
 // The files a run writes after its confirmation, checked before it prints
 // anything, so that no fault it could have seen stops it between its

@@ -39,41 +39,27 @@ RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files, std::stri
   return plan;
 }
 
-void StandardLaterPages::Check(RunState& state, RunIo& io, RunPlan& plan) {
-  CheckLaterPages(state.common, io.files, plan, io.clock.Today());
-}
-
-void StandardLaterPages::LoadDepartmentTable(RunState& state, RunIo& io) {
-  table_ = payroll::LoadDepartmentTable(io.files, state.new_tax_year);
-}
-
-void StandardLaterPages::AddToDepartmentTable(RunState&, RunIo&, std::string_view department,
-                                              const PayResult& pay) {
-  table_.Add(department, pay);
-}
-
 void StandardLaterPages::DepartmentalRegister(RunState& state, RunIo& io) {
-  if (table_.size() == 0) return;
-  PrintDepartmentalRegister(io.report, io.screen, state.colors, state.common, table_.Register());
+  const DepartmentTable& departments = state.period.departments;
+  if (departments.size() == 0) return;
+  PrintDepartmentalRegister(io.report, io.screen, state.colors, state.common,
+                            departments.Register());
 }
 
 void StandardLaterPages::TotalsAndDeposits(RunState& state, RunIo& io) {
-  employer_fica_ = EmployerFica(state.totals);
-  const DepositUpdate update = UpdateTaxAccumulator(
-      state.tax, DepositFiguresOf(state.common, state.totals, employer_fica_, state.quarter));
+  const Period& p = state.period;
   TotalsPageCounts counts;
   counts.employee_count = state.counts.employee_count;
   counts.inactive_count = state.inactive_count;
   counts.prepaid_count = state.counts.prepaid_count;
   counts.payroll_count = state.counts.payroll_count;
-  PrintTotalsPage(io.report, state.common, state.totals, counts, employer_fica_, io.clock.Today(),
-                  [&] { PrintDepositSections(io.report, update, state.common); });
-  PrintDepositInstructionPage(io.report, update, state.common);
+  PrintTotalsPage(io.report, state.common, p.totals, counts, p.employer_fica, io.clock.Today(),
+                  [&] { PrintDepositSections(io.report, p.deposits, state.common); });
+  PrintDepositInstructionPage(io.report, p.deposits, state.common);
 }
 
 void StandardLaterPages::Ledger(RunState& state, RunIo& io) {
-  PrintLedgerStep(io.report, state.common,
-                  LedgerAmountsOf(state.common, state.totals, employer_fica_));
+  PrintLedgerStep(io.report, state.common, state.period.ledger);
 }
 
 }  // namespace payroll

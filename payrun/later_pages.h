@@ -1,9 +1,10 @@
 // The pages of a payroll run after the earnings register as the program
-// prints them: the department table with its departmental register and
-// history, and the totals page.
+// prints them: the departmental register and the department history, the
+// totals page with the deposit requirements, and the ledger summary.
 #pragma once
 
-#include "payrun/department_table.h"
+#include <string_view>
+
 #include "payrun/run.h"
 
 namespace payroll {
@@ -22,19 +23,9 @@ RunPlan CheckRun(const CommonBlock& common, const CompanyFiles& files, std::stri
 
 class StandardLaterPages : public LaterPages {
  public:
-  void Check(RunState& state, RunIo& io, RunPlan& plan) override;
-  void LoadDepartmentTable(RunState& state, RunIo& io) override;
-  void AddToDepartmentTable(RunState& state, RunIo& io, std::string_view department,
-                            const PayResult& pay) override;
   void DepartmentalRegister(RunState& state, RunIo& io) override;
   void TotalsAndDeposits(RunState& state, RunIo& io) override;
   void Ledger(RunState& state, RunIo& io) override;
-
-  const DepartmentTable& table() const { return table_; }
-
- private:
-  DepartmentTable table_;
-  double employer_fica_ = 0;
 };
 
 }  // namespace payroll

@@ -23,16 +23,6 @@ namespace {
 
 bool Paid(const EntryPay& e) { return e.has_pay && e.problems.empty(); }
 
-// Every record of a company file, as one text; empty when it is missing.
-std::string WholeFile(const CompanyFiles& files, CompanyFile f) {
-  std::string bytes;
-  if (!files.Exists(f)) return bytes;
-  const RecordFile file = files.Open(f, RecordFile::Access::kReadOnly);
-  const long records = file.Records();
-  for (long r = 1; r <= records; ++r) bytes += file.Read(r);
-  return bytes;
-}
-
 }  // namespace
 
 Period WorkOutPeriod(const CommonBlock& common, const CompanyFiles& files, const RunPlan& plan,
@@ -78,9 +68,7 @@ Period WorkOutPeriod(const CommonBlock& common, const CompanyFiles& files, const
     p.departments = LoadDepartmentTable(files, plan.new_tax_year);
     for (const EntryPay& e : plan.entries)
       if (Paid(e)) p.departments.Add(e.pay.employee.Department, e.pay.result);
-    p.department_history =
-        UpdatedDepartmentHistory(WholeFile(files, CompanyFile::kDepartment), p.departments,
-                                 files.FileName(CompanyFile::kDepartment));
+    p.department_history = UpdatedDepartmentHistory(files, p.departments);
   });
 
   p.ledger = LedgerAmountsOf(common, p.totals, p.employer_fica);
@@ -89,7 +77,8 @@ Period WorkOutPeriod(const CommonBlock& common, const CompanyFiles& files, const
   // The net-pay list: every register entry, then the three dates.
   NetPayList net_pay;
   for (const EntryPay& e : plan.entries)
-    if (Paid(e)) net_pay.Add(e.pay.employee.EmployeeNumber, e.pay.result.net_pay, e.pass);
+    if (Paid(e))
+      net_pay.Add(e.pay.employee.EmployeeNumber, e.pay.result.net_pay, PassDigit(e.pass));
   part([&] { net_pay.AddDates(today, common.PayDate, common.PeriodEndingDate); });
   p.net_pay_list = net_pay.contents();
   return p;
@@ -138,22 +127,16 @@ std::string PayPeriod(const CommonBlock& common, const CompanyFiles& files,
   std::string cheque_number = ChequeNumberBeforeRun(common, plan);
   long voucher = static_cast<long>(plan.counts.voucher_number);
   bool cheques = false;
-  for (const PassInput& input : plan.inputs) {
-    for (long record : input.order) {
-      const EntryPay e = ComputeEntry(common, index, store, input, record, period.quarter);
-      if (!e.problems.empty())
-        throw PayrollError(err::kBadFileData, e.problems.front());
-      if (input.pass == kPayrollPass) {
-        cheque_number = NextChequeNumber(cheque_number);
-        const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-        StoreChequeRecord(files, ++voucher,
-                          Encode(MakeChequeRecord(common, cheque, cheque_number)));
-        cheques = true;
-        if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
-      }
-      store.WriteYtd(e.employee_record, e.ytd_after);
-    }
-  }
+  EntryWalk cheque_pass;
+  cheque_pass.entry = [&](const EntryPay& e, std::size_t) {
+    if (!e.problems.empty()) throw PayrollError(err::kBadFileData, e.problems.front());
+    if (e.pass != Pass::kPayroll) return;
+    cheque_number = NextChequeNumber(cheque_number);
+    const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
+    StoreChequeRecord(files, ++voucher, Encode(MakeChequeRecord(common, cheque, cheque_number)));
+    cheques = true;
+  };
+  WalkEntries(common, index, store, plan, period.quarter, cheque_pass);
   if (cheques) WriteLastChequeNumber(files, static_cast<long>(ReadNumber(cheque_number)));
 
   // The work copies as the cheque pass leaves them, then the commit.

@@ -90,7 +90,7 @@ void WritePreviewJsonLines(std::ostream& out, const Preview& preview) {
   for (const PreviewEntry& e : preview.entries) {
     out << "{\"employee_number\":"
         << JsonText(e.has_pay ? e.result.employee_number : e.employee_number);
-    out << ",\"pass\":" << e.pass << ",\"record_number\":" << e.record_number
+    out << ",\"pass\":" << PassDigit(e.pass) << ",\"record_number\":" << e.record_number
         << ",\"employee_record\":" << e.employee_record;
     if (e.has_pay) WritePayResult(out, e.result);
     if (!e.problems.empty()) {

@@ -9,11 +9,12 @@
 
 #include "frame/common.h"
 #include "payrun/pay/pay_result.h"
+#include "payrun/reports/pass.h"
 
 namespace payroll {
 
 struct PreviewEntry {
-  int pass = 1;               // 2 pre-paid file, 1 payroll file
+  Pass pass = Pass::kPayroll;
   long record_number = 0;     // in its input file
   std::string employee_number;  // of the entry, as stored
   long employee_record = 0;   // record number of the employee; 0 when none
@@ -40,11 +41,11 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
 
 // One JSON object a line per entry: "employee_number" (of the pay result,
 // the employee's as stored, where the pay was worked out; else the
-// entry's), "pass", "record_number", "employee_record", then, where the pay
-// was worked out, every other member of the pay result by name (amounts as
-// numbers with up to 17 significant digits, pay_frequency as its code
-// letter, flags as true/false, texts as strings), and "problems", a list of
-// texts, for an entry that cannot be paid. The problems of the run as a
+// entry's), "pass" (its digit, 2 or 1), "record_number", "employee_record",
+// then, where the pay was worked out, every other member of the pay result
+// by name (amounts as numbers with up to 17 significant digits,
+// pay_frequency as its code letter, flags as true/false, texts as strings),
+// and "problems", a list of texts, for an entry that cannot be paid. The problems of the run as a
 // whole follow on a last line of their own, {"problems":[...]}, when there
 // are any. Texts are code page 437, as the files and the refusal screen
 // hold them, written as the UTF-8 of their characters (frame/json.h).

@@ -1,6 +1,7 @@
 #include "payrun/run.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "files/emp.h"
@@ -10,24 +11,13 @@
 #include "frame/numbers.h"
 #include "frame/text.h"
 #include "payrun/commit_journal.h"
+#include "payrun/later_pages.h"
 #include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
 
 namespace payroll {
 
 namespace {
-
-const std::string& BoxTop() {
-  static const std::string s = Utf8ToCp437("┌─────────────────────────┐");
-  return s;
-}
-const std::string& BoxBottom() {
-  static const std::string s = Utf8ToCp437("└─────────────────────────┘");
-  return s;
-}
-std::string BoxLine(std::string_view inner) {
-  return Utf8ToCp437("│") + std::string(inner) + Utf8ToCp437("│");
-}
 
 // The two digits of the year after the tax year: "90".
 std::string NextYearDigits() {
@@ -52,10 +42,6 @@ class WorkFileStore : public EntryStore {
   RecordFile emp_;
   RecordFile ytd_;
 };
-
-RegisterPass RegisterPassOf(int pass) {
-  return pass == kPrepayPass ? RegisterPass::kPrepay : RegisterPass::kPayroll;
-}
 
 }  // namespace
 
@@ -105,24 +91,22 @@ int PayrollRun::Run() {
   if (!CheckEntries()) return RefuseRun();
   if (state_.common.PayDate.substr(0, 2) > "10") YearEndReminder();
   PrepareFiles();
-  OpenRunTotals();
-  report_.Print(state_.common.CompressedPitch);
-  pages_.LoadDepartmentTable(state_, *io_);
-  RegisterPass(kPrepayPass);
-  RegisterPass(kPayrollPass);
-  AfterRegister();
+  WorkOutFigures();
+  PrintRegister();
+  PrintLaterPages();
   PrepareCommit();
-  if (!Confirm()) {
-    // Fresh copies of the masters again: the new tax year's blank records
-    // and the zero deductions were never stored.
-    files_->RefreshWorkFiles(state_.counts.employee_count);
-    HandBackUnusedChequeNumber();
-    CloseAll();
-    return ChainBack();
-  }
-  ChequePass(kPrepayPass);
-  ChequePass(kPayrollPass);
+  if (!Confirm()) return ReturnUnconfirmed();
+  PrintCheques();
   Commit();
+  return ChainBack();
+}
+
+int PayrollRun::ReturnUnconfirmed() {
+  // Fresh copies of the masters again: the new tax year's blank records and
+  // the zero deductions were never stored.
+  files_->RefreshWorkFiles(state_.counts.employee_count);
+  HandBackUnusedChequeNumber();
+  CloseAll();
   return ChainBack();
 }
 
@@ -130,22 +114,7 @@ std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, s
                                                      std::size_t width) {
   std::vector<std::vector<std::string>> screens(1);
   for (const std::string& problem : problems) {
-    // The problem in lines broken at blanks; a word longer than a line is cut.
-    std::vector<std::string> lines;
-    std::string rest = problem;
-    std::string indent;
-    while (!rest.empty()) {
-      const std::size_t room = width - indent.size();
-      std::size_t cut = rest.size();
-      if (cut > room) {
-        cut = rest.rfind(' ', room);
-        if (cut == std::string::npos || cut == 0) cut = room;
-      }
-      lines.push_back(indent + rest.substr(0, cut));
-      rest.erase(0, cut);
-      while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      indent = "  ";
-    }
+    std::vector<std::string> lines = WrapText(problem, width, "  ");
     if (screens.back().size() + lines.size() > rows && !screens.back().empty())
       screens.emplace_back();
     for (std::string& line : lines) {
@@ -226,10 +195,9 @@ void PayrollRun::StartUp() {
 }
 
 bool PayrollRun::CheckEntries() {
-  plan_ = PlanRun(state_.common, *files_);
+  plan_ = CheckRun(state_.common, *files_, platform_.clock.Today());
   state_.counts = plan_.counts;
   state_.new_tax_year = plan_.new_tax_year;
-  pages_.Check(state_, *io_, plan_);
   if (!platform_.handover_file.empty()) {
     if (std::optional<std::string> p = HandOverWriteProblem(platform_.handover_file))
       plan_.run_problems.push_back(*p);
@@ -246,9 +214,7 @@ void PayrollRun::YearEndReminder() {
   s.Clear();
   s.ShowCursor(false);
   UseHighlight(s, state_.colors, true);
-  ShowCentred(s, 1, BoxTop());
-  ShowCentred(s, 2, BoxLine("  * I M P O R T A N T *  "));
-  ShowCentred(s, 3, BoxBottom());
+  ShowTitleBox(s, "  * I M P O R T A N T *  ");
   UseNormal(s, state_.colors);
   s.Locate(7, 5);
   s.Print("YEAR END IS APPROACHING.  IF YOU NEED TO UPDATE YOUR SOFTWARE FOR 19" +
@@ -272,9 +238,7 @@ void PayrollRun::ShowProgressScreen() {
   s.Clear();
   s.ShowCursor(false);
   UseHighlight(s, state_.colors);
-  ShowCentred(s, 1, BoxTop());
-  ShowCentred(s, 2, BoxLine("   PROCESSING PAYROLL    "));
-  ShowCentred(s, 3, BoxBottom());
+  ShowTitleBox(s, "   PROCESSING PAYROLL    ");
   UseNormal(s, state_.colors);
   static const char* const kLabels[5] = {
       "Currently processing employee #:", "               Employee's gross:",
@@ -289,14 +253,12 @@ void PayrollRun::ShowProgressScreen() {
 void PayrollRun::PrepareFiles() {
   const long count = state_.counts.employee_count;
   ShowProgressScreen();
-  trap_.ResetLastError();
-  if (!files_->Exists(CompanyFile::kTaxAccumulator)) trap_.Report(err::kFileNotFound);
   // A new tax year: the year to date starts blank and the accumulators at
   // zero. Only the work copy is blanked now; the commit stores the blank
   // records with the run's pay and creates .TAX, so that a clerk who
   // refuses at the confirmation, where the new year is said, loses nothing.
-  state_.new_tax_year = trap_.last_error() == err::kFileNotFound;
-  PrepareWorkCopies();
+  state_.new_tax_year = !files_->Exists(CompanyFile::kTaxAccumulator);
+  PrepareWorkCopies(false);
   // The index is taken from the fresh work copy, so that it always matches
   // the records the passes read.
   std::vector<std::string> numbers;
@@ -305,43 +267,42 @@ void PayrollRun::PrepareFiles() {
     for (long n = 1; n <= count; ++n) numbers.push_back(DecodeEmployee(work.Read(n)).EmployeeNumber);
   }
   state_.index = EmployeeIndex(std::move(numbers));
-  state_.paid_this_run.assign(static_cast<std::size_t>(count), false);
 }
 
-void PayrollRun::PrepareWorkCopies() {
+void PayrollRun::PrepareWorkCopies(bool with_zeroed_deductions) {
   const long count = state_.counts.employee_count;
   files_->RefreshWorkFiles(count);
-  if (!state_.new_tax_year && zeroed_deductions_.empty()) return;
+  const std::vector<long> none;
+  const std::vector<long>& zeroed = with_zeroed_deductions ? plan_.zeroed_deductions : none;
+  if (!state_.new_tax_year && zeroed.empty()) return;
   RecordFile ytd = files_->Open(CompanyFile::kYtdWork);
   if (state_.new_tax_year) {
     const std::string blank(YtdRecord::kLength, ' ');
     for (long n = 1; n <= count; ++n) ytd.Write(n, blank);
   }
-  for (const auto& [n, bytes] : zeroed_deductions_) ytd.Write(n, bytes);
+  for (long n : zeroed) {
+    YtdRecord y = DecodeYtd(ytd.Read(n));
+    ZeroDeductions(y);
+    ytd.Write(n, Encode(y));
+  }
 }
 
-void PayrollRun::OpenRunTotals() {
-  const long count = state_.counts.employee_count;
-  zeroed_deductions_.clear();
-  if (count == 0) return;
-  const RecordFile emp = files_->Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-  // The year-to-date records as the run starts from them: the fresh work
-  // copy holds them (blank in a new tax year).
-  const RecordFile ytd_file = files_->Open(CompanyFile::kYtdWork, RecordFile::Access::kReadOnly);
-  for (long n = 1; n <= count; ++n) {
-    const EmployeeRecord employee = DecodeEmployee(emp.Read(n));
-    const std::string bytes = ytd_file.Read(n);
-    if (employee.ContractorFlag == "1") continue;
-    YtdRecord ytd = DecodeYtd(bytes);
-    if (HasBlankDeductions(bytes)) {
-      // Stored with the run's pay: the work copy of the cheque pass takes
-      // them (PrepareWorkCopies after the reports); the register pass, like
-      // the check before it, sees the record as stored.
-      ZeroDeductions(ytd);
-      zeroed_deductions_.emplace_back(n, Encode(ytd));
-    }
-    AddOpeningFigures(state_.totals, ytd, state_.quarter);
+void PayrollRun::WorkOutFigures() {
+  // Everything the pages print and the commit stores, from the pay the
+  // check worked out, before anything is printed. Blank deduction singles
+  // are stored as 0 with the run's pay: the work copy of the cheque pass
+  // takes them (PrepareWorkCopies after the reports); the register pass,
+  // like the check before it, sees the record as stored.
+  state_.period = WorkOutPeriod(state_.common, *files_, plan_, platform_.clock.Today());
+  std::vector<bool> paid(static_cast<std::size_t>(state_.counts.employee_count), false);
+  RunTotals so_far = plan_.opening;
+  company_so_far_.clear();
+  for (const EntryPay& e : plan_.entries) {
+    paid[static_cast<std::size_t>(e.employee_record - 1)] = true;
+    AddPayToRunTotals(so_far, e.pay.employee, e.pay.result, state_.quarter);
+    company_so_far_.emplace_back(so_far.current.gross_pay, so_far.current.net_pay);
   }
+  state_.inactive_count = std::count(paid.begin(), paid.end(), false);
 }
 
 void PayrollRun::ShowEntry(const EntryPay& e) {
@@ -352,6 +313,19 @@ void PayrollRun::ShowEntry(const EntryPay& e) {
           TrimRight(emp.LastName) + std::string(15, ' '));
 }
 
+void PayrollRun::ShowPay(const EntryPay& e, std::size_t k) {
+  Screen& s = platform_.screen;
+  const auto& [company_gross, company_net] = company_so_far_.at(k);
+  s.Locate(10, 34);
+  s.Print(Picture(" ########,.##", {e.pay.result.gross_pay}));
+  s.Locate(11, 34);
+  s.Print(Picture(" ########,.##", {e.pay.result.net_pay}));
+  s.Locate(12, 34);
+  s.Print(Picture("#########,.##", {company_gross}));
+  s.Locate(13, 34);
+  s.Print(Picture("#########,.##", {company_net}));
+}
+
 void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
   // The passes must pay exactly what the check worked out: anything else
   // means a file changed under the run.
@@ -360,77 +334,60 @@ void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
                                               "; a company file was changed during the run");
   if (k >= plan_.entries.size() || !(plan_.entries[k].pay.result == e.pay.result) ||
       plan_.entries[k].employee_record != e.employee_record) {
-    const PassInput& in = plan_.inputs[e.pass == kPrepayPass ? 0 : 1];
     throw PayrollError(err::kBadFileData,
-                       EntryName(in, e.record_number) +
+                       EntryName(plan_.input(e.pass), e.record_number) +
                            ": the pay differs from the one worked out at the start of the run; "
                            "a company file was changed during the run");
   }
 }
 
-void PayrollRun::RegisterPass(int pass) {
-  state_.pass = pass;
-  Screen& s = platform_.screen;
-  UseNormal(s, state_.colors, true);
-  s.Locate(16, 25);
-  s.Print(pass == kPrepayPass ? "Processing PREPAY data... " : "Processing PAYROLL data...");
-  UseNormal(s, state_.colors);
-
-  const PassInput& input = plan_.inputs[pass == kPrepayPass ? 0 : 1];
+void PayrollRun::WalkWorkCopies(const EntryWalk& walk) {
   WorkFileStore store(*files_);
-  register_.StartPass(RegisterPassOf(pass), static_cast<long>(state_.counts.voucher_number),
-                      state_.counts.prepaid_count, input.VoidEntries());
-  std::size_t k = pass == kPrepayPass ? 0 : plan_.inputs[0].order.size();
-  for (long record : input.order) {
-    const EntryPay e = ComputeEntry(state_.common, state_.index, store, input, record, state_.quarter);
-    CheckSameAsPlan(e, k++);
-    state_.paid_this_run[static_cast<std::size_t>(e.employee_record - 1)] = true;
-    ShowEntry(e);
-    const EmployeeRecord& employee = e.pay.employee;
-    const PayResult& pay = e.pay.result;
-    register_.PageHeader(report_, trap_, state_.common);
-    register_.PrintLines1To3(report_, employee, e.entry, pay);
-    if (pass == kPayrollPass && pay.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
-    register_.PrintLines4To5(report_, e.entry);
-    register_.PrintLines6To11(report_, employee, e.entry, pay, e.ytd_after, state_.quarter,
-                              state_.totals);
-    pages_.AddToDepartmentTable(state_, *io_, employee.Department, pay);
-    s.Locate(10, 34);
-    s.Print(Picture(" ########,.##", {pay.gross_pay}));
-    s.Locate(11, 34);
-    s.Print(Picture(" ########,.##", {pay.net_pay}));
-    s.Locate(12, 34);
-    s.Print(Picture("#########,.##", {state_.totals.current.gross_pay}));
-    s.Locate(13, 34);
-    s.Print(Picture("#########,.##", {state_.totals.current.net_pay}));
-    store.WriteYtd(e.employee_record, e.ytd_after);
-    register_.FinishEntry(report_);
-  }
+  EntryWalk checked = walk;
+  checked.entry = [&](const EntryPay& e, std::size_t k) {
+    CheckSameAsPlan(e, k);
+    walk.entry(e, k);
+  };
+  WalkEntries(state_.common, state_.index, store, plan_, state_.quarter, checked);
   store.Close();
-  register_.EndPass(report_);
 }
 
-void PayrollRun::AfterRegister() {
+void PayrollRun::PrintRegister() {
+  Screen& s = platform_.screen;
+  report_.Print(state_.common.CompressedPitch);
+  EntryWalk work;
+  work.start_pass = [&](Pass pass) {
+    UseNormal(s, state_.colors, true);
+    s.Locate(16, 25);
+    s.Print(pass == Pass::kPrepay ? "Processing PREPAY data... " : "Processing PAYROLL data...");
+    UseNormal(s, state_.colors);
+    register_.StartPass(pass, static_cast<long>(state_.counts.voucher_number),
+                        state_.counts.prepaid_count, plan_.input(pass).VoidEntries());
+  };
+  work.entry = [&](const EntryPay& e, std::size_t k) {
+    ShowEntry(e);
+    register_.PageHeader(report_, state_.common);
+    register_.PrintEntry(report_, {e.pay.employee, e.entry, e.pay.result, e.ytd_after},
+                         state_.quarter);
+    ShowPay(e, k);
+    register_.FinishEntry(report_);
+  };
+  work.end_pass = [&](Pass) { register_.EndPass(report_); };
+  WalkWorkCopies(work);
   register_.EndRegister(report_, state_.common);
-  state_.inactive_count = 0;
-  for (bool paid : state_.paid_this_run)
-    if (!paid) ++state_.inactive_count;
+}
+
+void PayrollRun::PrintLaterPages() {
   pages_.DepartmentalRegister(state_, *io_);
   Screen& s = platform_.screen;
   UseNormal(s, state_.colors, true);
   s.Locate(16, 25);
   s.Print("    Processing TOTALS page...        ");
   UseNormal(s, state_.colors);
-  // In a new tax year the accumulators start from a new record, which the
-  // commit stores.
-  state_.tax = DecodeTaxAccumulator(
-      state_.new_tax_year
-          ? Encode(files_->NewTaxAccumulatorRecord())
-          : files_->Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly).Read(1));
   pages_.TotalsAndDeposits(state_, *io_);
   pages_.Ledger(state_, *io_);
   report_.Close();
-  PrepareWorkCopies();
+  PrepareWorkCopies(true);
 }
 
 namespace {
@@ -482,23 +439,15 @@ bool PayrollRun::Confirm() {
   return true;
 }
 
-void PayrollRun::ChequePass(int pass) {
-  state_.pass = pass;
-  const PassInput& input = plan_.inputs[pass == kPrepayPass ? 0 : 1];
-  WorkFileStore store(*files_);
-  std::size_t k = pass == kPrepayPass ? 0 : plan_.inputs[0].order.size();
-  for (long record : input.order) {
-    const EntryPay e = ComputeEntry(state_.common, state_.index, store, input, record, state_.quarter);
-    CheckSameAsPlan(e, k++);
-    if (pass == kPayrollPass) {
-      const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-      PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, trap_, *files_,
-                     [this] { FormUsed(); });
-      if (e.pay.result.master_changed) store.WriteEmployee(e.employee_record, e.stored_after);
-    }
-    store.WriteYtd(e.employee_record, e.ytd_after);
-  }
-  store.Close();
+void PayrollRun::PrintCheques() {
+  EntryWalk work;
+  work.entry = [&](const EntryPay& e, std::size_t) {
+    if (e.pass != Pass::kPayroll) return;
+    const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
+    PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, *files_,
+                   [this] { FormUsed(); });
+  };
+  WalkWorkCopies(work);
 }
 
 void PayrollRun::SaveChequeNumber() {
@@ -524,7 +473,16 @@ void PayrollRun::FormUsed() {
 }
 
 void PayrollRun::PrepareCommit() {
-  period_ = WorkOutPeriod(state_.common, *files_, plan_, platform_.clock.Today());
+  // The commit stores the period the pages were printed from. The files it
+  // was worked out from must still hold what they held then: one changed or
+  // damaged since stops the run here, before any cheque.
+  const Period now = WorkOutPeriod(state_.common, *files_, plan_, platform_.clock.Today());
+  const auto changed = [&](CompanyFile f) {
+    throw PayrollError(err::kBadFileData, files_->FileName(f) + " was changed during the run");
+  };
+  if (now.tax_record != state_.period.tax_record) changed(CompanyFile::kTaxAccumulator);
+  if (now.department_history != state_.period.department_history)
+    changed(CompanyFile::kDepartment);
 }
 
 void PayrollRun::Commit() {
@@ -532,7 +490,7 @@ void PayrollRun::Commit() {
   // The last form used; with none, the number before this run's first (or
   // the last one put on a form, when that is higher): never lower than the
   // last cheque number noted for the company.
-  CommitRun(*files_, CommitOf(period_, plan_, voucher_, cheque_number_));
+  CommitRun(*files_, CommitOf(state_.period, plan_, voucher_, cheque_number_));
 }
 
 bool PayrollRun::FinishInterruptedRun() {
@@ -583,12 +541,6 @@ int RunPayrollProgram(CommonBlock block, const std::string& handover_file, RunPl
   platform.handover_file = handover_file;
   PayrollRun run(std::move(block), platform, pages);
   return RunProgram("payrun", run.trap(), platform.err, [&] { return run.Run(); });
-}
-
-int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages) {
-  std::optional<CommonBlock> block = ReadRunBlock(handover_file, platform.err);
-  if (!block) return kExitBadStart;
-  return RunPayrollProgram(std::move(*block), handover_file, platform, pages);
 }
 
 }  // namespace payroll

@@ -11,11 +11,15 @@
 //   file preparation   work copies refreshed (in a new tax year, one with
 //                      no .TAX, with blank year-to-date records), employee
 //                      index
-//   run totals         opened from the year-to-date records
+//   figures            the period from the pay the check worked out
+//                      (period.h): the run totals, the department table,
+//                      the deposits and the ledger amounts the pages print,
+//                      and the files the commit will store
 //   register pass      pre-paid entries, then payroll entries, on the work
 //                      copies (a trial: thrown away afterwards)
 //   later pages        departmental register, totals page, deposits, ledger
-//   the period         what the commit will store, worked out (period.h)
+//   the period again   worked out anew from the files: a file changed since
+//                      stops the run before any cheque
 //   confirmation       anything but "y" returns to the menu, storing nothing;
 //                      a new tax year is said there
 //   cheque pass        from fresh work copies: alignment, cheques, history
@@ -34,7 +38,8 @@
 //
 // The platform (screen, keys, clock, printers, the program starter) comes
 // from outside so that a whole run can take place in a test. The pages
-// after the earnings register are reached through LaterPages.
+// after the earnings register are reached through LaterPages, so that a test
+// can stop a run there as a crash or a changed file would.
 #pragma once
 
 #include <iosfwd>
@@ -55,6 +60,7 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
+#include "payrun/department_table.h"
 #include "payrun/entries.h"
 #include "payrun/period.h"
 #include "payrun/reports/register.h"
@@ -82,11 +88,9 @@ struct RunState {
   RunCounts counts;
   bool new_tax_year = false;
   EmployeeIndex index;
-  std::vector<bool> paid_this_run;  // by employee record
-  long inactive_count = 0;
-  RunTotals totals;
-  TaxAccumulatorRecord tax;  // as stored (a new one in a new tax year), for the deposit step
-  int pass = kPrepayPass;
+  // The figures of the run, worked out before the register is printed.
+  Period period;            // what the pages print and the commit stores
+  long inactive_count = 0;  // employees without an entry in this run
 };
 
 // The channels and files of a run.
@@ -100,32 +104,18 @@ struct RunIo {
   const CompanyFiles& files;
 };
 
-// The pages of a run after the earnings register, and the department
-// table behind one of them, in calling order. Every step does nothing
-// unless overridden, so that a run works while a page is missing.
+// The pages of a run after the earnings register, in calling order
+// (StandardLaterPages, later_pages.h).
 class LaterPages {
  public:
   virtual ~LaterPages() = default;
 
-  // The check before anything is printed or stored, given every entry's pay
-  // as the run will work it out (plan.entries, register order; a void's
-  // employee carries its VoidDepartment). A problem added to
-  // plan.run_problems refuses the run.
-  virtual void Check(RunState&, RunIo&, RunPlan& /*plan*/) {}
-  // Before the register pass.
-  virtual void LoadDepartmentTable(RunState&, RunIo&) {}
-  // Every register entry, contractors too: its department (as loaded; a
-  // void's VoidDepartment) and its pay.
-  virtual void AddToDepartmentTable(RunState&, RunIo&, std::string_view /*department*/,
-                                    const PayResult& /*pay*/) {}
-  // After the register: the departmental register when the table holds a
-  // code.
-  virtual void DepartmentalRegister(RunState&, RunIo&) {}
-  // The totals page with the deposit requirements worked out from
-  // state.tax.
-  virtual void TotalsAndDeposits(RunState&, RunIo&) {}
+  // The departmental register when the department table holds a code.
+  virtual void DepartmentalRegister(RunState& state, RunIo& io) = 0;
+  // The totals page with the deposit requirements.
+  virtual void TotalsAndDeposits(RunState& state, RunIo& io) = 0;
   // The general-ledger summary.
-  virtual void Ledger(RunState&, RunIo&) {}
+  virtual void Ledger(RunState& state, RunIo& io) = 0;
 };
 
 class PayrollRun {
@@ -138,12 +128,15 @@ class PayrollRun {
   // error or the end of the keys ends it through FatalStop / EndOfInput.
   int Run();
 
-  // The steps, in order.
+  ErrorTrap& trap() { return trap_; }
+
+ private:
+  // The steps of Run(), in order.
   void StartUp();
   // A commit that an earlier run left unfinished is finished, and the run
   // ends there. True when there was one.
   bool FinishInterruptedRun();
-  // The check pass; false when it found problems (plan().AllProblems()).
+  // The check pass; false when it found problems (plan_.AllProblems()).
   bool CheckEntries();
   // The problems on as many screens as they need, a key for each; then
   // back to the menu as after a run refused at the confirmation.
@@ -151,26 +144,28 @@ class PayrollRun {
   void YearEndReminder();
   void PrintOrderForm();
   void PrepareFiles();
-  void OpenRunTotals();
-  void RegisterPass(int pass);
-  void AfterRegister();
+  void WorkOutFigures();
+  void PrintRegister();
+  void PrintLaterPages();
   void PrepareCommit();
   bool Confirm();
-  void ChequePass(int pass);
+  // Refused at the confirmation: nothing is stored, back to the menu.
+  int ReturnUnconfirmed();
+  void PrintCheques();
   void Commit();
   int ChainBack(int status_if_no_menu = kExitOk);
 
-  const RunState& state() const { return state_; }
-  const RunPlan& plan() const { return plan_; }
-  ErrorTrap& trap() { return trap_; }
-
- private:
+  // Both passes over the work copies (WalkEntries, entries.h), every
+  // entry's pay checked against the plan before the walk's work for it.
+  void WalkWorkCopies(const EntryWalk& walk);
   void ShowProgressScreen();
   // The work copies fresh from the masters, with what the run would have
-  // stored before its confirmation: the blank records of a new tax year and
-  // the zero deductions of opening the run totals (once they are known).
-  void PrepareWorkCopies();
+  // stored before its confirmation: the blank records of a new tax year
+  // and, for the cheque pass, the zero deductions of opening the run totals.
+  void PrepareWorkCopies(bool with_zeroed_deductions);
   void ShowEntry(const EntryPay& e);
+  // The entry's pay and the company's so far, on rows 10 to 13.
+  void ShowPay(const EntryPay& e, std::size_t k);
   void CheckSameAsPlan(const EntryPay& e, std::size_t k);
   // The number before the one we were given, the last one used, as after a
   // run that printed cheques: the menu's next start gives the same number.
@@ -193,15 +188,11 @@ class PayrollRun {
   std::unique_ptr<RunIo> io_;
   EarningsRegister register_;
   RunPlan plan_;
+  // The company's gross and net pay after each entry, in register order,
+  // for the progress display.
+  std::vector<std::pair<double, double>> company_so_far_;
   std::string cheque_number_;
   long voucher_ = 0;
-  // The year-to-date records whose blank deduction singles opening the run
-  // totals set to 0, as the work copy takes them after the register pass.
-  std::vector<std::pair<long, std::string>> zeroed_deductions_;
-  // What the commit stores besides the work files (period.h), worked out
-  // before any cheque is printed, so that nothing can stop the run between
-  // its cheques and its commit.
-  Period period_;
 };
 
 // The lines of the order form, without line ends; the form feed follows.
@@ -214,16 +205,14 @@ std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_v
 std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, std::size_t rows,
                                                      std::size_t width);
 
-// payrun's main: reads the hand-over file, runs, chains back. Returns the
-// exit status (errors.h).
-int RunPayrollProgram(const std::string& handover_file, RunPlatform platform, LaterPages& pages);
-
-// The hand-over file read, or its error told on err (nullopt): main reads it
+// payrun's main, in two steps. First the hand-over file read, or its error
+// told on err (nullopt: the exit status is kExitBadStart): main reads it
 // before it takes over the terminal, so that a bad file leaves the screen as
 // it was.
 std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::ostream& err);
 
-// Runs with a block already read from handover_file.
+// Then the run with the block read from handover_file, to the chain back.
+// Returns the exit status (errors.h).
 int RunPayrollProgram(CommonBlock block, const std::string& handover_file, RunPlatform platform,
                       LaterPages& pages);
 

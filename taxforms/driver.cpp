@@ -15,17 +15,10 @@ namespace payroll {
 
 namespace {
 
-constexpr std::string_view kBoxTop = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-                                     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
-constexpr std::string_view kBoxBottom = "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-                                        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
-
 void ShowTitleBox(ReportIo& io, std::string_view title) {
   io.screen.Clear();
   UseHighlight(io.screen, io.colors);
-  ShowCentred(io.screen, 1, kBoxTop);
-  ShowCentred(io.screen, 2, std::string("\xB3") + std::string(title) + "\xB3");
-  ShowCentred(io.screen, 3, kBoxBottom);
+  ShowTitleBox(io.screen, title);
 }
 
 // A missing tax deposit accumulator file is created with record 1 holding

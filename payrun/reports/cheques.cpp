@@ -402,8 +402,7 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
 
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
-                            ErrorTrap& trap, const CompanyFiles& files,
-                            const FormUsed& used) {
+                            const CompanyFiles& files, const FormUsed& used) {
   // Everything that can refuse the cheque comes before the first line.
   ValidateChequeEntry(cheque.pay);
   const std::string next_cheque = NextChequeNumber(cheque_number);
@@ -420,14 +419,7 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
 
   // Printer-ready probe: the stub's first line, repeated until the printer
   // takes it, so that a stub never starts while the printer is off line.
-  do {
-    trap.ResetLastError();
-    printer.PrintLineNoMargin();
-  } while (ErrorTrap::IsPrinterFault(trap.last_error()));
-  if (trap.last_error() != 0) {
-    throw PayrollError(trap.last_error(), "the check printer " + printer.target().device_text +
-                                              " cannot be used (error " +
-                                              std::to_string(trap.last_error()) + ")");
+  while (!printer.PrintLineNoMargin()) {
   }
 
   voucher_number = next_voucher;

@@ -168,7 +168,7 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
 void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes);
 
 // The cheque of one payroll entry: the printer-ready probe (an empty line,
-// repeated while the trap records a printer error), voucher_number and
+// repeated until it goes out), voucher_number and
 // cheque_number raised and `used` told, stub lines 2 to 21, the cheque below it when
 // ChequeStock is "C", and its record written at record voucher_number of
 // the cheque history file (StoreChequeRecord). Refuses
@@ -176,7 +176,6 @@ void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::stri
 // whose cheque number would pass 99999. Returns the record written.
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
-                            ErrorTrap& trap, const CompanyFiles& files,
-                            const FormUsed& used = {});
+                            const CompanyFiles& files, const FormUsed& used = {});
 
 }  // namespace payroll

@@ -54,9 +54,9 @@ void Add(CompanyTotals& group, const PayResult& pay) {
 
 // ---------------------------------------------------------------- pieces of lines
 
-std::string_view RegisterTitle(RegisterPass pass) {
-  return pass == RegisterPass::kPrepay ? "     PRE PAID EARNINGS REGISTER"
-                                       : "     CURRENT EARNINGS REGISTER ";
+std::string_view RegisterTitle(Pass pass) {
+  return pass == Pass::kPrepay ? "     PRE PAID EARNINGS REGISTER"
+                               : "     CURRENT EARNINGS REGISTER ";
 }
 
 std::string NamePart(const EmployeeRecord& employee) {
@@ -109,9 +109,8 @@ std::string_view RateType2Word(std::string_view rate_type_2) {
   return " UNION ";
 }
 
-long StartingVoucher(RegisterPass pass, long voucher_number, long prepaid_count,
-                     long void_entries) {
-  if (pass == RegisterPass::kPrepay) return voucher_number - prepaid_count + void_entries;
+long StartingVoucher(Pass pass, long voucher_number, long prepaid_count, long void_entries) {
+  if (pass == Pass::kPrepay) return voucher_number - prepaid_count + void_entries;
   return voucher_number;
 }
 
@@ -147,78 +146,63 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
   totals.futa_wages_ytd += pay.futa_wages;
 }
 
-// ---------------------------------------------------------------- the register
+// ---------------------------------------------------------------- lines
 
-void EarningsRegister::StartPass(RegisterPass pass, long voucher_number, long prepaid_count,
-                                 long void_entries) {
-  pass_ = pass;
-  voucher_counter_ = StartingVoucher(pass, voucher_number, prepaid_count, void_entries);
-  entries_on_page_ = 0;
+std::vector<std::string> RegisterHeaderLines(Pass pass, const CommonBlock& common) {
+  return {"",
+          std::string(RegisterTitle(pass)) + Blank(21) + common.CompanyName + Blank(20) +
+              common.PayDate,
+          Blank(52) + common.CompanyAddress1,
+          Blank(52) + common.CompanyAddress2,
+          Blank(52) + common.CompanyAddress3,
+          "",
+          kRule};
 }
 
-void EarningsRegister::PageHeader(Printer& printer, ErrorTrap& trap, const CommonBlock& common) {
-  if (entries_on_page_ != 0) return;
-  // The first lines tell whether the printer is ready: after an off-line
-  // prompt they are printed again, so that the page starts whole.
-  do {
-    trap.ResetLastError();
-    printer.PrintLine();
-    printer.PrintLine(std::string(RegisterTitle(pass_)) + Blank(21) + common.CompanyName +
-                      Blank(20) + common.PayDate);
-  } while (ErrorTrap::IsPrinterFault(trap.last_error()));
-  printer.PrintLine(Blank(52) + common.CompanyAddress1);
-  printer.PrintLine(Blank(52) + common.CompanyAddress2);
-  printer.PrintLine(Blank(52) + common.CompanyAddress3);
-  printer.PrintLine();
-  printer.PrintLine(kRule);
+std::string VoucherText(std::optional<long> voucher) {
+  if (!voucher) return "  VOUCHER NUMBER: VOID";
+  return Picture("  VOUCHER NUMBER: ####", {static_cast<double>(*voucher)});
 }
 
-void EarningsRegister::PrintLines1To3(Printer& printer, const EmployeeRecord& employee,
-                                      const LoadedEntry& entry, const PayResult& pay) {
-  std::string voucher;
-  if (pass_ == RegisterPass::kPrepay && entry.is_void) {
-    voucher = "  VOUCHER NUMBER: VOID";
-  } else {
-    ++voucher_counter_;
-    voucher = Picture("  VOUCHER NUMBER: ####", {static_cast<double>(voucher_counter_)});
-  }
+std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_view voucher,
+                                            int quarter) {
+  CheckQuarter(quarter);
+  const EmployeeRecord& employee = e.employee;
+  const LoadedEntry& entry = e.entry;
+  const PayResult& pay = e.pay;
+  const YtdRecord& ytd = e.ytd;
+  const std::size_t q = static_cast<std::size_t>(quarter - 1);
+  std::vector<std::string> lines;
+
+  // Lines 1 to 3: who, and the rates in force for this pay.
   const std::string department =
       Part(entry.is_void ? entry.void_department : employee.Department, 0, 2);
   const std::string& ssn = employee.Ssn;
+  lines.push_back("");
+  lines.push_back("EMP # " + Part(employee.EmployeeNumber, 0, 4) + Blank(5) + NamePart(employee) +
+                  AddressPart(employee) + "   PAY FREQ: " +
+                  std::string(FrequencyWord(pay.pay_frequency)));
+  lines.push_back("DEPT:   " + department + " SSN: " + Part(ssn, 0, 3) + "-" + Part(ssn, 3, 2) +
+                  "-" + Part(ssn, 5, 4) + std::string(StatusWord(employee.MaritalStatus)) +
+                  ExemptionsText(employee.Exemptions) + " EXEMPTION(S)" +
+                  Picture("  PAY RATE1: #####.## ", {pay.pay_rate_1}) +
+                  std::string(RateType1Word(employee.RateType1)) +
+                  Picture("  PAY RATE2: #####.## ", {pay.pay_rate_2}) +
+                  std::string(RateType2Word(employee.RateType2)) + std::string(voucher));
 
-  printer.PrintLine();
-  printer.PrintLine("EMP # " + Part(employee.EmployeeNumber, 0, 4) + Blank(5) + NamePart(employee) +
-                    AddressPart(employee) + "   PAY FREQ: " +
-                    std::string(FrequencyWord(pay.pay_frequency)));
-  printer.PrintLine("DEPT:   " + department + " SSN: " + Part(ssn, 0, 3) + "-" + Part(ssn, 3, 2) +
-                    "-" + Part(ssn, 5, 4) + std::string(StatusWord(employee.MaritalStatus)) +
-                    ExemptionsText(employee.Exemptions) + " EXEMPTION(S)" +
-                    Picture("  PAY RATE1: #####.## ", {pay.pay_rate_1}) +
-                    std::string(RateType1Word(employee.RateType1)) +
-                    Picture("  PAY RATE2: #####.## ", {pay.pay_rate_2}) +
-                    std::string(RateType2Word(employee.RateType2)) + voucher);
-}
-
-void EarningsRegister::PrintLines4To5(Printer& printer, const LoadedEntry& entry) {
-  printer.PrintLine(kColumnHeading);
-  printer.PrintLine(
+  // Lines 4 and 5: the column heading and the hours of both slots.
+  lines.push_back(std::string(kColumnHeading));
+  lines.push_back(
       "HRS  " +
       Picture(" ####.## ", {ReadNumber(entry[RegularHours1]) + ReadNumber(entry[RegularHours2])}) +
       Picture("####.## ", {ReadNumber(entry[OvertimeHours1]) + ReadNumber(entry[OvertimeHours2])}) +
       Picture("####.## ",
               {ReadNumber(entry[DoubleTimeHours1]) + ReadNumber(entry[DoubleTimeHours2])}));
-}
-
-void EarningsRegister::PrintLines6To11(Printer& printer, const EmployeeRecord& employee,
-                                       const LoadedEntry& entry, const PayResult& pay,
-                                       const YtdRecord& ytd, int quarter, RunTotals& totals) {
-  CheckQuarter(quarter);
-  const std::size_t q = static_cast<std::size_t>(quarter - 1);
-  const double tips = ReadNumber(entry[Tips]);
-  const double meals = ReadNumber(entry[Meals]);
 
   // Line 6: this pay.
-  printer.PrintLine(
+  const double tips = ReadNumber(entry[Tips]);
+  const double meals = ReadNumber(entry[Meals]);
+  lines.push_back(
       Picture("AMT ######.## ####.## ####.##",
               {pay.regular_pay, pay.overtime_pay, pay.double_time_pay}) +
       (ReadNumber(entry[BonusBase]) == 0 ? Blank(9) : Picture("######.##", {pay.bonus_pay})) +
@@ -228,7 +212,7 @@ void EarningsRegister::PrintLines6To11(Printer& printer, const EmployeeRecord& e
       Picture("  ######.##  #######.##", {pay.total_deductions, pay.net_pay}));
 
   // Line 7: the quarter to date, this pay included.
-  printer.PrintLine(
+  lines.push_back(
       Picture("DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
               "###.##",
               {pay.deduction_1, pay.deduction_2, ReadNumber(ytd.GrossQ[q]),
@@ -249,10 +233,10 @@ void EarningsRegister::PrintLines6To11(Printer& printer, const EmployeeRecord& e
                ReadNumber(ytd.SdiYtd)}) +
       Column(ReadNumber(ytd.TipsYtd), "  #####.## ", 10);
   if (meals_ytd == 0) {
-    printer.PrintLine(line_8 + Blank(9));
+    lines.push_back(line_8 + Blank(9));
   } else {
-    printer.PrintLine(line_8 + Picture(" #####.##", {meals_ytd}));
-    printer.PrintLine();
+    lines.push_back(line_8 + Picture(" #####.##", {meals_ytd}));
+    lines.push_back("");
   }
 
   // Lines 10 and 11: deductions 3 and 4 that run against a balance. The
@@ -263,15 +247,45 @@ void EarningsRegister::PrintLines6To11(Printer& printer, const EmployeeRecord& e
   const double ytd_3 = ytd.Deduction3Ytd;
   const double ytd_4 = ytd.Deduction4Ytd;
   if (balance_3 != 0 || balance_4 != 0 || RoundCents(ytd_3) != 0 || RoundCents(ytd_4) != 0) {
-    printer.PrintLine(Picture("YTD-3#####.##   YTD-4#####.##", {ytd_3, ytd_4}));
-    printer.PrintLine(Picture("BAL-3#####.##   BAL-4#####.##", {balance_3, balance_4}));
+    lines.push_back(Picture("YTD-3#####.##   YTD-4#####.##", {ytd_3, ytd_4}));
+    lines.push_back(Picture("BAL-3#####.##   BAL-4#####.##", {balance_3, balance_4}));
   } else {
-    printer.PrintLine();
-    printer.PrintLine();
+    lines.push_back("");
+    lines.push_back("");
   }
+  return lines;
+}
 
+// ---------------------------------------------------------------- the register
+
+void EarningsRegister::StartPass(Pass pass, long voucher_number, long prepaid_count,
+                                 long void_entries) {
+  pass_ = pass;
+  voucher_counter_ = StartingVoucher(pass, voucher_number, prepaid_count, void_entries);
+  entries_on_page_ = 0;
+}
+
+void EarningsRegister::PageHeader(Printer& printer, const CommonBlock& common) {
+  if (entries_on_page_ != 0) return;
+  const std::vector<std::string> lines = RegisterHeaderLines(pass_, common);
+  // The first lines tell whether the printer is ready: after an off-line
+  // prompt they are printed again, so that the page starts whole.
+  for (;;) {
+    const bool empty_line_out = printer.PrintLine(lines[0]);
+    if (printer.PrintLine(lines[1]) && empty_line_out) break;
+  }
+  for (std::size_t k = 2; k < lines.size(); ++k) printer.PrintLine(lines[k]);
+}
+
+void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry, int quarter) {
+  // A void of the pre-paid file takes no voucher.
+  const bool takes_voucher = !(pass_ == Pass::kPrepay && entry.entry.is_void);
+  const long voucher = voucher_counter_ + 1;
+  const std::vector<std::string> lines = RegisterEntryLines(
+      entry, VoucherText(takes_voucher ? std::optional<long>(voucher) : std::nullopt), quarter);
+  if (takes_voucher) voucher_counter_ = voucher;
+  for (const std::string& line : lines) printer.PrintLine(line);
   ++entries_on_page_;
-  AddPayToRunTotals(totals, employee, pay, quarter);
 }
 
 void EarningsRegister::FinishEntry(Printer& printer) {

@@ -1,27 +1,26 @@
 // The earnings register: the first printed output of a payroll run.
 //
-// In the register pass the driver visits every pay input entry, the pre-paid
-// file first (PREPAY pass) and the payroll file second (PAYROLL pass), and
-// for each one the register prints an entry of 11 or 12 lines on the report
-// printer (compressed pitch, which the driver sends before the PREPAY pass),
-// and adds the pay into the run totals (the net-pay list of the register
-// entries is the period's, period.h). Five entries fill a page; every page
-// starts with a header.
+// The register prints an entry of 11 or 12 lines for every pay input entry,
+// the pre-paid file first (PREPAY pass) and the payroll file second
+// (PAYROLL pass), on the report printer (compressed pitch, which the driver
+// sends before the PREPAY pass). Five entries fill a page; every page
+// starts with a header. (The net-pay list of the register entries is the
+// period's, period.h.)
 //
-// The driver calls, once per run and per entry, in this order:
+// As every page of the run, it is figures, then lines, then printing: the
+// run totals are added up from the pay results before anything is printed
+// (AddPayToRunTotals), an entry's lines are a function of its pay
+// (RegisterEntryLines), and EarningsRegister only prints them, numbering
+// the vouchers and breaking the pages. The driver calls, once per run and
+// per entry, in this order:
 //
 //   EarningsRegister reg;
-//   for pass in {kPrepay, kPayroll}:
+//   for pass in kPasses:
 //     reg.StartPass(pass, voucher_number, prepaid_count, void_entries);
 //     for every entry of the pass:
-//       reg.PageHeader(printer, trap, common);            // only when a page is due
-//       ComputedPay pay = ComputePay(...);
-//       reg.PrintLines1To3(printer, employee, entry, pay.result);
-//       (PAYROLL pass: the employee master update)
-//       reg.PrintLines4To5(printer, entry);
-//       ytd = UpdateYearToDate(ytd, pay.result, quarter);
-//       reg.PrintLines6To11(printer, employee, entry, pay.result, ytd, quarter, totals);
-//       (department table, progress display, year-to-date work record)
+//       reg.PageHeader(printer, common);        // only when a page is due
+//       reg.PrintEntry(printer, {employee, entry, pay.result, ytd}, quarter);
+//       (progress display)
 //       reg.FinishEntry(printer);
 //     reg.EndPass(printer);
 //   reg.EndRegister(printer, common);
@@ -33,8 +32,10 @@
 // except the empty ones, which the printer sends without it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/company.h"
 #include "files/emp.h"
@@ -45,19 +46,17 @@
 #include "payrun/pay/frequency.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
 
 namespace payroll {
-
-// The two passes of a run; the value is the pass digit of the net-pay list.
-enum class RegisterPass : int { kPayroll = 1, kPrepay = 2 };
 
 inline constexpr int kEntriesPerRegisterPage = 5;
 
 // ---------------------------------------------------------------- pieces of lines
 
 // "     PRE PAID EARNINGS REGISTER" or "     CURRENT EARNINGS REGISTER ".
-std::string_view RegisterTitle(RegisterPass pass);
+std::string_view RegisterTitle(Pass pass);
 
 // The trimmed FirstName, " ", MiddleInitial, " ", the trimmed LastName and
 // blanks up to 28 characters.
@@ -88,8 +87,9 @@ std::string_view RateType2Word(std::string_view rate_type_2);
 // number (control record 4) less the prepaid count plus the void entries of
 // the pre-paid file, so that the pre-paid vouchers end at the stored number.
 // PAYROLL: the last voucher number; the payroll vouchers continue from it.
-long StartingVoucher(RegisterPass pass, long voucher_number, long prepaid_count,
-                     long void_entries);
+long StartingVoucher(Pass pass, long voucher_number, long prepaid_count, long void_entries);
+
+// ---------------------------------------------------------------- figures
 
 // Adds one register entry into the run totals: nothing for a contractor
 // (ContractorFlag "1"); otherwise the current-run group, the company
@@ -100,44 +100,57 @@ long StartingVoucher(RegisterPass pass, long voucher_number, long prepaid_count,
 void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const PayResult& pay,
                        int quarter);
 
-// ---------------------------------------------------------------- the register
+// ---------------------------------------------------------------- lines
+
+// The lines of a page header: an empty line, the title line, the three
+// address lines, an empty line and the 131 hyphens.
+std::vector<std::string> RegisterHeaderLines(Pass pass, const CommonBlock& common);
+
+// "  VOUCHER NUMBER: " and the voucher number, or "VOID" for none.
+std::string VoucherText(std::optional<long> voucher);
+
+// One register entry as its pay was worked out.
+struct RegisterEntry {
+  const EmployeeRecord& employee;  // as loaded for this pay
+  const LoadedEntry& entry;
+  const PayResult& pay;
+  const YtdRecord& ytd;  // the year-to-date record after this pay's update
+};
+
+// Entry lines 1 to 11: an empty line; employee number, name, address and
+// pay frequency; department, SSN, status, exemptions, the two pay rates in
+// force for this pay (PayResult::pay_rate_1/2) with their type words, and
+// the voucher text; the column heading; the hours of both slots; this pay;
+// the quarter to date; the year to date, whose line also holds line 9
+// unless the year-to-date meals are not zero (line 9 is then an empty line
+// of its own); the balances of deductions 3 and 4, or two empty lines. A
+// void prints the department of the entry (LoadedEntry::void_department).
+// `quarter` (1 to 4) is the quarter of the pay date:
+// PayrollError(err::kInternal) otherwise.
+std::vector<std::string> RegisterEntryLines(const RegisterEntry& entry, std::string_view voucher,
+                                            int quarter);
+
+// ---------------------------------------------------------------- printing
 
 class EarningsRegister {
  public:
   // Sets the voucher counter (StartingVoucher) and starts the pass on a new
   // page (entries on page 0).
-  void StartPass(RegisterPass pass, long voucher_number, long prepaid_count, long void_entries);
+  void StartPass(Pass pass, long voucher_number, long prepaid_count, long void_entries);
 
-  // The page header, printed only when entries on page is 0: the last error
-  // is reset, an empty line and the title line are printed, and when a
-  // printer error was recorded meanwhile the header starts again; then the
-  // three address lines, an empty line and the 131 hyphens.
-  void PageHeader(Printer& printer, ErrorTrap& trap, const CommonBlock& common);
+  // The page header, printed only when entries on page is 0: its first two
+  // lines again whenever either did not go out (the printer was off line),
+  // then the rest of it.
+  void PageHeader(Printer& printer, const CommonBlock& common);
 
-  // Entry lines 1 to 3: an empty line; employee number, name, address and
-  // pay frequency; department, SSN, status, exemptions, the two pay rates in
-  // force for this pay (PayResult::pay_rate_1/2) with their type words, and
-  // the voucher text. The voucher counter goes up by 1 for every entry but a
-  // void of the PREPAY pass, which prints "VOID" instead of a number. A void
-  // prints the department of the entry (LoadedEntry::void_department).
-  void PrintLines1To3(Printer& printer, const EmployeeRecord& employee, const LoadedEntry& entry,
-                      const PayResult& pay);
+  // Entry lines 1 to 11 (RegisterEntryLines) with the next voucher number;
+  // a void of the PREPAY pass takes none and prints "VOID". Entries on page
+  // go up by 1. Nothing is printed or counted for an entry whose lines
+  // cannot be made.
+  void PrintEntry(Printer& printer, const RegisterEntry& entry, int quarter);
 
-  // Entry line 4 (the column heading) and line 5 (the hours of both slots).
-  void PrintLines4To5(Printer& printer, const LoadedEntry& entry);
-
-  // Entry lines 6 to 11, then the accumulation: entries on page goes up by 1
-  // and the pay is added into `totals` (AddPayToRunTotals). `ytd` is the
-  // year-to-date record after this pay's update; `quarter` (1 to 4) the
-  // quarter of the pay date. The department table is not touched here.
-  // Throws PayrollError(err::kInternal) for a quarter outside 1 to 4 before
-  // printing anything.
-  void PrintLines6To11(Printer& printer, const EmployeeRecord& employee, const LoadedEntry& entry,
-                       const PayResult& pay, const YtdRecord& ytd, int quarter,
-                       RunTotals& totals);
-
-  // After the driver has written the year-to-date work record: entry line
-  // 12 (131 hyphens) and, when the page holds 5 entries, a form feed.
+  // After the entry's lines: entry line 12 (131 hyphens) and, when the
+  // page holds 5 entries, a form feed.
   void FinishEntry(Printer& printer);
 
   // A form feed when the page holds entries; a pass without entries prints
@@ -147,13 +160,12 @@ class EarningsRegister {
   // After the PAYROLL pass: NormalPitch with no line end.
   void EndRegister(Printer& printer, const CommonBlock& common);
 
-  RegisterPass pass() const { return pass_; }
   int entries_on_page() const { return entries_on_page_; }
   // The last voucher number shown in the current pass.
   long voucher_counter() const { return voucher_counter_; }
 
  private:
-  RegisterPass pass_ = RegisterPass::kPrepay;
+  Pass pass_ = Pass::kPrepay;
   int entries_on_page_ = 0;
   long voucher_counter_ = 0;
 };

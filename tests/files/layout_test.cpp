@@ -25,6 +25,22 @@ namespace {
 
 using testing::ThrowsPayrollError;
 
+constexpr RecordKind kEveryKind[] = {
+    RecordKind::kControl,    RecordKind::kEmployee,   RecordKind::kYtd,
+    RecordKind::kPayInput,   RecordKind::kTaxAccumulator, RecordKind::kCheque,
+    RecordKind::kNetPay,     RecordKind::kNetPayDate, RecordKind::kDepartment,
+    RecordKind::kDepartmentHeader,
+};
+
+// The field and element an element name such as "GrossQ[2]" names.
+std::pair<const FieldSpec*, int> Element(const Layout& layout, std::string_view name) {
+  for (const auto& f : layout.fields)
+    for (int i = 0; i < f.count; ++i)
+      if (ElementName(f, i) == name) return {&f, i};
+  ADD_FAILURE() << "no element " << name;
+  return {&layout.fields.front(), 0};
+}
+
 std::string ThroughCodec(RecordKind kind, const std::string& b) {
   switch (kind) {
     case RecordKind::kControl: return Encode(DecodeControl(b));
@@ -58,7 +74,6 @@ TEST(Layout, TablesDescribeTheRecordStructs) {
       {RecordKind::kDepartment, DepartmentRecord::kLength, 12},
       {RecordKind::kDepartmentHeader, DepartmentHeaderRecord::kLength, 1},
   };
-  ASSERT_EQ(AllLayouts().size(), std::size(rows));
   std::set<std::pair<std::string_view, std::string_view>> names;
   for (const auto& r : rows) {
     const Layout& l = LayoutOf(r.kind);
@@ -106,27 +121,20 @@ TEST(Layout, ElementNames) {
       {&tax, "FutaBlock[2,1]", "FutaBlock", 4},
       {&tax, "FederalUndeposited[4]", "FederalUndeposited", 3},
   };
-  for (const auto& r : rows) {
-    const auto found = FindElement(*r.layout, r.name);
-    ASSERT_TRUE(found) << r.name;
-    EXPECT_EQ(found->first->name, r.field);
-    EXPECT_EQ(found->second, r.element);
-    EXPECT_EQ(ElementName(*found->first, found->second), r.name);
-  }
-  for (const char* bad : {"GrossQ", "GrossQ[5]", "GrossQ[0]", "GrossYtd[1]", "WeeklyLiability[14,1]"})
-    EXPECT_FALSE(FindElement(ytd, bad) || FindElement(tax, bad)) << bad;
+  for (const auto& r : rows)
+    EXPECT_EQ(ElementName(*FindField(*r.layout, r.field), r.element), r.name);
 }
 
 TEST(Layout, ShowAndSetFieldsOfRecordBytes) {
   const Layout& ytd = LayoutOf(RecordKind::kYtd);
   std::string rec = Blanks(458);
   const auto set = [&](const char* name, const char* value) {
-    const auto e = FindElement(ytd, name);
-    SetField(*e->first, rec, e->second, value);
+    const auto [field, element] = Element(ytd, name);
+    SetField(*field, rec, element, value);
   };
   const auto show = [&](const char* name) {
-    const auto e = FindElement(ytd, name);
-    return ShowField(*e->first, rec, e->second);
+    const auto [field, element] = Element(ytd, name);
+    return ShowField(*field, rec, element);
   };
   set("GrossQ[2]", "1234.5");
   set("SdiYtd", "-3.10");
@@ -182,7 +190,8 @@ TEST(Layout, ShowAndSetFieldsOfRecordBytes) {
 TEST(Layout, ByteStringsRoundTripUnchanged) {
   std::mt19937 rng(1989);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (const Layout* l : AllLayouts()) {
+  for (RecordKind kind : kEveryKind) {
+    const Layout* l = &LayoutOf(kind);
     if (l->kind == RecordKind::kDepartmentHeader) continue;  // its other bytes are written blank
     for (int trial = 0; trial < 200; ++trial) {
       std::string b(l->length, ' ');

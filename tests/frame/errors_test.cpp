@@ -13,6 +13,7 @@
 namespace payroll {
 namespace {
 
+using testing::Throws;
 using testing::ThrowsFatalStop;
 using testing::TrapFixture;
 using testing::WatchingKeyboard;
@@ -36,28 +37,15 @@ TEST(ErrorNumbers, FromErrno) {
   }
 }
 
-TEST(ErrorTrap, FileNotFoundAndPermissionDeniedAreRecordedSilently) {
+TEST(ErrorTrap, FileNotFoundAndPermissionDeniedShowNothing) {
   for (int number : {53, 70}) {
     TrapFixture f({"x"});
     f.screen.Locate(9, 34);
     f.trap.Report(number);
-    EXPECT_EQ(f.trap.last_error(), number);
     EXPECT_TRUE(f.keys.seen.empty()) << "waited for a key";
     EXPECT_EQ(f.screen.Dump(), MemoryScreen().Dump());
     EXPECT_EQ(f.screen.beeps(), 0);
-    f.trap.ResetLastError();
-    EXPECT_EQ(f.trap.last_error(), 0);
   }
-}
-
-TEST(ErrorTrap, TryReportsWhatTheOperationThrew) {
-  TrapFixture f;
-  EXPECT_TRUE(f.trap.Try([] {}));
-  EXPECT_EQ(f.trap.last_error(), 0);
-  EXPECT_FALSE(f.trap.Try([] { throw PayrollError(err::kFileNotFound, "ACME.TAX not found"); }));
-  EXPECT_EQ(f.trap.last_error(), 53);
-  EXPECT_EQ(f.trap.last_message(), "ACME.TAX not found");
-  EXPECT_THROW(f.trap.Try([] { throw PayrollError(err::kBadFileData, "short record"); }), FatalStop);
 }
 
 TEST(ErrorTrap, PrinterFaultPromptsWaitsAndGoesOn) {
@@ -81,8 +69,6 @@ TEST(ErrorTrap, PrinterFaultPromptsWaitsAndGoesOn) {
     EXPECT_EQ(f.screen.RowUtf8(5), "");
     EXPECT_EQ(f.screen.Cell(4, 2), (ScreenCell{' ', 11, 0}));
     EXPECT_EQ(f.screen.Cell(4, 79), (ScreenCell{' ', 11, 0}));
-    EXPECT_EQ(f.trap.last_error(), number);
-    EXPECT_EQ(f.trap.printer_prompts(), 1);
     // The program carries on where it was.
     EXPECT_EQ(f.screen.row(), 12);
     EXPECT_EQ(f.screen.column(), 30);
@@ -97,7 +83,7 @@ TEST(ErrorTrap, PrinterFaultPromptsWaitsAndGoesOn) {
 TEST(ErrorTrap, EscAtThePrinterPromptIsAFatalStop) {
   TrapFixture f({"x", keys::kEscape, "k"});
   f.trap.Report(err::kDeviceIo, "the printer \"/dev/full\" takes no output: No space left on device");
-  EXPECT_EQ(f.trap.printer_prompts(), 1);
+  EXPECT_EQ(f.keys.seen.size(), 1u);  // the prompt, answered
   EXPECT_TRUE(ThrowsFatalStop(57, [&] {
     f.trap.Report(err::kDeviceIo, "the printer \"/dev/full\" takes no output: No space left on device");
   })) << "Esc did not stop";
@@ -110,7 +96,6 @@ TEST(ErrorTrap, EscAtThePrinterPromptIsAFatalStop) {
       << f.screen.Dump();
   EXPECT_NE(reason.find("Esc at the off-line prompt"), std::string::npos) << f.screen.Dump();
   EXPECT_EQ(f.keys.seen[2].row5, "");  // the prompt's hint is gone
-  EXPECT_EQ(f.trap.last_error(), 57);
 }
 
 TEST(ErrorTrap, PrinterPromptWithoutKeysEndsTheRun) {
@@ -125,7 +110,6 @@ TEST(ErrorTrap, OtherErrorsStopAfterAKey) {
     ASSERT_EQ(f.keys.seen.size(), 1u);
     EXPECT_EQ(f.keys.seen[0].row2,
               std::string(17, ' ') + "*** FATAL ERROR 62 OCCURRED - CALL SUPPORT ***");
-    EXPECT_EQ(f.trap.last_error(), 62);
   }
   TrapFixture f({"k"});
   EXPECT_THROW(f.trap.Report(11), FatalStop);
@@ -143,11 +127,12 @@ TEST(RunProgram, HowTheRunEndedIsTheExitStatus) {
     TrapFixture f({"k"});
     std::ostringstream err;
     EXPECT_EQ(RunProgram("payrun", f.trap, err, [&]() -> int {
-                f.trap.Report(62);
+                f.trap.Report(62, "1234.EMP holds a short record");
                 return kExitOk;  // never reached: no chaining after a fatal error
               }),
               kExitFatal);
-    EXPECT_NE(err.str().find("fatal error 62"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("fatal error 62 (1234.EMP holds a short record)"), std::string::npos)
+        << err.str();
   }
   {
     TrapFixture f;
@@ -194,14 +179,15 @@ TEST(ErrorTrap, ALongReasonTakesAtMostFourRowsUnderTheFatalLine) {
   f.screen.Print("what the program showed on row 3");
   std::string why;
   for (int k = 0; k < 60; ++k) why += "word" + std::to_string(k) + " ";
-  EXPECT_THROW(f.trap.Fatal(62, why), FatalStop);
+  // The whole reason goes with the stop, for the log.
+  EXPECT_TRUE(Throws<FatalStop>([&] { f.trap.Fatal(62, why); },
+                                [&](const FatalStop& stop) { EXPECT_EQ(stop.reason(), why); }));
   EXPECT_EQ(f.screen.RowUtf8(3).find("what the program"), std::string::npos);
   EXPECT_EQ(f.screen.RowUtf8(3).find_first_not_of(' '), f.screen.RowUtf8(3).find("word0 word1"))
       << f.screen.Dump();
   EXPECT_NE(f.screen.RowUtf8(6), "");
   EXPECT_EQ(f.screen.RowUtf8(6).substr(f.screen.RowUtf8(6).size() - 3), "...");
   EXPECT_EQ(f.screen.RowUtf8(7), "");
-  EXPECT_EQ(f.trap.last_message(), why);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(PrinterFile, EmptiedAtTheFirstOpeningOfARunThenAddedTo) {
   p.Open();
   p.PrintLine("NEXT");
   EXPECT_EQ(ReadBytes(path), "NEXT\r\n");
-  EXPECT_EQ(f.trap.printer_prompts(), 0);
+  EXPECT_TRUE(f.keys.seen.empty());  // no off-line prompt
 }
 
 TEST(PrinterFile, MarginLineEndsAndFormFeed) {
@@ -99,13 +99,11 @@ TEST(PrinterFile, MarginLineEndsAndFormFeed) {
   p.PrintLine();
   p.PrintLine("\x1b\x12");  // only control characters: no margin
   p.PrintLineNoMargin("STUB");
-  PrintCentred(p, "DEPARTMENTAL REGISTER");  // 21 characters: 56 blanks
   p.FormFeed();
-  EXPECT_EQ(ReadBytes(path), "\x1b\x0f    EARNINGS REGISTER\r\n\r\n\x1b\x12\r\nSTUB\r\n    " +
-                                std::string(56, ' ') + "DEPARTMENTAL REGISTER\r\n\f");
+  EXPECT_EQ(ReadBytes(path), "\x1b\x0f    EARNINGS REGISTER\r\n\r\n\x1b\x12\r\nSTUB\r\n\f");
 }
 
-TEST(PrintCentred, Blanks) {
+TEST(CentredBlanks, HalfTheLengthOff67) {
   struct Row {
     std::size_t length;
     int blanks;
@@ -163,13 +161,12 @@ TEST(PrinterFaults, FailedLineIsLostAfterThePromptAndPrintingGoesOn) {
   ScriptedOpener opener({}, 2);
   Printer p(opener, f.trap, "LPT1:", kChequePrinterWidth);
   p.Open();
-  p.PrintLine("LINE 1");
-  p.PrintLine("LINE 2");
-  p.PrintLine("LINE 3");
+  // Each line says whether it went out.
+  EXPECT_FALSE(p.PrintLine("LINE 1"));
+  EXPECT_FALSE(p.PrintLine("LINE 2"));
+  EXPECT_TRUE(p.PrintLine("LINE 3"));
   EXPECT_EQ(opener.paper, "LINE 3\r\n");
-  EXPECT_EQ(f.trap.printer_prompts(), 2);
-  EXPECT_EQ(f.trap.last_error(), err::kDeviceIo);  // only a caller resets it
-  EXPECT_EQ(f.keys.seen.size(), 2u);
+  EXPECT_EQ(f.keys.seen.size(), 2u);  // a prompt for each lost line
   EXPECT_EQ(f.keys.seen[0].row4.substr(static_cast<std::size_t>(CentredColumn(testing::WatchingKeyboard::kPrompt.size()) - 1)),
             testing::WatchingKeyboard::kPrompt);
 }
@@ -181,8 +178,7 @@ TEST(PrinterFaults, ProbeRepeatsUntilThePrinterTakesOutput) {
   p.Open();
   p.Probe();
   EXPECT_EQ(opener.paper, std::string(2, '\0'));
-  EXPECT_EQ(f.trap.printer_prompts(), 3);
-  EXPECT_EQ(f.trap.last_error(), 0);
+  EXPECT_EQ(f.keys.seen.size(), 3u);
 }
 
 TEST(PrinterFaults, PortThatDoesNotAnswerIsOpenedAgainAtTheNextOutput) {
@@ -190,12 +186,23 @@ TEST(PrinterFaults, PortThatDoesNotAnswerIsOpenedAgainAtTheNextOutput) {
   ScriptedOpener opener({err::kDeviceFault}, 0);
   Printer p(opener, f.trap, "LPT1:", kReportPrinterWidth);
   p.Open();
-  EXPECT_EQ(f.trap.printer_prompts(), 1);
+  EXPECT_EQ(f.keys.seen.size(), 1u);
   EXPECT_FALSE(p.is_open());
-  p.PrintLine("AFTER");
+  EXPECT_TRUE(p.PrintLine("AFTER"));
   EXPECT_TRUE(p.is_open());
   EXPECT_EQ(opener.opens, 2);
   EXPECT_EQ(opener.paper, "AFTER\r\n");
+
+  // Still off line at the next output: the prompt again, the line lost. A
+  // port that then refuses us stops the program with its own error.
+  TrapFixture g({"k", "k"});
+  ScriptedOpener refusing({err::kDeviceFault, err::kDeviceFault, err::kPermissionDenied}, 0);
+  Printer q(refusing, g.trap, "LPT1:", kReportPrinterWidth);
+  q.Open();
+  EXPECT_FALSE(q.PrintLine("LOST"));
+  EXPECT_EQ(g.keys.seen.size(), 2u);
+  EXPECT_TRUE(ThrowsFatalStop(err::kPermissionDenied, [&] { q.PrintLine("STOPS"); }));
+  EXPECT_EQ(refusing.paper, "");
 }
 
 TEST(PrinterFaults, OutputWithoutAnOpenChannelIsFatal) {
@@ -203,8 +210,7 @@ TEST(PrinterFaults, OutputWithoutAnOpenChannelIsFatal) {
     TrapFixture f({"k"});
     ScriptedOpener opener({}, 0);
     Printer p(opener, f.trap, "LPT1:", kReportPrinterWidth);
-    EXPECT_THROW(p.PrintLine("NEVER OPENED"), FatalStop);
-    EXPECT_EQ(f.trap.last_error(), err::kBadFileNumber);
+    EXPECT_TRUE(ThrowsFatalStop(err::kBadFileNumber, [&] { p.PrintLine("NEVER OPENED"); }));
   }
   {
     // Opening the file was refused (70, silent); the first line then stops the run.
@@ -212,7 +218,7 @@ TEST(PrinterFaults, OutputWithoutAnOpenChannelIsFatal) {
     ScriptedOpener opener({err::kPermissionDenied}, 0);
     Printer p(opener, f.trap, "REPORT.TXT", kReportPrinterWidth);
     p.Open();
-    EXPECT_EQ(f.trap.last_error(), err::kPermissionDenied);
+    EXPECT_FALSE(p.is_open());
     EXPECT_TRUE(f.keys.seen.empty());
     EXPECT_TRUE(ThrowsFatalStop(err::kBadFileNumber, [&] { p.PrintLine("LOST?"); }));
   }
@@ -223,13 +229,11 @@ TEST(PrinterFaults, DeviceFullBringsUpTheOfflinePrompt) {
   SystemPrinterOpener run;
   Printer p(run, f.trap, "/dev/full", kReportPrinterWidth);
   p.Open();
-  EXPECT_EQ(f.trap.last_error(), 0);
-  p.PrintLine("TOTALS");
-  EXPECT_EQ(f.trap.last_error(), err::kDeviceIo);
-  EXPECT_EQ(f.trap.printer_prompts(), 1);
-  f.trap.ResetLastError();
-  p.FormFeed();
-  EXPECT_EQ(f.trap.printer_prompts(), 2);
+  EXPECT_TRUE(p.is_open());
+  EXPECT_FALSE(p.PrintLine("TOTALS"));
+  EXPECT_EQ(f.keys.seen.size(), 1u);
+  EXPECT_FALSE(p.FormFeed());
+  EXPECT_EQ(f.keys.seen.size(), 2u);
   EXPECT_THROW(p.Probe(), EndOfInput);  // no key left to go on with
 }
 

@@ -83,6 +83,11 @@ TEST(WrapText, BreaksAtBlanksAndCutsWhatHasNone) {
             (std::vector<std::string>{"the period ending", "06/30/1990 is", "after"}));
   EXPECT_EQ(WrapText("abcdefghij", 4), (std::vector<std::string>{"abcd", "efgh", "ij"}));
   EXPECT_EQ(WrapText("", 10), std::vector<std::string>{});
+  // No line starts with the blanks of a break; the lines after the first
+  // are indented within the width.
+  EXPECT_EQ(WrapText("ab   cd", 3), (std::vector<std::string>{"ab ", "cd"}));
+  EXPECT_EQ(WrapText("one two three", 7, "  "),
+            (std::vector<std::string>{"one two", "  three"}));
 }
 
 }  // namespace

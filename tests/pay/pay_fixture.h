@@ -10,9 +10,10 @@
 #include "files/encoding.h"
 #include "files/pre.h"
 #include "files/ytd.h"
-#include "tests/support/common_block.h"
 #include "frame/common.h"
 #include "payrun/pay/pr_check.h"
+#include "tests/support/common_block.h"
+#include "tests/support/fixture_records.h"
 #include "tests/support/record_fields.h"
 
 namespace payroll::testing {
@@ -20,19 +21,13 @@ namespace payroll::testing {
 // Right-aligned text in a field of its own width (a text number as stored).
 // Left-aligned text in a field of its own width.
 inline EmployeeRecord HourlyEmployee() {
-  EmployeeRecord e;
-  Num(e.EmployeeNumber, "1001");
-  Txt(e.LastName, "HOLLOWAY");
+  EmployeeRecord e = Worker("1001", "HOLLOWAY");
   Txt(e.FirstName, "MARGARET");
-  Txt(e.MaritalStatus, "S");
   Num(e.Exemptions, "0");
   Num(e.PayRate1, "10.00");
   Txt(e.RateType1, "H");
   Txt(e.RateType2, "H");
   Txt(e.ChequeCode, "GEN ");
-  Txt(e.PayFrequency, "W");
-  Txt(e.FicaFlag, "Y");
-  Txt(e.SdiFlag, "Y");
   return e;
 }
 

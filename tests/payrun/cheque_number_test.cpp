@@ -101,7 +101,7 @@ TEST(ChequeNumbers, AfterARunStoppedHalfwayNoNumberIsPutOnTwoForms) {
     SCOPED_TRACE(path.name);
     Company company;
     SetUpTwoCheques(company);
-    const std::string history_before = ReadAll(company.dir / "1234.CHK");
+    const std::string history_before = ReadBytes(company.dir / "1234.CHK");
     std::vector<long> used;
 
     MemoryPrinterOpener stopped_printers;
@@ -120,13 +120,14 @@ TEST(ChequeNumbers, AfterARunStoppedHalfwayNoNumberIsPutOnTwoForms) {
     // (A form stopped before its number line shows no number.)
     const std::vector<long> first = FormNumbers(stopped_printers.Output("CHEQUE"), 1001);
     used.insert(used.end(), first.begin(), first.end());
-    EXPECT_EQ(ReadAll(LastChequeFileName(company.files())), std::string(path.last_on_form) + "\n");
+    EXPECT_EQ(ReadBytes(LastChequeFileName(company.files())),
+              std::string(path.last_on_form) + "\n");
     // Nothing was stored; a cheque history record is written whole or not
     // at all.
     EXPECT_TRUE(company.files().Exists(CompanyFile::kPayroll));
-    EXPECT_EQ(ReadAll(company.dir / "1234.CHK").size() % ChequeRecord::kLength, 0u);
+    EXPECT_EQ(ReadBytes(company.dir / "1234.CHK").size() % ChequeRecord::kLength, 0u);
     if (path.file_limit > 0) {
-      EXPECT_EQ(ReadAll(company.dir / "1234.CHK"), history_before);
+      EXPECT_EQ(ReadBytes(company.dir / "1234.CHK"), history_before);
     }
 
     // payrun started again with the same hand-over file: its number was
@@ -157,7 +158,7 @@ TEST(ChequeNumbers, AfterARunStoppedHalfwayNoNumberIsPutOnTwoForms) {
     EXPECT_EQ(std::set<long>(used.begin(), used.end()).size(), used.size())
         << "a number on two forms";
     EXPECT_EQ(Encode(company.files().ReadControlRecord(4)), "   102 " + ZeroPad(start + 1, 5));
-    EXPECT_EQ(ReadAll(LastChequeFileName(company.files())), ZeroPad(start + 1, 5) + "\n");
+    EXPECT_EQ(ReadBytes(LastChequeFileName(company.files())), ZeroPad(start + 1, 5) + "\n");
   }
 }
 
@@ -174,7 +175,7 @@ TEST(ChequeNumbers, AlignmentTestsOfARunWithoutChequesGoOnAfterTheLastForm) {
   const auto r = RunPayroll(company, "yxP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
   EXPECT_EQ(CountOf(r->cheque, kPerforationLine), 1);
-  EXPECT_EQ(ReadAll(LastChequeFileName(company.files())), "01005\n");
+  EXPECT_EQ(ReadBytes(LastChequeFileName(company.files())), "01005\n");
   EXPECT_EQ(Encode(company.files().ReadControlRecord(4)), "     5 01005");
   EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01005");
 }
@@ -185,11 +186,11 @@ TEST(ChequeNumbers, AlignmentTestsOfARunWithoutChequesGoOnAfterTheLastForm) {
 TEST(ChequeNumbers, APieceOfARecordAtTheEndOfTheHistoryGoesAtTheFirstCheque) {
   Company company;
   SetUpTwoCheques(company);
-  const std::string history = ReadAll(company.dir / "1234.CHK");
+  const std::string history = ReadBytes(company.dir / "1234.CHK");
   std::ofstream(company.dir / "1234.CHK", std::ios::app) << std::string(40, 'x');
   const auto r = RunPayroll(company, "yP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
-  const std::string after = ReadAll(company.dir / "1234.CHK");
+  const std::string after = ReadBytes(company.dir / "1234.CHK");
   ASSERT_EQ(after.size(), 102 * ChequeRecord::kLength);
   EXPECT_EQ(after.substr(0, history.size()), history);
   EXPECT_EQ(DecodeCheque(after.substr(100 * ChequeRecord::kLength, ChequeRecord::kLength)).ChequeNumber,

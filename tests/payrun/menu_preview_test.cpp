@@ -115,14 +115,14 @@ TEST(Menu, AProgramThatIsNotInstalledLeavesTheMenuAndTheBlockAsTheyWere) {
   Company company;
   company.SetUp(0);
   WriteHandOver(company.handover(), company.common);
-  const std::string before = ReadAll(company.handover());
+  const std::string before = ReadBytes(company.handover());
   MissingProgram starter;
   std::istringstream in("2\nq\n");
   std::ostringstream out, err;
   EXPECT_EQ(RunMenu(company.handover(), std::nullopt, in, out, err, starter), kExitOk);
   EXPECT_EQ(starter.tries, 1);
   EXPECT_NE(err.str().find("taxforms is not installed"), std::string::npos) << err.str();
-  EXPECT_EQ(ReadAll(company.handover()), before);
+  EXPECT_EQ(ReadBytes(company.handover()), before);
 }
 
 TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
@@ -137,7 +137,7 @@ TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
   EXPECT_TRUE(preview.ok());
   const std::vector<PreviewEntry>& entries = preview.entries;
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].pass, 2);
+  EXPECT_EQ(entries[0].pass, Pass::kPrepay);
   EXPECT_DOUBLE_EQ(entries[0].result.gross_pay, 60.00);
   EXPECT_EQ(entries[1].employee_number, "   1");
   EXPECT_EQ(entries[1].record_number, 2);

@@ -82,11 +82,11 @@ TEST(PrinterNeverBack, PayrunOnDevFullEndsAtEsc) {
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kExitFatal);
-  const std::string err = ReadAll(company.dir.prefix() + "err.txt");
+  const std::string err = ReadBytes(company.dir.prefix() + "err.txt");
   EXPECT_NE(err.find("payrun: stopped by fatal error 57 (the printer \"/dev/full\" takes no output"),
             std::string::npos)
       << err;
-  EXPECT_EQ(ReadAll(out).find("Run payroll"), std::string::npos) << "the menu was started";
+  EXPECT_EQ(ReadBytes(out).find("Run payroll"), std::string::npos) << "the menu was started";
   EXPECT_EQ(CommittedFiles(company), before);
 }
 

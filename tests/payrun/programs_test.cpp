@@ -38,14 +38,14 @@ TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
                           " --once payroll > " + company.dir.prefix() + "out.txt 2>&1";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(company.dir.prefix() + "out.txt");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(company.dir.prefix() + "out.txt");
   EXPECT_EQ(Encode(company.files().ReadControlRecord(4)), "    11 01042");
   EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01042");
   EXPECT_FALSE(company.files().Exists(CompanyFile::kPayroll));
-  EXPECT_NE(ReadAll(company.dir.prefix() + "REPORT.PRN").find("CURRENT EARNINGS REGISTER"),
+  EXPECT_NE(ReadBytes(company.dir.prefix() + "REPORT.PRN").find("CURRENT EARNINGS REGISTER"),
             std::string::npos);
-  EXPECT_NE(ReadAll(company.dir.prefix() + "CHEQUES.PRN").find("01042"), std::string::npos);
-  EXPECT_NE(ReadAll(company.dir.prefix() + "out.txt").find("1  Run payroll"), std::string::npos);
+  EXPECT_NE(ReadBytes(company.dir.prefix() + "CHEQUES.PRN").find("01042"), std::string::npos);
+  EXPECT_NE(ReadBytes(company.dir.prefix() + "out.txt").find("1  Run payroll"), std::string::npos);
 }
 
 TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
@@ -61,8 +61,8 @@ TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
                           " --once payroll > " + out + " 2>&1";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(out);
-  const std::string said = ReadAll(out);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(out);
+  const std::string said = ReadBytes(out);
   EXPECT_NE(said.find("PAYROLL NOT PROCESSED"), std::string::npos) << said;
   EXPECT_NE(said.find("employee number 5 matches no employee"), std::string::npos);
   EXPECT_EQ(CountOf(said, "1  Run payroll"), 1);  // shown by the menu started again
@@ -80,8 +80,8 @@ TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
   status = std::system(("printf 'k' | " + bin + "payrun " + company.handover() + " > " + out +
                         " 2>&1").c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), kExitRefused) << ReadAll(out);
-  EXPECT_NE(ReadAll(out).find("1989MENU.EXE not found"), std::string::npos) << ReadAll(out);
+  EXPECT_EQ(WEXITSTATUS(status), kExitRefused) << ReadBytes(out);
+  EXPECT_NE(ReadBytes(out).find("1989MENU.EXE not found"), std::string::npos) << ReadBytes(out);
 }
 
 TEST(Programs, HelpIsAShortUsageOnStandardOutput) {
@@ -95,11 +95,11 @@ TEST(Programs, HelpIsAShortUsageOnStandardOutput) {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string usage = ReadAll(out);
+    const std::string usage = ReadBytes(out);
     EXPECT_EQ(usage.rfind(std::string("usage: ") + p + " HAND-OVER-FILE", 0), 0u) << usage;
     EXPECT_NE(usage.find("Exit status: 0"), std::string::npos);
     EXPECT_LT(CountOf(usage, "\n"), 25);
-    EXPECT_TRUE(ReadAll(err).empty());
+    EXPECT_TRUE(ReadBytes(err).empty());
     EXPECT_FALSE(std::filesystem::exists(dir.file("--help")));
   }
 }

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,6 +32,7 @@
 #include "payrun/run.h"
 #include "tests/support/common_block.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/fixture_records.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
@@ -40,28 +41,16 @@
 
 namespace payroll::testing {
 
+// A Worker paid by the hour at `rate`, one exemption, in a department.
 inline EmployeeRecord Hourly(std::string_view number, std::string_view last, std::string_view rate,
                              std::string_view department = "01") {
-  EmployeeRecord e;
-  Num(e.EmployeeNumber, number);
+  EmployeeRecord e = Worker(number, last);
   Txt(e.Department, department);
-  Txt(e.LastName, last);
-  Txt(e.FirstName, "PAT");
-  Txt(e.MiddleInitial, "Q");
-  Txt(e.Street, "1 ELM ST");
-  Txt(e.City, "FRESNO");
-  Txt(e.State, "CA");
-  Txt(e.Zip, "93701");
-  Txt(e.Ssn, "123456789");
-  Txt(e.MaritalStatus, "S");
   Num(e.Exemptions, "1");
   Num(e.PayRate1, rate);
   Txt(e.RateType1, "H");
   Txt(e.RateType2, "H");
   Txt(e.ChequeCode, "GEN");
-  Txt(e.PayFrequency, "W");
-  Txt(e.FicaFlag, "Y");
-  Txt(e.SdiFlag, "Y");
   return e;
 }
 
@@ -74,27 +63,13 @@ inline PayInputRecord Hours(std::string_view number, std::string_view regular_ho
   return r;
 }
 
-// Year-to-date figures of an earlier run: every field holds a number.
+// Year-to-date figures of an earlier run: every field holds a number, the
+// gross of quarter 1 and of the year `gross`.
 inline YtdRecord EarlierYtd(std::string_view gross) {
-  YtdRecord y;
-  for (auto* group : {&y.GrossQ, &y.FederalTaxQ, &y.StateTaxQ, &y.FicaQ, &y.TipsQ, &y.MealsQ,
-                      &y.FutaWagesQ, &y.SuiWagesQ})
-    for (std::string& f : *group) Num(f, "0");
+  YtdRecord y = ZeroYtd();
   Num(y.GrossQ[0], gross);
-  for (std::string* f : {&y.GrossYtd, &y.FederalTaxYtd, &y.StateTaxYtd, &y.FicaYtd, &y.TipsYtd,
-                         &y.MealsYtd, &y.FutaWagesYtd, &y.SuiWagesYtd, &y.SdiYtd})
-    Num(*f, "0");
-  for (std::string& f : y.SdiQ) Num(f, "0");
-  for (std::string& f : y.WeeksQ) Num(f, "0");
   Num(y.GrossYtd, gross);
   return y;
-}
-
-using TempDir = ScratchDir;
-
-inline std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class RecordingStarter : public ProgramStarter {
@@ -152,11 +127,12 @@ class Company {
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> m;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      m[e.path().filename().string()] = e.is_directory() ? "<folder>" : ReadAll(e.path().string());
+      m[e.path().filename().string()] =
+          e.is_directory() ? "<folder>" : ReadBytes(e.path().string());
     return m;
   }
 
-  TempDir dir;
+  ScratchDir dir;
   CommonBlock common;
 };
 
@@ -186,7 +162,6 @@ struct RunResult {
   std::string err;
   std::vector<std::vector<std::string>> started;
   std::size_t keys_left = 0;
-  int printer_prompts = 0;
 };
 
 // Runs payrun over the company with these keys; the menu program is a file
@@ -207,7 +182,10 @@ inline std::unique_ptr<RunResult> RunPayroll(Company& company, std::string_view 
   StandardLaterPages standard;
   LaterPages& pages = later ? *later : standard;
   RunPlatform platform{r->screen, kb, clock, p, starter, err, company.handover()};
-  r->status = RunPayrollProgram(company.handover(), platform, pages);
+  // As payrun's main: the hand-over file first, then the run.
+  std::optional<CommonBlock> block = ReadRunBlock(company.handover(), err);
+  r->status = block ? RunPayrollProgram(std::move(*block), company.handover(), platform, pages)
+                    : kExitBadStart;
   r->report = p.Output("REPORT");
   r->cheque = p.Output("CHEQUE");
   r->err = err.str();

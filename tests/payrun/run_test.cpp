@@ -96,7 +96,7 @@ TEST_F(ConfirmedRun, StoresThePeriodPrintsTheChequeAndChainsBack) {
   EXPECT_NE(tax, company.files().NewTaxAccumulatorRecord());
   EXPECT_FLOAT_EQ(tax.StateTaxMonthly[TaxAccumulatorRecord::Month(3, 1)],
                   static_cast<float>(pay.state_tax));
-  EXPECT_EQ(CountOf(ReadAll(company.dir.prefix() + "000001.GL"), "\r\n"), 13);
+  EXPECT_EQ(CountOf(ReadBytes(company.dir.prefix() + "000001.GL"), "\r\n"), 13);
   EXPECT_GT(files.at("1234.DPT").size(), 0u);
   EXPECT_NE(files.at("1234.DPT").find("01"), std::string::npos);
 

@@ -17,6 +17,8 @@
 #include "frame/printer.h"
 #include "frame/screen.h"
 #include "tests/support/common_block.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/fixture_records.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
@@ -27,6 +29,7 @@ namespace payroll {
 namespace {
 
 using testing::Num;
+using testing::ThrowsPayrollError;
 using testing::Txt;
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
@@ -68,19 +71,13 @@ CommonBlock Company() {
   return c;
 }
 
+// MARGARET A HOLLOWAY of 12 ELM ST, FRESNO, two exemptions.
 EmployeeRecord Employee() {
-  EmployeeRecord e;
-  Num(e.EmployeeNumber, "1001");
-  Txt(e.Department, "01");
-  Txt(e.LastName, "HOLLOWAY");
+  EmployeeRecord e = testing::Worker("1001", "HOLLOWAY");
   Txt(e.FirstName, "MARGARET");
   Txt(e.MiddleInitial, "A");
   Txt(e.Street, "12 ELM ST");
-  Txt(e.City, "FRESNO");
-  Txt(e.State, "CA");
-  Txt(e.Zip, "93701");
-  Txt(e.Ssn, "123456789");
-  Txt(e.MaritalStatus, "S");
+  Txt(e.Department, "01");
   Num(e.Exemptions, "2");
   Txt(e.ChequeCode, "GEN");
   return e;
@@ -135,7 +132,7 @@ LoadedEntry Entry() {
   return e;
 }
 
-using TempDir = testing::ScratchDir;
+using testing::ScratchDir;
 
 // A keyboard that notes the screen cell of the blinking block each time a
 // key is asked for.
@@ -158,13 +155,13 @@ struct ChequeRun {
   explicit ChequeRun(std::string keys = {}) : keyboard(keys) { printer.Open(); }
 
   ChequeRecord Cheque(const ChequeEntry& cheque) {
-    return PrintPayCheque(common, cheque, common.ChequeNumber, voucher, printer, trap, files);
+    return PrintPayCheque(common, cheque, common.ChequeNumber, voucher, printer, files);
   }
   ChequeRecord Cheque() { return Cheque({entry, employee, ytd, pay}); }
   std::string History() const { return files.FileName(CompanyFile::kChequeHistory); }
   const std::string& Paper() const { return printers.Output("CHEQUES.PRN"); }
 
-  TempDir dir;
+  ScratchDir dir;
   CommonBlock common = Company();
   EmployeeRecord employee = Employee();
   YtdRecord ytd = Ytd();
@@ -236,12 +233,7 @@ TEST(ChequeHours, NearestWholeHourHalfAwayFromZero) {
 
   PayResult p = Pay();
   p.overtime_hours = 40000;
-  try {
-    ValidateChequeEntry(p);
-    FAIL();
-  } catch (const PayrollError& e) {
-    EXPECT_NE(std::string(e.what()).find("1001"), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, "1001", [&] { ValidateChequeEntry(p); }));
   EXPECT_NO_THROW(ValidateChequeEntry(Pay()));
   p = Pay();
   p.net_pay = -3;  // printed void
@@ -507,9 +499,7 @@ TEST(PrintPayCheque, PrinterFaultOnFirstLineRepeatsTheProbe) {
   run.common.ChequeNumber = "01000";
   run.printers.fail_next = 1;
   run.Cheque();
-  EXPECT_EQ(run.trap.printer_prompts(), 1);
-  EXPECT_EQ(run.keyboard.remaining(), 0u);
-  EXPECT_EQ(run.trap.last_error(), 0);
+  EXPECT_EQ(run.keyboard.remaining(), 0u);  // one off-line prompt, answered
   EXPECT_EQ(run.printers.attempts(), 43);  // the probe twice, then 41 lines
   const std::vector<std::string> printed = Lines(run.Paper());
   ASSERT_EQ(printed.size(), 42u);
@@ -529,14 +519,14 @@ TEST(PrintPayCheque, NumberIsUsedOnceTheFormTakesIt) {
   };
   PrintAlignmentTest(run.printer, "C", run.common.ChequeNumber, used);
   PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay}, run.common.ChequeNumber,
-                 run.voucher, run.printer, run.trap, run.files, used);
+                 run.voucher, run.printer, run.files, used);
   EXPECT_EQ(told, (std::vector<std::pair<std::string, std::size_t>>{{"01001", 2}, {"01002", 43}}));
 
   // A refused cheque uses no number.
   run.pay.regular_hours = 40000;
   EXPECT_THROW(PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay},
-                              run.common.ChequeNumber, run.voucher, run.printer, run.trap,
-                              run.files, used),
+                              run.common.ChequeNumber, run.voucher, run.printer, run.files,
+                              used),
                PayrollError);
   EXPECT_EQ(told.size(), 2u);
 }

@@ -7,14 +7,16 @@
 #include "files/department.h"
 #include "frame/errors.h"
 #include "payrun/department_table.h"
+#include "tests/support/expect_error.h"
 #include "totals_printer_fixture.h"
 
 namespace payroll {
 namespace {
 
-using testing::PagesTempDir;
-using testing::ReadAll;
-using testing::WriteAll;
+using testing::ScratchDir;
+using testing::ThrowsPayrollError;
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 // One pay as the register pass hands it on; the other amounts follow from
 // the gross so that each department's sums are easy to tell apart.
@@ -118,27 +120,22 @@ TEST(DepartmentTable, HundredthCodeIsRefusedAndNothingIsLost) {
   DepartmentTable t(history);
   t.Add("Z1", Pay(10));  // the 99th code fits
   EXPECT_EQ(t.size(), 99);
-  try {
-    t.Add("Z2", Pay(10));
-    FAIL() << "a 100th code was taken";
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kBadInput);
-    EXPECT_NE(std::string(e.what()).find("Z2"), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, "Z2", [&] { t.Add("Z2", Pay(10)); }))
+      << "a 100th code was taken";
   EXPECT_EQ(t.size(), 99);
   t.Add("A0", Pay(10));  // known codes still add
   EXPECT_DOUBLE_EQ(t.amounts(1).gross, 10);
 
   // The driver's check before the run: the history as on file (read, not
   // changed) and the entries together.
-  PagesTempDir dir;
+  ScratchDir dir;
   CompanyFiles files(dir.prefix(), "001234");
   const std::string name = files.FileName(CompanyFile::kDepartment);
-  WriteAll(name, HistoryFile(history, 98));
+  WriteBytes(name, HistoryFile(history, 98));
   const DepartmentTable loaded = ReadDepartmentHistory(files, false);
   EXPECT_EQ(loaded.count_on_file(), 98);
   EXPECT_EQ(ReadDepartmentHistory(files, true).size(), 0);  // a new year starts empty
-  EXPECT_EQ(ReadAll(name), HistoryFile(history, 98));
+  EXPECT_EQ(ReadBytes(name), HistoryFile(history, 98));
   const std::vector<std::string> fits = {"Z1", "Z1", "  ", "A0"};
   EXPECT_NO_THROW(CheckDepartmentLimit(loaded, fits));
   const std::vector<std::string> too_many = {"Z1", "A0", "Z2"};
@@ -162,42 +159,36 @@ TEST(DepartmentTable, DamagedHistoryIsRefused) {
       {"cut record", HistoryFile({Record("A1", 1)}, 1).substr(0, 60)},
   };
   for (const Case& c : cases) {
-    PagesTempDir dir;
+    ScratchDir dir;
     CompanyFiles files(dir.prefix(), "001234");
     const std::string name = files.FileName(CompanyFile::kDepartment);
-    WriteAll(name, c.bytes);
-    for (bool load : {false, true}) {
-      try {
-        if (load)
-          LoadDepartmentTable(files, false);
-        else
-          ReadDepartmentHistory(files, false);
-        ADD_FAILURE() << c.what << ": loaded";
-      } catch (const PayrollError& e) {
-        EXPECT_EQ(e.code(), err::kBadFileData) << c.what << ": " << e.what();
-        EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << c.what << ": " << e.what();
-      }
-    }
-    EXPECT_EQ(ReadAll(name), c.bytes) << c.what << ": the file was changed";
+    WriteBytes(name, c.bytes);
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, name,
+                                   [&] { ReadDepartmentHistory(files, false); }))
+        << c.what;
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, name,
+                                   [&] { LoadDepartmentTable(files, false); }))
+        << c.what;
+    EXPECT_EQ(ReadBytes(name), c.bytes) << c.what << ": the file was changed";
   }
 }
 
 TEST(DepartmentHistory, TwoRunsInARow) {
-  PagesTempDir dir;
+  ScratchDir dir;
   CompanyFiles files(dir.prefix(), "001234");
   const std::string name = files.FileName(CompanyFile::kDepartment);
 
   // Run 1, no history yet: neither the check nor the load creates it; the
-  // update starts it. The departments are met B1 first, then A1.
+  // commit starts it. The departments are met B1 first, then A1.
   EXPECT_EQ(ReadDepartmentHistory(files, false).size(), 0);
   DepartmentTable run1 = LoadDepartmentTable(files, false);
   EXPECT_EQ(run1.count_on_file(), 0);
   EXPECT_FALSE(files.Exists(CompanyFile::kDepartment));
   run1.Add("B1", Pay(100));
   run1.Add("A1", Pay(200.125));  // a sum that is not whole cents
-  UpdateDepartmentHistory(files, run1);
+  WriteBytes(name, UpdatedDepartmentHistory(files, run1));  // as the commit stores it
 
-  std::string bytes = ReadAll(name);
+  std::string bytes = ReadBytes(name);
   ASSERT_EQ(bytes.size(), 3 * DepartmentRecord::kLength);
   EXPECT_EQ(HeaderCount(bytes), 2);
   // Every header byte but the count is blank.
@@ -231,8 +222,8 @@ TEST(DepartmentHistory, TwoRunsInARow) {
   EXPECT_DOUBLE_EQ(reg.total.gross, 100);
   EXPECT_NEAR(reg.year_total.gross, 400.125, 1e-4);
 
-  UpdateDepartmentHistory(files, run2);
-  bytes = ReadAll(name);
+  WriteBytes(name, UpdatedDepartmentHistory(files, run2));
+  bytes = ReadBytes(name);
   EXPECT_EQ(HeaderCount(bytes), 3);
   recs = DecodeAll(bytes);
   ASSERT_EQ(recs.size(), 3u);
@@ -245,20 +236,20 @@ TEST(DepartmentHistory, TwoRunsInARow) {
 }
 
 TEST(DepartmentHistory, NewTaxYearStartsEmpty) {
-  PagesTempDir dir;
+  ScratchDir dir;
   CompanyFiles files(dir.prefix(), "001234");
   const std::string name = files.FileName(CompanyFile::kDepartment);
-  WriteAll(name, HistoryFile({Record("A1", 100), Record("B1", 200)}, 2));
+  WriteBytes(name, HistoryFile({Record("A1", 100), Record("B1", 200)}, 2));
 
-  const std::string last_year = ReadAll(name);
+  const std::string last_year = ReadBytes(name);
   DepartmentTable t = LoadDepartmentTable(files, true);
   EXPECT_EQ(t.size(), 0);
   EXPECT_EQ(t.count_on_file(), 0);
-  EXPECT_EQ(ReadAll(name), last_year);  // until the update
+  EXPECT_EQ(ReadBytes(name), last_year);  // until the update
 
   t.Add("Q7", Pay(10));
-  UpdateDepartmentHistory(files, t);
-  std::string bytes = ReadAll(name);
+  WriteBytes(name, UpdatedDepartmentHistory(files, t));
+  std::string bytes = ReadBytes(name);
   EXPECT_EQ(HeaderCount(bytes), 1);
   const auto recs = DecodeAll(bytes);
   ASSERT_EQ(recs.size(), 2u);
@@ -268,16 +259,16 @@ TEST(DepartmentHistory, NewTaxYearStartsEmpty) {
 
   // A run with no departments at all still leaves a count of 0.
   DepartmentTable none = LoadDepartmentTable(files, true);
-  UpdateDepartmentHistory(files, none);
-  EXPECT_EQ(HeaderCount(ReadAll(name)), 0);
+  WriteBytes(name, UpdatedDepartmentHistory(files, none));
+  EXPECT_EQ(HeaderCount(ReadBytes(name)), 0);
 }
 
 TEST(DepartmentHistory, RefusedRunLeavesHistoryUntouched) {
-  PagesTempDir dir;
+  ScratchDir dir;
   CompanyFiles files(dir.prefix(), "001234");
   const std::string name = files.FileName(CompanyFile::kDepartment);
   const std::string before = HistoryFile({Record("A1", 100), Record("B1", 200)}, 2);
-  WriteAll(name, before);
+  WriteBytes(name, before);
 
   // Load, the register pass and the register; then the operator refuses,
   // so the update is never called.
@@ -286,26 +277,26 @@ TEST(DepartmentHistory, RefusedRunLeavesHistoryUntouched) {
   t.Add("C1", Pay(10));
   testing::PrinterFixture f;
   PrintDepartmentalRegister(f.printer, f.screen, f.colors, testing::PagesCommon(), t.Register());
-  EXPECT_EQ(ReadAll(name), before);
+  EXPECT_EQ(ReadBytes(name), before);
 }
 
 TEST(DepartmentHistory, UpdateRefusesAHistoryChangedDuringTheRun) {
-  PagesTempDir dir;
+  ScratchDir dir;
   CompanyFiles files(dir.prefix(), "001234");
   const std::string name = files.FileName(CompanyFile::kDepartment);
-  WriteAll(name, HistoryFile({Record("A1", 100)}, 1));
+  WriteBytes(name, HistoryFile({Record("A1", 100)}, 1));
   DepartmentTable t = LoadDepartmentTable(files, false);
   t.Add("A1", Pay(10));
 
   const std::string changed = HistoryFile({Record("A1", 150)}, 1);
-  WriteAll(name, changed);
-  EXPECT_THROW(UpdateDepartmentHistory(files, t), PayrollError);
-  EXPECT_EQ(ReadAll(name), changed);
+  WriteBytes(name, changed);
+  EXPECT_THROW(UpdatedDepartmentHistory(files, t), PayrollError);
+  EXPECT_EQ(ReadBytes(name), changed);
 
   const std::string shorter = HistoryFile({}, 0);
-  WriteAll(name, shorter);
-  EXPECT_THROW(UpdateDepartmentHistory(files, t), PayrollError);
-  EXPECT_EQ(ReadAll(name), shorter);
+  WriteBytes(name, shorter);
+  EXPECT_THROW(UpdatedDepartmentHistory(files, t), PayrollError);
+  EXPECT_EQ(ReadBytes(name), shorter);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "frame/errors.h"
 #include "payrun/reports/deposits.h"
 #include "payrun/reports/totals.h"
+#include "tests/support/expect_error.h"
 #include "totals_printer_fixture.h"
 
 namespace payroll {
@@ -17,6 +18,7 @@ using testing::kMargin;
 using testing::kNormal;
 using testing::PagesCommon;
 using testing::PrinterFixture;
+using testing::ThrowsPayrollError;
 using T = TaxAccumulatorRecord;
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
@@ -84,13 +86,9 @@ TEST(DepositPeriod, RefusesDatesItCannotPlace) {
                                              {"02/30/1989", 1}, {"00/10/1989", 1}, {"04/01/1989", 1},
                                              {"01/13/1989", 0}, {"0a/13/1989", 1}};
   for (const auto& [date, quarter] : bad) {
-    try {
-      DepositPeriodOf(date, quarter);
-      ADD_FAILURE() << date << " accepted";
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kBadInput) << date;
-      EXPECT_NE(std::string(e.what()).find(date), std::string::npos) << e.what();
-    }
+    const auto period_of = [d = date, q = quarter] { DepositPeriodOf(d, q); };
+    EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, date, period_of))
+        << date << " in quarter " << quarter;
   }
 }
 

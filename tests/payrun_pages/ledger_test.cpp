@@ -9,6 +9,7 @@
 #include "payrun/reports/deposits.h"
 #include "payrun/reports/ledger.h"
 #include "payrun/reports/totals.h"
+#include "tests/support/expect_error.h"
 #include "totals_printer_fixture.h"
 
 namespace payroll {
@@ -17,32 +18,14 @@ namespace {
 using testing::kCompressed;
 using testing::kNormal;
 using testing::PagesCommon;
-using testing::PagesTempDir;
+using testing::ScratchDir;
 using testing::PrinterFixture;
-using testing::ReadAll;
-using testing::WriteAll;
+using testing::SampleTotals;
+using testing::ThrowsPayrollError;
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
-
-RunTotals Totals() {
-  RunTotals t;
-  t.current.gross_pay = 1384.75;
-  t.current.federal_tax = 150.1;
-  t.current.fica_tax = 104;
-  t.current.state_tax = 20.33;
-  t.current.sdi_tax = 12.46;
-  t.current.tips = 30;
-  t.current.meals = 15.5;
-  t.current.deductions = {10, 20, 0, 5};
-  t.current.total_deductions = 35;
-  t.current.net_pay = 1062.86;
-  t.current.futa_wages = 1234.56;
-  t.current.sui_wages = 1384.75;
-  // Quarter and year figures are not postings of the run.
-  t.quarter_to_date.gross_pay = 99999;
-  t.year_to_date.gross_pay = 99999;
-  return t;
-}
 
 LedgerAmounts Amounts(const RunTotals& t) {
   return LedgerAmountsOf(PagesCommon(), t, EmployerFica(t));
@@ -64,7 +47,7 @@ const std::string kFileOfTotals =
     "    1062.86\r\n";
 
 TEST(LedgerSummary, LinesOfARun) {
-  const LedgerAmounts a = Amounts(Totals());
+  const LedgerAmounts a = Amounts(SampleTotals());
   EXPECT_DOUBLE_EQ(a.gross_wages, 1384.75 - 30 - 15.5);
   EXPECT_EQ(LedgerSummaryLines(PagesCommon(), a),
             (std::vector<std::string>{
@@ -85,7 +68,7 @@ TEST(LedgerSummary, LinesOfARun) {
 }
 
 TEST(LedgerFile, ThirteenLines) {
-  EXPECT_EQ(LedgerFileContents(Amounts(Totals())), kFileOfTotals);
+  EXPECT_EQ(LedgerFileContents(Amounts(SampleTotals())), kFileOfTotals);
 
   // A run of contractors only posts nothing.
   std::string zeros;
@@ -93,37 +76,33 @@ TEST(LedgerFile, ThirteenLines) {
   EXPECT_EQ(LedgerFileContents(Amounts(RunTotals())), zeros);
 
   // A negative amount keeps its sign inside the 11 characters.
-  RunTotals voids = Totals();
+  RunTotals voids = SampleTotals();
   voids.current.net_pay = -123.45;
   const std::string with_voids = LedgerFileContents(Amounts(voids));
   EXPECT_EQ(with_voids.substr(12 * 13), "    -123.45\r\n");
 
-  RunTotals huge = Totals();
+  RunTotals huge = SampleTotals();
   huge.current.gross_pay = 123456789;
-  try {
-    LedgerFileContents(Amounts(huge));
-    ADD_FAILURE() << "an amount wider than its line accepted";
-  } catch (const PayrollError& e) {
-    EXPECT_EQ(e.code(), err::kBadInput);
-    EXPECT_NE(std::string(e.what()).find("123456789.00"), std::string::npos) << e.what();
-  }
+  EXPECT_TRUE(ThrowsPayrollError(err::kBadInput, "123456789.00",
+                                 [&] { LedgerFileContents(Amounts(huge)); }))
+      << "an amount wider than its line accepted";
 }
 
 // The ledger step prints the summary and the page footer, closes the report
 // printer and gives the content of "000001.GL", which the run's commit
 // writes; it writes no file itself.
 TEST(LedgerFile, StepGivesTheFileAfterThePage) {
-  PagesTempDir dir;
+  ScratchDir dir;
   CommonBlock common = PagesCommon();
   common.DataPath = dir.prefix();
   const std::string gl = dir.prefix() + "000001.GL";
   const std::string older = "an older file, longer than the new one\r\n" + kFileOfTotals;
-  WriteAll(gl, older);
+  WriteBytes(gl, older);
 
   PrinterFixture f;
-  EXPECT_EQ(PrintLedgerStep(f.printer, common, Amounts(Totals())), kFileOfTotals);
+  EXPECT_EQ(PrintLedgerStep(f.printer, common, Amounts(SampleTotals())), kFileOfTotals);
   EXPECT_FALSE(f.printer.is_open());
-  EXPECT_EQ(ReadAll(gl), older);
+  EXPECT_EQ(ReadBytes(gl), older);
   const std::vector<std::string> p = f.Pieces();
   ASSERT_EQ(p.size(), 13u + 6u + 1u);
   EXPECT_EQ(p[0], "                    * * * GENERAL LEDGER POSTING SUMMARY * * *\r\n");
@@ -149,17 +128,17 @@ TEST(LedgerFile, StepGivesTheFileAfterThePage) {
 }
 
 TEST(LedgerFile, AmountThatCannotBeWrittenStopsBeforeAnythingIsPrinted) {
-  PagesTempDir dir;
+  ScratchDir dir;
   CommonBlock common = PagesCommon();
   common.DataPath = dir.prefix();
   const std::string gl = dir.prefix() + "000001.GL";
-  WriteAll(gl, kFileOfTotals);
-  RunTotals huge = Totals();
+  WriteBytes(gl, kFileOfTotals);
+  RunTotals huge = SampleTotals();
   huge.current.net_pay = 123456789;
   PrinterFixture f;
   EXPECT_THROW(PrintLedgerStep(f.printer, common, Amounts(huge)), PayrollError);
   EXPECT_EQ(f.Printed(), "");
-  EXPECT_EQ(ReadAll(gl), kFileOfTotals);
+  EXPECT_EQ(ReadBytes(gl), kFileOfTotals);
 }
 
 // Whatever paragraphs the instruction page holds, the ledger summary starts
@@ -198,7 +177,7 @@ TEST(LedgerSummary, StartsOnLine44OfTheInstructionPage) {
     const DepositUpdate u = UpdateTaxAccumulator(c.stored, c.run);
     PrinterFixture f;
     PrintDepositInstructionPage(f.printer, u, common);
-    PrintLedgerSummary(f.printer, common, Amounts(Totals()));
+    PrintLedgerSummary(f.printer, common, Amounts(SampleTotals()));
     const std::vector<std::string> p = f.Pieces();
     ASSERT_EQ(p.size(), 43u + 13u + 6u + 1u) << c.name;
     EXPECT_EQ(p[6 + c.paragraph_lines],

@@ -13,30 +13,7 @@ namespace {
 using testing::kMargin;
 using testing::PagesCommon;
 using testing::PrinterFixture;
-
-RunTotals SampleTotals() {
-  RunTotals t;
-  t.current.regular_pay = 1234.5;
-  t.current.overtime_pay = 100.25;
-  t.current.bonus_pay = 50;
-  t.current.gross_pay = 1384.75;
-  t.current.federal_tax = 150.1;
-  t.current.fica_tax = 104;
-  t.current.state_tax = 20.33;
-  t.current.sdi_tax = 12.46;
-  t.current.tips = 30;
-  t.current.meals = 15.5;
-  t.current.deductions = {10, 20, 0, 5};
-  t.current.total_deductions = 35;
-  t.current.net_pay = 1062.86;
-  t.current.futa_wages = 1234.56;
-  t.current.sui_wages = 1384.75;
-  t.quarter_to_date = {5000, 600, 375.5, 80, 45, 120, 62, {40, 80, 0, 20}, 140};
-  t.year_to_date = {12345.67, 1500, 928.3, 200.2, 111.11, 300, 150, {100, 200, 0.5, 50}, 350.5};
-  t.futa_wages_by_quarter = {1234.56, 0, 0, 0};
-  t.futa_wages_ytd = 1234.56;
-  return t;
-}
+using testing::SampleTotals;
 
 std::string Line(const std::string& text) { return kMargin + text + "\r\n"; }
 

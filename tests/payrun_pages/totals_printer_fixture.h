@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,6 +17,7 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
+#include "payrun/reports/run_totals.h"
 #include "tests/support/common_block.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
@@ -66,6 +65,32 @@ struct PrinterFixture {
   Printer printer;
 };
 
+// The run totals of a run of the pages' company: this run in every member,
+// the company's quarter and year to date, the FUTA wages of quarter 1.
+inline RunTotals SampleTotals() {
+  RunTotals t;
+  t.current.regular_pay = 1234.5;
+  t.current.overtime_pay = 100.25;
+  t.current.bonus_pay = 50;
+  t.current.gross_pay = 1384.75;
+  t.current.federal_tax = 150.1;
+  t.current.fica_tax = 104;
+  t.current.state_tax = 20.33;
+  t.current.sdi_tax = 12.46;
+  t.current.tips = 30;
+  t.current.meals = 15.5;
+  t.current.deductions = {10, 20, 0, 5};
+  t.current.total_deductions = 35;
+  t.current.net_pay = 1062.86;
+  t.current.futa_wages = 1234.56;
+  t.current.sui_wages = 1384.75;
+  t.quarter_to_date = {5000, 600, 375.5, 80, 45, 120, 62, {40, 80, 0, 20}, 140};
+  t.year_to_date = {12345.67, 1500, 928.3, 200.2, 111.11, 300, 150, {100, 200, 0.5, 50}, 350.5};
+  t.futa_wages_by_quarter = {1234.56, 0, 0, 0};
+  t.futa_wages_ytd = 1234.56;
+  return t;
+}
+
 inline CommonBlock PagesCommon() {
   CommonBlock c = FixtureCommon();
   c.AccountNumber = "001234";
@@ -84,19 +109,6 @@ inline CommonBlock PagesCommon() {
   c.DeductionName3 = "               ";
   c.DeductionName4 = "401K";
   return c;
-}
-
-// A scratch directory for one test, removed with everything in it.
-using PagesTempDir = ScratchDir;
-
-inline std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 }  // namespace payroll::testing

@@ -18,6 +18,8 @@
 #include "frame/printer.h"
 #include "frame/screen.h"
 #include "tests/support/common_block.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/fixture_records.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
@@ -28,6 +30,7 @@ namespace payroll {
 namespace {
 
 using testing::Num;
+using testing::ThrowsPayrollError;
 using testing::Txt;
 
 std::string B(std::size_t n) { return std::string(n, ' '); }
@@ -73,19 +76,13 @@ CommonBlock Company() {
   return c;
 }
 
+// ANN B LEE of 12 OAK ST, FRESNO, paid by the hour, three exemptions.
 EmployeeRecord Employee() {
-  EmployeeRecord e;
-  Num(e.EmployeeNumber, "1001");
-  Txt(e.Department, "10");
+  EmployeeRecord e = testing::Worker("1001", "LEE");
   Txt(e.FirstName, "ANN");
   Txt(e.MiddleInitial, "B");
-  Txt(e.LastName, "LEE");
   Txt(e.Street, "12 OAK ST");
-  Txt(e.City, "FRESNO");
-  Txt(e.State, "CA");
-  Txt(e.Zip, "93701");
-  Txt(e.Ssn, "123456789");
-  Txt(e.MaritalStatus, "S");
+  Txt(e.Department, "10");
   Num(e.Exemptions, "3");
   Num(e.PayRate1, "10.00");
   Txt(e.RateType1, "H");
@@ -157,7 +154,7 @@ YtdRecord Ytd() {
   return y;
 }
 
-using TempDir = testing::ScratchDir;
+using testing::ScratchDir;
 
 class RegisterTest : public ::testing::Test {
  protected:
@@ -174,24 +171,26 @@ class RegisterTest : public ::testing::Test {
   std::vector<std::string> Printed() const { return Lines(Paper()); }
   void ClearPaper() { printers_.ClearOutput(); }
 
-  // Lines 1 to 11 and the accumulation of one entry, as the driver calls
-  // them (no header, no line 12).
+  // Lines 1 to 11 of one entry (no header, no line 12), in quarter 2.
   void Body(const EmployeeRecord& e, const LoadedEntry& in, const PayResult& pay,
             const YtdRecord& ytd) {
-    reg_.PrintLines1To3(printer_, e, in, pay);
-    reg_.PrintLines4To5(printer_, in);
-    reg_.PrintLines6To11(printer_, e, in, pay, ytd, 2, totals_);
+    reg_.PrintEntry(printer_, {e, in, pay, ytd}, 2);
+  }
+  // Lines 6 to 11 (12) of the entry Body printed.
+  std::vector<std::string> LinesFrom6() const {
+    const std::vector<std::string> lines = Printed();
+    return std::vector<std::string>(lines.begin() + 5, lines.end());
   }
 
   // One whole entry: header when due, lines 1 to 12, page break.
   void Whole(const EmployeeRecord& e, const LoadedEntry& in, const PayResult& pay,
              const YtdRecord& ytd) {
-    reg_.PageHeader(printer_, trap_, common_);
+    reg_.PageHeader(printer_, common_);
     Body(e, in, pay, ytd);
     reg_.FinishEntry(printer_);
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   MemoryScreen screen_;
   ScriptedKeyboard keys_;
   ErrorTrap trap_;
@@ -217,42 +216,42 @@ std::vector<std::string> Header(std::string_view title) {
 // ---------------------------------------------------------------- header
 
 TEST_F(RegisterTest, HeaderOfEachPassAndOnlyOnANewPage) {
-  reg_.StartPass(RegisterPass::kPrepay, 100, 0, 0);
-  reg_.PageHeader(printer_, trap_, common_);
+  reg_.StartPass(Pass::kPrepay, 100, 0, 0);
+  reg_.PageHeader(printer_, common_);
   EXPECT_EQ(Printed(), Header("     PRE PAID EARNINGS REGISTER"));
 
   ClearPaper();
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
-  reg_.PageHeader(printer_, trap_, common_);
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
+  reg_.PageHeader(printer_, common_);
   EXPECT_EQ(Printed(), Header("     CURRENT EARNINGS REGISTER "));
 
   // With an entry on the page no header is due.
   Body(Employee(), Entry(), Pay(), Ytd());
   ClearPaper();
-  reg_.PageHeader(printer_, trap_, common_);
+  reg_.PageHeader(printer_, common_);
   EXPECT_EQ(Paper(), "");
 }
 
 TEST_F(RegisterTest, PrinterErrorInTheFirstHeaderLinesRepeatsThemOnly) {
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
   // Writes: 1 empty line (fails), 2 title, then the header starts again:
   // 3 empty line, 4 title, 5 to 7 the address lines. Write 7 fails too: a
   // line after the title is lost, not repeated.
   printers_.fail_at = {1, 7};
-  reg_.PageHeader(printer_, trap_, common_);
+  reg_.PageHeader(printer_, common_);
   const std::vector<std::string> h = Header("     CURRENT EARNINGS REGISTER ");
   EXPECT_EQ(Printed(), (std::vector<std::string>{h[1], h[0], h[1], h[2], h[3], h[5], h[6]}));
-  EXPECT_EQ(trap_.printer_prompts(), 2);
+  EXPECT_EQ(keys_.remaining(), 18u);  // two off-line prompts, each answered by a key
 }
 
 // ---------------------------------------------------------------- lines 1 to 5
 
 TEST_F(RegisterTest, EntryLinesOneToFiveWithShortAndFullLengthNames) {
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
-  reg_.PrintLines1To3(printer_, Employee(), Entry(), Pay());
-  reg_.PrintLines4To5(printer_, Entry());
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
+  Body(Employee(), Entry(), Pay(), Ytd());
+  const std::vector<std::string> printed = Printed();
   EXPECT_EQ(
-      Printed(),
+      std::vector<std::string>(printed.begin(), printed.begin() + 5),
       (std::vector<std::string>{
           "",
           kMargin + "EMP # 1001" + B(5) + "ANN B LEE" + B(19) + "12 OAK ST  FRESNO, CA  93701" +
@@ -284,9 +283,9 @@ TEST_F(RegisterTest, EntryLinesOneToFiveWithShortAndFullLengthNames) {
   pay.pay_rate_1 = 1733.2;
   pay.pay_rate_2 = 1.25;
   ClearPaper();
-  reg_.PrintLines1To3(printer_, e, Entry(), pay);
+  Body(e, Entry(), pay, Ytd());
   const std::vector<std::string> lines = Printed();
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[1], kMargin +
                           "EMP # 1001     MARGARETTA Q VANDERHOEVENSEN12345 NORTH FERNANDO BLVD  "
                           "WEST SACRAMENTO EAST, CA  95691-1234   PAY FREQ: SEMI-MONTHLY");
@@ -324,39 +323,39 @@ TEST_F(RegisterTest, VoucherTextVoidAndNumbering) {
   // 100 last voucher, 3 pre-paid entries of which 1 voids a cheque: the two
   // pre-paid cheques are vouchers 99 and 100, the void prints VOID and the
   // entry after it takes the number the void would have had.
-  EXPECT_EQ(StartingVoucher(RegisterPass::kPrepay, 100, 3, 1), 98);
-  EXPECT_EQ(StartingVoucher(RegisterPass::kPayroll, 100, 3, 1), 100);
+  EXPECT_EQ(StartingVoucher(Pass::kPrepay, 100, 3, 1), 98);
+  EXPECT_EQ(StartingVoucher(Pass::kPayroll, 100, 3, 1), 100);
 
   auto voucher_of_line_3 = [&](const LoadedEntry& in) {
     ClearPaper();
-    reg_.PrintLines1To3(printer_, Employee(), in, Pay());
+    Body(Employee(), in, Pay(), Ytd());
     const std::string line = Printed().at(2);
     return line.substr(line.find("  VOUCHER NUMBER: "));
   };
-  reg_.StartPass(RegisterPass::kPrepay, 100, 3, 1);
+  reg_.StartPass(Pass::kPrepay, 100, 3, 1);
   EXPECT_EQ(voucher_of_line_3(Entry()), "  VOUCHER NUMBER:   99");
   EXPECT_EQ(voucher_of_line_3(VoidEntry()), "  VOUCHER NUMBER: VOID");
   EXPECT_EQ(reg_.voucher_counter(), 99);
   EXPECT_EQ(voucher_of_line_3(Entry()), "  VOUCHER NUMBER:  100");
 
   // The PAYROLL pass numbers every entry.
-  reg_.StartPass(RegisterPass::kPayroll, 100, 3, 1);
+  reg_.StartPass(Pass::kPayroll, 100, 3, 1);
   EXPECT_EQ(voucher_of_line_3(VoidEntry()), "  VOUCHER NUMBER:  101");
   EXPECT_EQ(voucher_of_line_3(Entry()), "  VOUCHER NUMBER:  102");
 }
 
 TEST_F(RegisterTest, VoidEntryPrintsTheDepartmentOfTheEntry) {
-  reg_.StartPass(RegisterPass::kPrepay, 100, 1, 1);
-  reg_.PrintLines1To3(printer_, Employee(), VoidEntry(), Pay());
+  reg_.StartPass(Pass::kPrepay, 100, 1, 1);
+  Body(Employee(), VoidEntry(), Pay(), Ytd());
   EXPECT_EQ(Printed().at(2).substr(0, kMargin.size() + 10), kMargin + "DEPT:   77");
 }
 
 // ---------------------------------------------------------------- lines 6 to 11
 
 TEST_F(RegisterTest, LinesSixToElevenWithBlankColumns) {
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
-  reg_.PrintLines6To11(printer_, Employee(), Entry(), Pay(), Ytd(), 2, totals_);
-  EXPECT_EQ(Printed(),
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
+  Body(Employee(), Entry(), Pay(), Ytd());
+  EXPECT_EQ(LinesFrom6(),
             (std::vector<std::string>{
                 kMargin + "AMT    400.00   75.00   40.00" + B(9) +
                     "   515.00      50.25    38.67     10.50     4.64" + B(20) +
@@ -391,9 +390,9 @@ TEST_F(RegisterTest, LinesSixToEightWithBonusTipsAndMeals) {
   Num(ytd.TipsYtd, "1200");
   Num(ytd.MealsYtd, "310.5");
 
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
-  reg_.PrintLines6To11(printer_, Employee(), LoadEntry(raw), pay, ytd, 2, totals_);
-  const std::vector<std::string> lines = Printed();
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
+  Body(Employee(), LoadEntry(raw), pay, ytd);
+  const std::vector<std::string> lines = LinesFrom6();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], kMargin + "AMT    400.00   75.00   40.00   100.00" +
                           "   515.00      50.25    38.67     10.50     4.64" +
@@ -434,9 +433,9 @@ TEST_F(RegisterTest, BalanceLinesWhenABalanceOrYearToDateIsKept) {
     ytd.Deduction3Ytd = c.ytd_3;
     ytd.Deduction4Ytd = c.ytd_4;
     ClearPaper();
-    reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
-    reg_.PrintLines6To11(printer_, Employee(), Entry(), pay, ytd, 2, totals_);
-    const std::vector<std::string> lines = Printed();
+    reg_.StartPass(Pass::kPayroll, 100, 0, 0);
+    Body(Employee(), Entry(), pay, ytd);
+    const std::vector<std::string> lines = LinesFrom6();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), c.lines_10_11)
         << c.new_balance_3 << " " << c.new_balance_4 << " " << c.ytd_3 << " " << c.ytd_4;
@@ -445,7 +444,7 @@ TEST_F(RegisterTest, BalanceLinesWhenABalanceOrYearToDateIsKept) {
 
 // ---------------------------------------------------------------- totals
 
-TEST_F(RegisterTest, AccumulationIntoRunTotalsAndNotForAContractor) {
+TEST_F(RegisterTest, PayAddsIntoTheRunTotalsButNotForAContractor) {
   PayResult pay = Pay();
   pay.bonus_pay = 100;
   pay.tips = 20;
@@ -456,9 +455,7 @@ TEST_F(RegisterTest, AccumulationIntoRunTotalsAndNotForAContractor) {
   totals_.quarter_to_date.gross_pay = 1000;
   totals_.futa_wages_by_quarter[1] = 2000;
 
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
-  for (int i = 0; i < 2; ++i)
-    reg_.PrintLines6To11(printer_, Employee(), Entry(), pay, Ytd(), 2, totals_);
+  for (int i = 0; i < 2; ++i) AddPayToRunTotals(totals_, Employee(), pay, 2);
 
   const CurrentRunTotals& run = totals_.current;
   EXPECT_DOUBLE_EQ(run.regular_pay, 800);
@@ -495,10 +492,11 @@ TEST_F(RegisterTest, AccumulationIntoRunTotalsAndNotForAContractor) {
   EmployeeRecord contractor = Employee();
   contractor.ContractorFlag = "1";
   const RunTotals before = totals_;
-  ClearPaper();
-  reg_.PrintLines6To11(printer_, contractor, Entry(), pay, Ytd(), 2, totals_);
-  EXPECT_EQ(Printed().size(), 5u);
-  EXPECT_EQ(reg_.entries_on_page(), 3);
+  AddPayToRunTotals(totals_, contractor, pay, 2);
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
+  Body(contractor, Entry(), pay, Ytd());
+  EXPECT_EQ(Printed().size(), 10u);
+  EXPECT_EQ(reg_.entries_on_page(), 1);
   EXPECT_EQ(totals_.current.gross_pay, before.current.gross_pay);
   EXPECT_EQ(totals_.current.net_pay, before.current.net_pay);
   EXPECT_EQ(totals_.quarter_to_date.gross_pay, before.quarter_to_date.gross_pay);
@@ -532,9 +530,10 @@ TEST_F(RegisterTest, VoidPrintsNegativeAmountsAndLowersTheTotals) {
   totals_.current.gross_pay = 1000;
   totals_.year_to_date.tips = 50;
 
-  reg_.StartPass(RegisterPass::kPrepay, 100, 1, 1);
-  reg_.PrintLines6To11(printer_, Employee(), LoadEntry(raw), pay, Ytd(), 2, totals_);
-  EXPECT_EQ(Printed().at(0), kMargin + "AMT   -400.00  -75.00  -40.00" + B(9) +
+  reg_.StartPass(Pass::kPrepay, 100, 1, 1);
+  Body(Employee(), LoadEntry(raw), pay, Ytd());
+  AddPayToRunTotals(totals_, Employee(), pay, 2);
+  EXPECT_EQ(LinesFrom6().at(0), kMargin + "AMT   -400.00  -75.00  -40.00" + B(9) +
                                  "  -535.00     -50.25   -38.67    -10.50    -4.64" +
                                  "    -20.00" + B(10) + "     -20.00     -390.94");
   EXPECT_DOUBLE_EQ(totals_.current.gross_pay, 465);
@@ -545,29 +544,30 @@ TEST_F(RegisterTest, VoidPrintsNegativeAmountsAndLowersTheTotals) {
 }
 
 TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
   for (int q : {0, 5}) {
-    try {
-      reg_.PrintLines6To11(printer_, Employee(), Entry(), Pay(), Ytd(), q, totals_);
-      ADD_FAILURE() << "quarter " << q << " accepted";
-    } catch (const PayrollError& e) {
-      EXPECT_EQ(e.code(), err::kInternal);
-    }
+    EXPECT_TRUE(ThrowsPayrollError(err::kInternal, [&] {
+      reg_.PrintEntry(printer_, {Employee(), Entry(), Pay(), Ytd()}, q);
+    })) << "quarter " << q;
+    EXPECT_TRUE(ThrowsPayrollError(err::kInternal,
+                                   [&] { AddPayToRunTotals(totals_, Employee(), Pay(), q); }))
+        << "quarter " << q;
   }
   EXPECT_EQ(Paper(), "");
   EXPECT_EQ(totals_.current.gross_pay, 0);
   EXPECT_EQ(reg_.entries_on_page(), 0);
+  EXPECT_EQ(reg_.voucher_counter(), 100);  // no voucher taken
 }
 
 // ---------------------------------------------------------------- pages and passes
 
 TEST_F(RegisterTest, FiveEntriesFillAPageAndTheSixthStartsANewOne) {
   // A pass without entries prints nothing, not even a form feed.
-  reg_.StartPass(RegisterPass::kPrepay, 100, 0, 0);
+  reg_.StartPass(Pass::kPrepay, 100, 0, 0);
   reg_.EndPass(printer_);
   EXPECT_EQ(Paper(), "");
 
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
   for (int i = 0; i < 6; ++i) Whole(Employee(), Entry(), Pay(), Ytd());
   reg_.EndPass(printer_);
 
@@ -587,7 +587,7 @@ TEST_F(RegisterTest, FiveEntriesFillAPageAndTheSixthStartsANewOne) {
 
   // Exactly five: the page break is the pass's only form feed.
   ClearPaper();
-  reg_.StartPass(RegisterPass::kPayroll, 100, 0, 0);
+  reg_.StartPass(Pass::kPayroll, 100, 0, 0);
   for (int i = 0; i < 5; ++i) Whole(Employee(), Entry(), Pay(), Ytd());
   reg_.EndPass(printer_);
   EXPECT_EQ(Printed().size(), page + 1);

@@ -30,6 +30,7 @@
 #include "taxforms/driver.h"
 #include "taxforms/report_io.h"
 #include "tests/support/common_block.h"
+#include "tests/support/fixture_records.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/record_fields.h"
@@ -37,38 +38,6 @@
 #include "tests/support/scripted_keyboard.h"
 
 namespace payroll::testing {
-
-// An employee subject to every tax, with a name, address and number.
-inline EmployeeRecord Worker(std::string_view number, std::string_view last,
-                             std::string_view ssn = "123456789") {
-  EmployeeRecord e;
-  Num(e.EmployeeNumber, number);
-  Txt(e.LastName, last);
-  Txt(e.FirstName, "PAT");
-  Txt(e.MiddleInitial, "Q");
-  Txt(e.Street, "1 ELM ST");
-  Txt(e.City, "FRESNO");
-  Txt(e.State, "CA");
-  Txt(e.Zip, "93701");
-  Txt(e.Ssn, ssn);
-  Txt(e.MaritalStatus, "S");
-  Txt(e.PayFrequency, "W");
-  Txt(e.FicaFlag, "Y");
-  Txt(e.SdiFlag, "Y");
-  return e;
-}
-
-// A year-to-date record whose every text number is 0 ("0" right-aligned).
-inline YtdRecord ZeroYtd() {
-  YtdRecord y;
-  for (auto* group : {&y.GrossQ, &y.FederalTaxQ, &y.StateTaxQ, &y.SdiQ, &y.FicaQ, &y.TipsQ,
-                      &y.MealsQ, &y.FutaWagesQ, &y.SuiWagesQ, &y.WeeksQ})
-    for (std::string& f : *group) Num(f, "0");
-  for (auto* f : {&y.GrossYtd, &y.FederalTaxYtd, &y.StateTaxYtd, &y.SdiYtd, &y.FicaYtd,
-                  &y.TipsYtd, &y.MealsYtd, &y.FutaWagesYtd, &y.SuiWagesYtd})
-    Num(*f, "0");
-  return y;
-}
 
 class ReportCompany {
  public:

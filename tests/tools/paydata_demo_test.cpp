@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -291,7 +292,9 @@ TEST(DemoHistory, IsWhatPayrunWritesForTheSamePayDates) {
   StandardLaterPages pages;
   testing::WriteBytes(MenuProgramPath(block), "menu");
   RunPlatform platform{screen, keys, clock, printers, menu, err, handover};
-  ASSERT_EQ(RunPayrollProgram(handover, platform, pages), kExitOk) << err.str();
+  std::optional<CommonBlock> read = ReadRunBlock(handover, err);  // as payrun's main
+  ASSERT_TRUE(read) << err.str();
+  ASSERT_EQ(RunPayrollProgram(std::move(*read), handover, platform, pages), kExitOk) << err.str();
   ASSERT_NE(printers.Output(block.ChequePrinterDevice).find("CHECK NUMBER"), std::string::npos);
 
   auto run = testing::Snapshot(dir.dir());
