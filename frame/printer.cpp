@@ -275,8 +275,9 @@ Printer::Printer(PrinterOpener& opener, ErrorTrap& trap, std::string_view device
 
 Printer::~Printer() {
   // Only left when the program did not close the printer: no prompt can be
-  // shown here any more.
-  if (device_ && !held_.empty()) device_->Write(held_);
+  // shown here any more, and what must come before the output may not be
+  // done any more either.
+  if (device_ && !held_.empty() && !before_output_) device_->Write(held_);
 }
 
 std::string Printer::Named() const { return "the printer " + QuoteExcerpt(target_.device_text, 100); }
@@ -314,6 +315,15 @@ void Printer::Flush() {
     Printer& p;
     ~Done() { p.flushing_ = false; }
   } done{*this};
+  if (before_output_) {
+    try {
+      before_output_();
+    } catch (...) {
+      held_.clear();
+      held_outputs_.clear();
+      throw;
+    }
+  }
   while (!held_.empty()) {
     int error = 0;
     const std::size_t sent = device_->WriteCounted(held_, error);
@@ -365,6 +375,7 @@ bool Printer::Send(std::string_view bytes, bool until_out) {
     }
     offline_ = false;
   }
+  if (before_output_) before_output_();
   if (const int e = device_->Write(bytes); e != 0) {
     ReportWriteFailure(e);
     return false;

@@ -188,15 +188,12 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
     e.pay = ComputePay(stored, ytd, e.entry, common);
     e.has_pay = true;
     e.ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
-    e.stored_after = stored;
-    e.left.employee = e.found.employee;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
-      if (e.pay.result.master_changed) {
-        e.stored_after = UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common);
-        e.left.employee = Encode(e.stored_after);
-      }
+      if (e.pay.result.master_changed)
+        e.left.employee = Encode(UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common));
     }
+    if (e.left.employee.empty()) e.left.employee = e.found.employee;
     e.left.ytd = Encode(e.ytd_after);
   } catch (const PayrollError& x) {
     if (!IsDataProblem(x.code())) throw;
@@ -379,6 +376,11 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
     const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
     plan.inputs.push_back(ReadPassInput(files, pass, entries));
     const PassInput& input = plan.inputs.back();
+    // Entries are large: room for the other pass's too, made once.
+    if (plan.entries.empty())
+      plan.entries.reserve(static_cast<std::size_t>(
+          (counts.payroll_readable ? counts.payroll_count : 0) +
+          (counts.prepaid_readable ? counts.prepaid_count : 0)));
     for (long record : input.order) {
       EntryPay e = ComputeEntry(common, index, store, input, record, quarter, plan.pay_worked_out);
       if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
@@ -451,12 +453,9 @@ void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, RecordSt
     const PassInput& input = plan.input(pass);
     walk.start_pass(pass);
     for (long record : input.order) {
-      EntryPay computed;
+      std::optional<EntryPay> computed;
       const EntryPay* e = AsPlanned(index, store, input, record, plan, k);
-      if (!e) {
-        computed = ComputeEntry(common, index, store, input, record, quarter);
-        e = &computed;
-      }
+      if (!e) e = &computed.emplace(ComputeEntry(common, index, store, input, record, quarter));
       walk.entry(*e, k++);
       if (e->has_pay && e->problems.empty()) store.Store(e->employee_record, e->left);
     }

@@ -107,14 +107,13 @@ struct EntryPay {
   LoadedEntry entry;
   ComputedPay pay;           // pay.employee: the record as in force for this pay
   YtdRecord ytd_after;       // the year-to-date record with this pay added
-  EmployeeRecord stored_after;  // the employee record to store (payroll pass)
   bool has_pay = false;      // pay.result worked out
   Problems problems;         // why this entry cannot be paid; empty when it can
   // When the pay was worked out: the employee's records as the entry found
-  // them and as it leaves them (the employee record changes only in the
-  // payroll pass, when the pay changed it). The pay is a pure function of
-  // the records found, the entry and the common block: a pass that finds
-  // the same bytes pays the same.
+  // them and as it leaves them, to be stored (the employee record changes
+  // only in the payroll pass, when the pay changed it). The pay is a pure
+  // function of the records found, the entry and the common block: a pass
+  // that finds the same bytes pays the same.
   StoredRecords found;
   StoredRecords left;
 };
