@@ -351,12 +351,32 @@ void Printer::Flush() {
   held_outputs_.clear();
 }
 
+bool Printer::Hold(bool until_out) {
+  held_outputs_.push_back({held_.size(), until_out});
+  if (held_.size() >= kHeldLimit) Flush();
+  return true;
+}
+
+bool Printer::SendLine(std::string_view margin, std::string_view text) {
+  if (Holds()) {
+    if (held_.capacity() < kHeldLimit) held_.reserve(kHeldLimit + 1024);
+    held_ += margin;
+    held_ += text;
+    held_ += "\r\n";
+    return Hold(false);
+  }
+  std::string line;
+  line.reserve(margin.size() + text.size() + 2);
+  line += margin;
+  line += text;
+  line += "\r\n";
+  return Send(line);
+}
+
 bool Printer::Send(std::string_view bytes, bool until_out) {
   if (Holds()) {
     held_ += bytes;
-    held_outputs_.push_back({held_.size(), until_out});
-    if (held_.size() >= kHeldLimit) Flush();
-    return true;
+    return Hold(until_out);
   }
   if (!device_) {
     if (!offline_) {
@@ -393,17 +413,10 @@ bool Printer::PrintLine(std::string_view text) {
       break;
     }
   }
-  std::string line = control_only ? std::string() : margin_;
-  line += text;
-  line += "\r\n";
-  return Send(line);
+  return SendLine(control_only ? std::string_view() : std::string_view(margin_), text);
 }
 
-bool Printer::PrintLineNoMargin(std::string_view text) {
-  std::string line(text);
-  line += "\r\n";
-  return Send(line);
-}
+bool Printer::PrintLineNoMargin(std::string_view text) { return SendLine({}, text); }
 
 bool Printer::FormFeed() { return Send("\f"); }
 

@@ -174,6 +174,11 @@ class Printer {
 
   // `until_out`: the caller repeats the output until it goes out.
   bool Send(std::string_view bytes, bool until_out = false);
+  // Sends margin, text and CR LF as one output.
+  bool SendLine(std::string_view margin, std::string_view text);
+  // Notes the output just added to held_ and writes what is held once
+  // there is enough of it.
+  bool Hold(bool until_out);
   bool Holds() const { return hold_ && device_ && device_->IsFile(); }
   void ReportWriteFailure(int error);
   std::string Named() const;  // for messages: the printer "REPORT.TXT"

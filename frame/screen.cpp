@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include "frame/errors.h"
 #include "frame/keys.h"
@@ -170,7 +171,9 @@ TerminalScreen::~TerminalScreen() {
 
 void TerminalScreen::MoveTo(int row, int column) {
   if (row == at_row_ && column == at_column_) return;
-  out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  char move[32];
+  const int n = std::snprintf(move, sizeof move, "\x1b[%d;%dH", row, column);
+  out_.append(move, static_cast<std::size_t>(n));
   at_row_ = row;
   at_column_ = column;
 }
@@ -185,7 +188,11 @@ void TerminalScreen::Colour(int fg, int bg) {
 void TerminalScreen::DrawCell(int row, int column, unsigned char ch, int fg, int bg) {
   MoveTo(row, column);
   Colour(fg, bg);
-  out_ += Cp437GlyphToUtf8(ch);
+  if (ch >= 0x20 && ch < 0x7F) {
+    out_ += static_cast<char>(ch);  // the same character in UTF-8
+  } else {
+    out_ += Cp437GlyphToUtf8(ch);
+  }
   // A window wider than 80 columns would not wrap where this screen does;
   // the next cell is always placed explicitly after column 80.
   at_column_ = column < kColumns ? column + 1 : 0;
