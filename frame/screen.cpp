@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
-#include <cstdio>
 
 #include "frame/errors.h"
 #include "frame/keys.h"
@@ -171,9 +171,12 @@ TerminalScreen::~TerminalScreen() {
 
 void TerminalScreen::MoveTo(int row, int column) {
   if (row == at_row_ && column == at_column_) return;
-  char move[32];
-  const int n = std::snprintf(move, sizeof move, "\x1b[%d;%dH", row, column);
-  out_.append(move, static_cast<std::size_t>(n));
+  char move[32] = "\x1b[";
+  char* at = std::to_chars(move + 2, move + 14, row).ptr;
+  *at++ = ';';
+  at = std::to_chars(at, at + 12, column).ptr;
+  *at++ = 'H';
+  out_.append(move, at);
   at_row_ = row;
   at_column_ = column;
 }
