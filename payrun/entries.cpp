@@ -382,9 +382,9 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
           (counts.payroll_readable ? counts.payroll_count : 0) +
           (counts.prepaid_readable ? counts.prepaid_count : 0)));
     for (long record : input.order) {
-      EntryPay e = ComputeEntry(common, index, store, input, record, quarter, plan.pay_worked_out);
+      const EntryPay& e = plan.entries.emplace_back(
+          ComputeEntry(common, index, store, input, record, quarter, plan.pay_worked_out));
       if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
-      plan.entries.push_back(std::move(e));
     }
   }
 

@@ -334,6 +334,8 @@ void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
   if (!e.problems.empty())
     throw PayrollError(err::kBadFileData, e.problems.front() +
                                               "; a company file was changed during the run");
+  // The plan's own entry, which the pass found as planned, agrees at once.
+  if (k < plan_.entries.size() && &plan_.entries[k] == &e) return;
   if (k >= plan_.entries.size() || !(plan_.entries[k].pay.result == e.pay.result) ||
       plan_.entries[k].employee_record != e.employee_record) {
     throw PayrollError(err::kBadFileData,
