@@ -155,8 +155,15 @@ void RecordStore::Store(long n, const StoredRecords& records) {
 EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
                       const RecordStore& store, const PassInput& input, long record_number,
                       int quarter, bool with_pay) {
-  const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
   EntryPay e;
+  ComputeEntryInto(e, common, index, store, input, record_number, quarter, with_pay);
+  return e;
+}
+
+void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
+                      const RecordStore& store, const PassInput& input, long record_number,
+                      int quarter, bool with_pay) {
+  const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
   e.pass = input.pass;
   e.record_number = record_number;
   e.entry.employee_number = raw.EmployeeNumber;
@@ -166,20 +173,20 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
   const std::string number(Trim(raw.EmployeeNumber));
   if (!IsEmployeeNumberText(raw.EmployeeNumber)) {
     problem("the employee number \"" + raw.EmployeeNumber + "\" is not a number");
-    return e;
+    return;
   }
   const std::vector<long> found = index.FindAll(raw.EmployeeNumber);
   if (found.empty()) {
     problem("employee number " + number + " matches no employee");
-    return e;
+    return;
   }
   if (found.size() > 1) {
     problem("employee number " + number + " is held by more than one employee (records " +
             std::to_string(found[0]) + " and " + std::to_string(found[1]) + ")");
-    return e;
+    return;
   }
   e.employee_record = found[0];
-  if (!with_pay) return e;
+  if (!with_pay) return;
   e.found = store.Records(e.employee_record);
   const EmployeeRecord stored = DecodeEmployee(e.found.employee);
   const YtdRecord ytd = DecodeYtd(e.found.ytd);
@@ -202,7 +209,6 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
     // A figure too large for a single or a text number: never store it.
     problem("employee number " + number + ": " + x.what());
   }
-  return e;
 }
 
 namespace {
@@ -382,8 +388,8 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
           (counts.payroll_readable ? counts.payroll_count : 0) +
           (counts.prepaid_readable ? counts.prepaid_count : 0)));
     for (long record : input.order) {
-      const EntryPay& e = plan.entries.emplace_back(
-          ComputeEntry(common, index, store, input, record, quarter, plan.pay_worked_out));
+      EntryPay& e = plan.entries.emplace_back();
+      ComputeEntryInto(e, common, index, store, input, record, quarter, plan.pay_worked_out);
       if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
     }
   }
@@ -455,7 +461,10 @@ void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, RecordSt
     for (long record : input.order) {
       std::optional<EntryPay> computed;
       const EntryPay* e = AsPlanned(index, store, input, record, plan, k);
-      if (!e) e = &computed.emplace(ComputeEntry(common, index, store, input, record, quarter));
+      if (!e) {
+        ComputeEntryInto(computed.emplace(), common, index, store, input, record, quarter);
+        e = &*computed;
+      }
       walk.entry(*e, k++);
       if (e->has_pay && e->problems.empty()) store.Store(e->employee_record, e->left);
     }

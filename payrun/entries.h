@@ -162,6 +162,10 @@ class RecordStore {
 EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
                       const RecordStore& store, const PassInput& input, long record_number,
                       int quarter, bool with_pay = true);
+// The same into `e`, a fresh EntryPay (one in its place in the plan).
+void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
+                      const RecordStore& store, const PassInput& input, long record_number,
+                      int quarter, bool with_pay = true);
 
 // The control counts and limits of a run, checked.
 struct RunCounts {
