@@ -51,6 +51,20 @@ std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files) {
   return ReadPairs(emp, ytd, count);
 }
 
+const std::vector<EmployeeYear>& EmployeeYears(ReportIo& io, long count) {
+  RecordsRead& read = io.read;
+  if (!read.employees || read.count != count) {
+    read.employees = ReadEmployeeYears(io.files, count);
+    read.count = count;
+  }
+  return *read.employees;
+}
+
+const std::vector<EmployeeYear>& AllYtdRecords(ReportIo& io) {
+  if (!io.read.all_ytd) io.read.all_ytd = ReadAllYtdRecords(io.files);
+  return *io.read.all_ytd;
+}
+
 void OpenReportPrinter(ReportIo& io) {
   io.printer.Open();
   io.printer.Probe();

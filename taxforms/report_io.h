@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,24 @@
 
 namespace payroll {
 
+// The employee master record and the year-to-date record of one record
+// number.
+struct EmployeeYear {
+  long record = 0;  // from 1
+  EmployeeRecord employee;
+  YtdRecord ytd;
+};
+
+// The records the reports of one program run have read. The company files
+// do not change while taxforms runs, so the first report that needs them
+// reads them and every later one works on the same records: the W-3 sums
+// exactly the W-2 forms printed before it.
+struct RecordsRead {
+  long count = -1;  // of `employees`
+  std::optional<std::vector<EmployeeYear>> employees;
+  std::optional<std::vector<EmployeeYear>> all_ytd;
+};
+
 struct ReportIo {
   const CommonBlock& common;
   const Colors& colors;
@@ -34,14 +53,7 @@ struct ReportIo {
   Printer& printer;  // the report printer (file 8), 140 columns
   const CompanyFiles& files;
   long employee_count = 0;  // control record 1 as read at start
-};
-
-// The employee master record and the year-to-date record of one record
-// number.
-struct EmployeeYear {
-  long record = 0;  // from 1
-  EmployeeRecord employee;
-  YtdRecord ytd;
+  RecordsRead read = {};
 };
 
 // Records 1 to count of the employee master and the year-to-date file,
@@ -55,6 +67,14 @@ std::vector<EmployeeYear> ReadEmployeeYears(const CompanyFiles& files, long coun
 // record of the same number. An employee master shorter than that is
 // refused like a short file above.
 std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files);
+
+// The same two for the reports: records 1 to count, and every year-to-date
+// record, each read by the first report of the program run that asks for
+// it (with the errors above) and kept for the later ones. A count other
+// than the one read before (the control record changed) reads the files
+// again.
+const std::vector<EmployeeYear>& EmployeeYears(ReportIo& io, long count);
+const std::vector<EmployeeYear>& AllYtdRecords(ReportIo& io);
 
 // Opens the report printer and probes it: no report starts before the
 // printer takes output.

@@ -65,7 +65,7 @@ void PrintEarningsReport(ReportIo& io) {
 
   // Read whole before the printer is opened: a damaged file stops the
   // report before paper is used.
-  const std::vector<EmployeeYear> records = ReadAllYtdRecords(io.files);
+  const std::vector<EmployeeYear>& records = AllYtdRecords(io);
 
   OpenReportPrinter(io);
   io.printer.Print(io.common.CompressedPitch);

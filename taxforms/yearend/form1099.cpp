@@ -41,8 +41,7 @@ std::vector<std::string> Form1099TestPageLines(const CommonBlock& common) {
 }
 
 void Print1099Forms(ReportIo& io) {
-  const std::vector<EmployeeYear> records =
-      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  const std::vector<EmployeeYear>& records = EmployeeYears(io, io.files.EmployeeCount());
   std::vector<std::vector<std::string>> forms;
   for (const EmployeeYear& e : records) {
     if (Gets1099(e)) forms.push_back(Form1099Lines(e, io.common));

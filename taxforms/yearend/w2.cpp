@@ -134,8 +134,7 @@ std::vector<std::string> W3Lines(const W3Totals& totals, const CommonBlock& comm
 }
 
 void PrintW2Forms(ReportIo& io) {
-  const std::vector<EmployeeYear> employees =
-      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
   std::vector<std::vector<std::string>> forms;
   for (const EmployeeYear& e : employees) {
     if (GetsW2(e)) forms.push_back(W2FormLines(e.employee, FiguresOfW2(e, io.common), io.common));
@@ -146,8 +145,7 @@ void PrintW2Forms(ReportIo& io) {
 }
 
 void PrintW3(ReportIo& io) {
-  const std::vector<EmployeeYear> employees =
-      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
   const W3Totals totals = TotalsOfW3(employees, io.common);
   if (totals.count == 0) return;
   PrintPlainPage(io, W3Lines(totals, io.common));
