@@ -1,12 +1,14 @@
 #include "frame/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace payroll {
 
@@ -97,33 +99,41 @@ std::string_view Trim(std::string_view t) {
   return t;
 }
 
-DecimalScan ScanDecimal(std::string_view t) {
-  DecimalScan s;
+namespace {
+
+// ScanDecimal, which also gathers the digits as a whole number while there
+// are few enough of them to need no more.
+struct Scanned {
+  DecimalScan scan;
+  std::uint64_t whole = 0;  // the digits without the point, up to 15 of them
+};
+
+Scanned Scan(std::string_view t) {
+  Scanned r;
+  DecimalScan& s = r.scan;
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) s.negative = t[i++] == '-';
   for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
       ++s.digits;
       if (s.point) ++s.decimals;
-    } else if (t[i] == '.' && !s.point) {
+      r.whole = r.whole * 10 + static_cast<std::uint64_t>(c - '0');  // used up to 15 digits
+    } else if (c == '.' && !s.point) {
       s.point = true;
     } else {
       break;
     }
   }
-  if (s.digits == 0) return DecimalScan{};
+  if (s.digits == 0) return Scanned{};
   s.length = i;
-  return s;
+  return r;
 }
 
-namespace {
-
-// The value of the number ScanDecimal found at the start of t; false for
-// digits beyond the range of a double.
-bool DecimalValue(std::string_view t, const DecimalScan& s, double& value) {
-  const std::size_t sign = t[0] == '-' || t[0] == '+' ? 1 : 0;
-  const char* from = t.data() + sign;
-  const char* to = t.data() + s.length;
+// The value of the number Scan found at the start of t; false for digits
+// beyond the range of a double.
+bool DecimalValue(std::string_view t, const Scanned& r, double& value) {
+  const DecimalScan& s = r.scan;
   if (s.digits <= 15) {
     // The stored amounts: at most 15 digits make a whole number a double
     // holds exactly, and so are the powers of ten up to 10^22, so their
@@ -131,11 +141,11 @@ bool DecimalValue(std::string_view t, const DecimalScan& s, double& value) {
     // from_chars gives it.
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::uint64_t n = 0;
-    for (const char* c = from; c != to; ++c)
-      if (*c != '.') n = n * 10 + static_cast<std::uint64_t>(*c - '0');
-    value = static_cast<double>(n) / kPowers[s.decimals];
+    value = static_cast<double>(r.whole) / kPowers[s.decimals];
   } else {
+    const std::size_t sign = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    const char* from = t.data() + sign;
+    const char* to = t.data() + s.length;
     const auto [ptr, ec] = std::from_chars(from, to, value, std::chars_format::fixed);
     if (ec != std::errc() || ptr != to) return false;
   }
@@ -145,10 +155,12 @@ bool DecimalValue(std::string_view t, const DecimalScan& s, double& value) {
 
 }  // namespace
 
+DecimalScan ScanDecimal(std::string_view t) { return Scan(t).scan; }
+
 double ReadNumber(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  const DecimalScan s = ScanDecimal(t);
-  if (s.length == 0) return 0.0;
+  const Scanned s = Scan(t);
+  if (s.scan.length == 0) return 0.0;
   double value = 0.0;
   if (!DecimalValue(t, s, value))
     throw std::out_of_range("number \"" + std::string(t) + "\" is out of range");
@@ -156,9 +168,10 @@ double ReadNumber(std::string_view t) {
 }
 
 std::optional<double> ParseDecimal(std::string_view t) {
-  const DecimalScan s = ScanDecimal(t);
+  const Scanned s = Scan(t);
   double value = 0.0;
-  if (s.length == 0 || s.length != t.size() || !DecimalValue(t, s, value)) return std::nullopt;
+  if (s.scan.length == 0 || s.scan.length != t.size() || !DecimalValue(t, s, value))
+    return std::nullopt;
   return value;
 }
 
@@ -228,18 +241,49 @@ bool FieldAt(std::string_view p, std::size_t& i, Field& f) {
 // of a picture's text without looking further.
 bool MayStartField(char c) { return c == '#' || c == '.' || c == '*'; }
 
-std::size_t CountFields(std::string_view p) {
-  std::size_t count = 0;
-  Field f;
-  for (std::size_t i = 0; i < p.size();) {
-    if (MayStartField(p[i]) && FieldAt(p, i, f)) {
-      ++count;
-    } else {
-      ++i;
+// A field with where it stands in its picture: characters begin to end.
+struct PlacedField {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  Field field;
+};
+
+// The fields of a picture in order, found once for all the passes of its
+// values. A picture holds a handful of them; more go on the heap.
+class PictureFields {
+ public:
+  explicit PictureFields(std::string_view p) {
+    for (std::size_t i = 0; i < p.size();) {
+      PlacedField placed;
+      placed.begin = i;
+      if (MayStartField(p[i]) && FieldAt(p, i, placed.field)) {
+        placed.end = i;
+        Add(placed);
+      } else {
+        ++i;
+      }
     }
   }
-  return count;
-}
+  std::size_t size() const { return count_; }
+  const PlacedField& operator[](std::size_t k) const {
+    return k < kInline ? inline_[k] : more_[k - kInline];
+  }
+
+ private:
+  static constexpr std::size_t kInline = 16;
+  void Add(const PlacedField& f) {
+    if (count_ < kInline) {
+      inline_[count_] = f;
+    } else {
+      more_.push_back(f);
+    }
+    ++count_;
+  }
+
+  std::array<PlacedField, kInline> inline_{};
+  std::vector<PlacedField> more_;
+  std::size_t count_ = 0;
+};
 
 // The significant digits of a magnitude taken to 15 of them, without the
 // point, and the decimal exponent of the first: 1234.5 gives "12345" and 3.
@@ -394,33 +438,41 @@ void FormatField(std::string& out, const Field& f, double value) {
   const std::size_t shown =
       zero ? 1 : f.comma && whole_len > 0 ? whole_len + (whole_len - 1) / 3 : whole_len;
   const std::size_t body = lead + shown;
-  if (body > width) {
-    out += '%';
+  const bool overflow = body > width;
+  const std::size_t fraction_len = f.point ? 1 + digits.fraction().size() : 0;
+
+  // The field's length is known: it is written in place.
+  const std::size_t at = out.size();
+  out.resize(at + (overflow ? 1 + body : width) + fraction_len);
+  char* p = out.data() + at;
+  if (overflow) {
+    *p++ = '%';
   } else {
-    out.append(width - body, f.asterisk_dollar ? '*' : ' ');
+    p = std::fill_n(p, width - body, f.asterisk_dollar ? '*' : ' ');
   }
-  if (value < 0) out += '-';
-  if (f.asterisk_dollar) out += '$';
+  if (value < 0) *p++ = '-';
+  if (f.asterisk_dollar) *p++ = '$';
   if (zero) {
-    out += '0';
+    *p++ = '0';
   } else if (f.comma) {
     for (std::size_t k = 0; k < whole_len; ++k) {
-      if (k > 0 && (whole_len - k) % 3 == 0) out += ',';
-      out += whole[k];
+      if (k > 0 && (whole_len - k) % 3 == 0) *p++ = ',';
+      *p++ = whole[k];
     }
   } else {
-    out += whole;
+    p = std::copy(whole.begin(), whole.end(), p);
   }
   if (f.point) {
-    out += '.';
-    out += digits.fraction();
+    *p++ = '.';
+    std::copy(digits.fraction().begin(), digits.fraction().end(), p);
   }
 }
 
 }  // namespace
 
 std::string Picture(std::string_view picture, std::span<const double> values) {
-  const std::size_t fields = CountFields(picture);
+  const PictureFields placed(picture);
+  const std::size_t fields = placed.size();
   if (fields == 0) {
     if (!values.empty())
       throw std::invalid_argument("picture \"" + std::string(picture) + "\" has no field for " +
@@ -433,19 +485,14 @@ std::string Picture(std::string_view picture, std::span<const double> values) {
                                 std::to_string(values.size()) + " value(s) were given");
   std::string out;
   out.reserve(picture.size() * (values.size() / fields) + 8);
-  Field f;
   for (std::size_t v = 0; v < values.size();) {
     // One pass of the picture: its text as it stands, a value in every field.
     std::size_t literal = 0;
-    for (std::size_t i = 0; i < picture.size();) {
-      const std::size_t at = i;
-      if (!MayStartField(picture[i]) || !FieldAt(picture, i, f)) {
-        ++i;
-        continue;
-      }
-      out.append(picture, literal, at - literal);
-      FormatField(out, f, values[v++]);
-      literal = i;
+    for (std::size_t k = 0; k < fields; ++k) {
+      const PlacedField& f = placed[k];
+      out.append(picture, literal, f.begin - literal);
+      FormatField(out, f.field, values[v++]);
+      literal = f.end;
     }
     out.append(picture, literal, std::string_view::npos);
   }
