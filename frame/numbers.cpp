@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -191,12 +192,14 @@ bool IsBlank(std::string_view t) {
 
 namespace {
 
+// Plain data, so that the fields of a picture need no setting up before
+// they are found: FieldAt sets every member.
 struct Field {
-  int integer_positions = 0;  // "#", "," and the three of "**$"
-  int decimals = 0;
-  bool point = false;
-  bool comma = false;
-  bool asterisk_dollar = false;
+  int integer_positions;  // "#", "," and the three of "**$"
+  int decimals;
+  bool point;
+  bool comma;
+  bool asterisk_dollar;
 };
 
 // The field that starts at p[i], if one does: i then stands just past it.
@@ -243,8 +246,8 @@ bool MayStartField(char c) { return c == '#' || c == '.' || c == '*'; }
 
 // A field with where it stands in its picture: characters begin to end.
 struct PlacedField {
-  std::size_t begin = 0;
-  std::size_t end = 0;
+  std::size_t begin;
+  std::size_t end;
   Field field;
 };
 
@@ -280,7 +283,7 @@ class PictureFields {
     ++count_;
   }
 
-  std::array<PlacedField, kInline> inline_{};
+  std::array<PlacedField, kInline> inline_;
   std::vector<PlacedField> more_;
   std::size_t count_ = 0;
 };
@@ -354,17 +357,28 @@ class RoundedDigits {
     if (decimals > 8) return false;
     const double m = magnitude * kPowers[decimals];
     if (!(m < 1e14)) return false;
-    const double k = std::round(m);
+    // m + 0.5 cut to a whole number: the nearest one whenever the test
+    // below passes (where it would not be, m lies near a half and fails it).
+    const double k = static_cast<double>(static_cast<std::uint64_t>(m + 0.5));
     if (std::fabs(m - k) > 3e-16 * m) return false;
     auto n = static_cast<unsigned long long>(k);
-    // The digits of k from the right, at least decimals + 1 of them.
+    // The digits of k from the right, two at a time, then zeros up to
+    // decimals + 1 of them.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char* end = room_ + kDigitRoom;
     char* at = end;
     const auto d = static_cast<std::size_t>(decimals);
-    do {
-      *--at = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n != 0 || static_cast<std::size_t>(end - at) <= d);
+    while (n >= 10) {
+      const char* pair = kPairs + 2 * (n % 100);
+      *--at = pair[1];
+      *--at = pair[0];
+      n /= 100;
+    }
+    if (n != 0) *--at = static_cast<char>('0' + n);
+    while (static_cast<std::size_t>(end - at) <= d) *--at = '0';
     fraction_ = end - d;
     fraction_len_ = d;
     whole_ = at;
@@ -424,8 +438,44 @@ class RoundedDigits {
   std::size_t fraction_len_ = 0;
 };
 
+// The line a picture makes: on the stack while it is as long as a printed
+// line, on the heap beyond.
+class LineOut {
+ public:
+  LineOut() = default;
+  LineOut(const LineOut&) = delete;
+  LineOut& operator=(const LineOut&) = delete;
+
+  // Room for the next n characters, which the caller writes.
+  char* Room(std::size_t n) {
+    if (!spilled_ && used_ + n <= sizeof small_) {
+      char* p = small_ + used_;
+      used_ += n;
+      return p;
+    }
+    if (!spilled_) {
+      big_.assign(small_, used_);
+      spilled_ = true;
+    }
+    const std::size_t at = big_.size();
+    big_.resize(at + n);
+    return big_.data() + at;
+  }
+  void Put(std::string_view text) {
+    char* p = Room(text.size());
+    for (char c : text) *p++ = c;
+  }
+  std::string Take() { return spilled_ ? std::move(big_) : std::string(small_, used_); }
+
+ private:
+  char small_[256];
+  std::size_t used_ = 0;
+  bool spilled_ = false;
+  std::string big_;
+};
+
 // Appends the field for value to out.
-void FormatField(std::string& out, const Field& f, double value) {
+void FormatField(LineOut& out, const Field& f, double value) {
   if (!std::isfinite(value))
     throw std::invalid_argument("picture value " + NumberText(value) + " is not a number");
   const RoundedDigits digits(std::fabs(value), f.decimals);
@@ -442,9 +492,7 @@ void FormatField(std::string& out, const Field& f, double value) {
   const std::size_t fraction_len = f.point ? 1 + digits.fraction().size() : 0;
 
   // The field's length is known: it is written in place.
-  const std::size_t at = out.size();
-  out.resize(at + (overflow ? 1 + body : width) + fraction_len);
-  char* p = out.data() + at;
+  char* p = out.Room((overflow ? 1 + body : width) + fraction_len);
   if (overflow) {
     *p++ = '%';
   } else {
@@ -468,10 +516,29 @@ void FormatField(std::string& out, const Field& f, double value) {
   }
 }
 
+// The fields of the pictures printed last: a report prints the same few
+// pictures line after line, and finds their fields only once.
+const PictureFields& FieldsOf(std::string_view picture) {
+  struct Known {
+    std::string text;
+    std::optional<PictureFields> fields;
+  };
+  thread_local std::array<Known, 8> known;
+  thread_local std::size_t next = 0;
+  for (Known& k : known)
+    if (k.fields && k.text == picture) return *k.fields;
+  Known& k = known[next];
+  next = (next + 1) % known.size();
+  k.fields.reset();
+  k.text.assign(picture);
+  k.fields.emplace(picture);
+  return *k.fields;
+}
+
 }  // namespace
 
 std::string Picture(std::string_view picture, std::span<const double> values) {
-  const PictureFields placed(picture);
+  const PictureFields& placed = FieldsOf(picture);
   const std::size_t fields = placed.size();
   if (fields == 0) {
     if (!values.empty())
@@ -483,20 +550,19 @@ std::string Picture(std::string_view picture, std::span<const double> values) {
     throw std::invalid_argument("picture \"" + std::string(picture) + "\" has " +
                                 std::to_string(fields) + " field(s) but " +
                                 std::to_string(values.size()) + " value(s) were given");
-  std::string out;
-  out.reserve(picture.size() * (values.size() / fields) + 8);
+  LineOut out;
   for (std::size_t v = 0; v < values.size();) {
     // One pass of the picture: its text as it stands, a value in every field.
     std::size_t literal = 0;
     for (std::size_t k = 0; k < fields; ++k) {
       const PlacedField& f = placed[k];
-      out.append(picture, literal, f.begin - literal);
+      out.Put(picture.substr(literal, f.begin - literal));
       FormatField(out, f.field, values[v++]);
       literal = f.end;
     }
-    out.append(picture, literal, std::string_view::npos);
+    out.Put(picture.substr(literal));
   }
-  return out;
+  return out.Take();
 }
 
 }  // namespace payroll
