@@ -19,11 +19,18 @@ void RequireRecords(const RecordFile& file, long count) {
   }
 }
 
+// Records 1 to count of both files, each file read with one call.
 std::vector<EmployeeYear> ReadPairs(const RecordFile& emp, const RecordFile& ytd, long count) {
   std::vector<EmployeeYear> out;
+  if (count <= 0) return out;
+  const std::string emp_bytes = emp.ReadRecords(1, count);
+  const std::string ytd_bytes = ytd.ReadRecords(1, count);
+  const std::string_view e(emp_bytes), y(ytd_bytes);
+  const std::size_t el = emp.record_length(), yl = ytd.record_length();
   out.reserve(static_cast<std::size_t>(count));
   for (long n = 1; n <= count; ++n) {
-    out.push_back({n, DecodeEmployee(emp.Read(n)), DecodeYtd(ytd.Read(n))});
+    const std::size_t i = static_cast<std::size_t>(n - 1);
+    out.push_back({n, DecodeEmployee(e.substr(i * el, el)), DecodeYtd(y.substr(i * yl, yl))});
   }
   return out;
 }
