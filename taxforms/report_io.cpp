@@ -116,13 +116,13 @@ void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines) {
 }
 
 void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
-                       const std::vector<std::string>& test_page,
-                       const std::vector<std::vector<std::string>>& forms) {
+                       const std::vector<std::string>& test_page, std::size_t forms,
+                       const std::function<std::vector<std::string>(std::size_t)>& form_lines) {
   static constexpr std::size_t kFormsPerPage = 3;
   OpenReportPrinter(io);
   FormsAlignment(io, load_request, [&](Printer& p) { PrintPage(p, test_page); });
-  for (const std::vector<std::string>& form : forms) PrintLines(io.printer, form);
-  if (forms.size() % kFormsPerPage != 0) io.printer.FormFeed();
+  for (std::size_t k = 0; k < forms; ++k) PrintLines(io.printer, form_lines(k));
+  if (forms % kFormsPerPage != 0) io.printer.FormFeed();
   io.printer.Close();
 }
 

@@ -101,9 +101,10 @@ void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines);
 // and probed, the alignment dialogue with its test page, every form, a form
 // feed when the last printer page is only partly used, the printer closed.
 // With no form to print the dialogue still runs and nothing follows it.
+// Form k (from 0 to forms - 1) is made by form_lines as it is printed.
 void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
-                       const std::vector<std::string>& test_page,
-                       const std::vector<std::vector<std::string>>& forms);
+                       const std::vector<std::string>& test_page, std::size_t forms,
+                       const std::function<std::vector<std::string>(std::size_t)>& form_lines);
 
 // The value of a text-number field of the files (blank reads 0).
 double Amount(std::string_view text);

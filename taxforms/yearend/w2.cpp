@@ -135,13 +135,14 @@ std::vector<std::string> W3Lines(const W3Totals& totals, const CommonBlock& comm
 
 void PrintW2Forms(ReportIo& io) {
   const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
-  std::vector<std::vector<std::string>> forms;
-  for (const EmployeeYear& e : employees) {
-    if (GetsW2(e)) forms.push_back(W2FormLines(e.employee, FiguresOfW2(e, io.common), io.common));
-  }
-
+  std::vector<const EmployeeYear*> payees;
+  for (const EmployeeYear& e : employees)
+    if (GetsW2(e)) payees.push_back(&e);
   PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key",
-                    W2TestPageLines(io.common), forms);
+                    W2TestPageLines(io.common), payees.size(), [&](std::size_t k) {
+                      const EmployeeYear& e = *payees[k];
+                      return W2FormLines(e.employee, FiguresOfW2(e, io.common), io.common);
+                    });
 }
 
 void PrintW3(ReportIo& io) {

@@ -250,8 +250,10 @@ TEST_F(TaxformsTest, PrinterFileAndScreenAreSentOutBeforeEveryKey) {
   std::ostringstream err;
   YearEndReports table = reports.Table();
   table.w2 = [](ReportIo& io) {
-    PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key", {"TEST"},
-                      {{"FORM 1"}, {"FORM 2"}});
+    PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key", {"TEST"}, 2,
+                      [](std::size_t k) {
+                        return std::vector<std::string>{"FORM " + std::to_string(k + 1)};
+                      });
   };
   WriteHandOver(company.handover(), company.common);
   EXPECT_EQ(RunTaxformsProgram(company.common, company.handover(),
