@@ -27,10 +27,18 @@ std::vector<EmployeeYear> ReadPairs(const RecordFile& emp, const RecordFile& ytd
   const std::string ytd_bytes = ytd.ReadRecords(1, count);
   const std::string_view e(emp_bytes), y(ytd_bytes);
   const std::size_t el = emp.record_length(), yl = ytd.record_length();
+  // The records are decoded straight into their places in out: the
+  // conversion makes the pair where emplace_back constructs it, with no
+  // temporary to move from.
+  struct Decoded {
+    long n;
+    std::string_view employee, ytd;
+    operator EmployeeYear() const { return {n, DecodeEmployee(employee), DecodeYtd(ytd)}; }
+  };
   out.reserve(static_cast<std::size_t>(count));
   for (long n = 1; n <= count; ++n) {
     const std::size_t i = static_cast<std::size_t>(n - 1);
-    out.push_back({n, DecodeEmployee(e.substr(i * el, el)), DecodeYtd(y.substr(i * yl, yl))});
+    out.emplace_back(Decoded{n, e.substr(i * el, el), y.substr(i * yl, yl)});
   }
   return out;
 }
