@@ -81,6 +81,9 @@ const std::vector<EmployeeYear>& AllYtdRecords(ReportIo& io) {
 }
 
 void OpenReportPrinter(ReportIo& io) {
+  // What the screen says goes out before the printing, which takes a
+  // printer its time.
+  io.screen.Flush();
   io.printer.Open();
   io.printer.Probe();
 }
@@ -102,6 +105,7 @@ void FormsAlignment(ReportIo& io, std::string_view load_request,
   const std::string blanks(78, ' ');
   ShowCentred(io.screen, 19, blanks);
   ShowCentred(io.screen, 20, blanks);
+  io.screen.Flush();
 }
 
 void AddEmptyLines(std::vector<std::string>& lines, int n) {

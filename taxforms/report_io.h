@@ -77,14 +77,14 @@ const std::vector<EmployeeYear>& EmployeeYears(ReportIo& io, long count);
 const std::vector<EmployeeYear>& AllYtdRecords(ReportIo& io);
 
 // Opens the report printer and probes it: no report starts before the
-// printer takes output.
+// printer takes output. A screen that holds its drawing is sent out first.
 void OpenReportPrinter(ReportIo& io);
 
 // The alignment dialogue of a form on pre-printed stock. The printer is
 // open. Shows the load request on row 19 and "to align forms or 'P' to
 // print..." on row 20 with a blinking block after it; every key but P or p
 // prints the test page (which ends with its form feed) and waits again. P
-// clears both rows and returns.
+// clears both rows, sends the screen out and returns.
 void FormsAlignment(ReportIo& io, std::string_view load_request,
                     const std::function<void(Printer&)>& test_page);
 

@@ -62,8 +62,6 @@ void PrintEarningsReport(ReportIo& io) {
   UseNormal(io.screen, io.colors);
   io.screen.Clear();
   ShowCentred(io.screen, 12, "PRINTING YTD EARNINGS REPORT, PLEASE WAIT...");
-  // On the screen now, not after the report: a printer takes its time.
-  io.screen.Flush();
 
   // Read whole before the printer is opened: a damaged file stops the
   // report before paper is used.
