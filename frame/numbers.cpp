@@ -466,6 +466,9 @@ class LineOut {
     for (char c : text) *p++ = c;
   }
   std::string Take() { return spilled_ ? std::move(big_) : std::string(small_, used_); }
+  std::string_view View() const {
+    return spilled_ ? std::string_view(big_) : std::string_view(small_, used_);
+  }
 
  private:
   char small_[256];
@@ -535,22 +538,21 @@ const PictureFields& FieldsOf(std::string_view picture) {
   return *k.fields;
 }
 
-}  // namespace
-
-std::string Picture(std::string_view picture, std::span<const double> values) {
+// Writes what Picture gives to out, which is empty.
+void WritePicture(LineOut& out, std::string_view picture, std::span<const double> values) {
   const PictureFields& placed = FieldsOf(picture);
   const std::size_t fields = placed.size();
   if (fields == 0) {
     if (!values.empty())
       throw std::invalid_argument("picture \"" + std::string(picture) + "\" has no field for " +
                                   std::to_string(values.size()) + " value(s)");
-    return std::string(picture);
+    out.Put(picture);
+    return;
   }
   if (values.empty() || values.size() % fields != 0)
     throw std::invalid_argument("picture \"" + std::string(picture) + "\" has " +
                                 std::to_string(fields) + " field(s) but " +
                                 std::to_string(values.size()) + " value(s) were given");
-  LineOut out;
   for (std::size_t v = 0; v < values.size();) {
     // One pass of the picture: its text as it stands, a value in every field.
     std::size_t literal = 0;
@@ -562,7 +564,20 @@ std::string Picture(std::string_view picture, std::span<const double> values) {
     }
     out.Put(picture.substr(literal));
   }
+}
+
+}  // namespace
+
+std::string Picture(std::string_view picture, std::span<const double> values) {
+  LineOut out;
+  WritePicture(out, picture, values);
   return out.Take();
+}
+
+void AppendPicture(std::string& out, std::string_view picture, std::span<const double> values) {
+  LineOut line;
+  WritePicture(line, picture, values);
+  out += line.View();
 }
 
 }  // namespace payroll

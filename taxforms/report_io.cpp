@@ -112,6 +112,15 @@ void AddEmptyLines(std::vector<std::string>& lines, int n) {
   lines.insert(lines.end(), static_cast<std::size_t>(n), std::string());
 }
 
+std::string Joined(std::initializer_list<std::string_view> pieces, std::size_t room) {
+  std::size_t size = room;
+  for (std::string_view p : pieces) size += p.size();
+  std::string line;
+  line.reserve(size);
+  for (std::string_view p : pieces) line += p;
+  return line;
+}
+
 void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) printer.PrintLine(line);
 }

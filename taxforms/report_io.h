@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,9 @@ void FormsAlignment(ReportIo& io, std::string_view load_request,
 
 // Pages are built as lines without their line ends.
 void AddEmptyLines(std::vector<std::string>& lines, int n);
+// A line of the pieces given, made in one piece with room for `room`
+// characters more (amounts to be written onto its end, AppendPicture).
+std::string Joined(std::initializer_list<std::string_view> pieces, std::size_t room = 0);
 // Every line with its line end.
 void PrintLines(Printer& printer, const std::vector<std::string>& lines);
 // The lines, then the form feed that ends the page.

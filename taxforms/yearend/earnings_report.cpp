@@ -11,7 +11,11 @@ constexpr std::string_view kRowPicture =
     "  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##";
 
 std::string RowLine(std::string_view label, const EarningsRow& row) {
-  return std::string(label) + Picture(kRowPicture, std::span<const double>(row));
+  std::string line;
+  line.reserve(label.size() + kRowPicture.size());
+  line += label;
+  AppendPicture(line, kRowPicture, std::span<const double>(row));
+  return line;
 }
 
 }  // namespace

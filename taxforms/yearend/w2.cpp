@@ -54,26 +54,32 @@ std::vector<std::string> W2FormLines(const EmployeeRecord& employee, const W2Fig
                                      const CommonBlock& common) {
   const EmployeeRecord& e = employee;
   const W2Figures& f = figures;
+  // 500 forms a year-end run: each line is made in one piece, its amounts
+  // written onto the end of its text.
+  static constexpr std::string_view kTaxes = "       #######,.##      #######,.##    #######,.##";
+  static constexpr std::string_view kSocialSecurity = "      #######,.##    #######,.##";
   std::vector<std::string> l;
-  l.push_back("");
-  l.push_back(Blanks(32) + common.FederalId + " " + common.StateId);
+  l.reserve(22);
+  l.emplace_back();
+  l.push_back(Joined({Blanks(32), common.FederalId, " ", common.StateId}));
   l.push_back(common.CompanyName);
   l.push_back(common.CompanyAddress1);
   l.push_back(common.CompanyAddress2);
   l.push_back(common.CompanyAddress3);
-  l.push_back("");
-  l.push_back(SsnText(e.Ssn) + Picture("       #######,.##      #######,.##    #######,.##",
-                                       {f.federal_tax, f.federal_wages(), f.fica_tax}));
-  l.push_back("");
-  l.push_back(e.FirstName + " " + e.MiddleInitial + " " + e.LastName + " " +
-              Picture("      #######,.##    #######,.##",
-                      {f.social_security.wages, f.social_security.tips}));
-  l.push_back("");
+  l.emplace_back();
+  l.push_back(Joined({SsnText(e.Ssn)}, kTaxes.size()));
+  AppendPicture(l.back(), kTaxes, {f.federal_tax, f.federal_wages(), f.fica_tax});
+  l.emplace_back();
+  l.push_back(Joined({e.FirstName, " ", e.MiddleInitial, " ", e.LastName, " "},
+                     kSocialSecurity.size()));
+  AppendPicture(l.back(), kSocialSecurity, {f.social_security.wages, f.social_security.tips});
+  l.emplace_back();
   l.push_back(f.plan_deductions() > 0
                   ? Picture("                                 401-K ####.##", {f.plan_deductions()})
                   : "");
-  l.push_back(e.Street + "        CA-SDI" + Picture("###.##", {f.sdi_tax}));
-  l.push_back(TrimRight(e.City) + ", " + e.State + "  " + e.Zip);
+  l.push_back(Joined({e.Street, "        CA-SDI"}, 8));
+  AppendPicture(l.back(), "###.##", {f.sdi_tax});
+  l.push_back(Joined({TrimRight(e.City), ", ", e.State, "  ", e.Zip}));
   l.push_back(Picture("                             #######,.## ######,.##   Calif.",
                       {f.state_tax, f.gross}));
   AddEmptyLines(l, 7);
