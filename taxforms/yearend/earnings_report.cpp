@@ -40,13 +40,15 @@ std::vector<std::string> EarningsHeaderLines(const CommonBlock& common) {
 
 std::vector<std::string> EarningsBlockLines(const EmployeeRecord& e, const EarningsFigures& f) {
   std::vector<std::string> lines;
-  lines.push_back("         EMPLOYEE NUMBER: " + e.EmployeeNumber + "  " + TrimRight(e.FirstName) +
-                  " " + e.MiddleInitial + " " + e.LastName);
+  lines.reserve(10);
+  lines.push_back(Joined({"         EMPLOYEE NUMBER: ", e.EmployeeNumber, "  ",
+                          TrimRight(e.FirstName), " ", e.MiddleInitial, " ", e.LastName}));
   // MMDDYYYY; a day of two blanks is an employee still employed.
-  const std::string& date = e.TerminationDate;
-  const std::string day = date.substr(2, 2);
+  const std::string_view date = e.TerminationDate;
+  const std::string_view day = date.substr(2, 2);
   if (day != "  ") {
-    lines.push_back("    TERMINATED:  " + date.substr(0, 2) + "-" + day + "-" + date.substr(4, 4));
+    lines.push_back(
+        Joined({"    TERMINATED:  ", date.substr(0, 2), "-", day, "-", date.substr(4, 4)}));
   } else {
     lines.emplace_back();
   }
