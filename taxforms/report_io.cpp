@@ -1,6 +1,8 @@
 #include "taxforms/report_io.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "files/record_file.h"
 #include "frame/chain.h"
@@ -19,41 +21,49 @@ void RequireRecords(const RecordFile& file, long count) {
   }
 }
 
-// Records 1 to count of both files, each file read with one call.
-std::vector<EmployeeYear> ReadPairs(const RecordFile& emp, const RecordFile& ytd, long count) {
-  std::vector<EmployeeYear> out;
-  if (count <= 0) return out;
-  const std::string emp_bytes = emp.ReadRecords(1, count);
-  const std::string ytd_bytes = ytd.ReadRecords(1, count);
-  const std::string_view e(emp_bytes), y(ytd_bytes);
-  const std::size_t el = emp.record_length(), yl = ytd.record_length();
-  // The records are decoded straight into their places in out: the
-  // conversion makes the pair where emplace_back constructs it, with no
-  // temporary to move from.
-  struct Decoded {
-    long n;
-    std::string_view employee, ytd;
-    operator EmployeeYear() const { return {n, DecodeEmployee(employee), DecodeYtd(ytd)}; }
-  };
-  out.reserve(static_cast<std::size_t>(count));
-  for (long n = 1; n <= count; ++n) {
-    const std::size_t i = static_cast<std::size_t>(n - 1);
-    out.emplace_back(Decoded{n, e.substr(i * el, el), y.substr(i * yl, yl)});
-  }
-  return out;
+}  // namespace
+
+RecordPairs::RecordPairs(const RecordFile& emp, const RecordFile& ytd, long count)
+    : count_(std::max(count, 0L)),
+      employee_length_(emp.record_length()),
+      ytd_length_(ytd.record_length()) {
+  if (count_ == 0) return;
+  employees_ = emp.ReadRecords(1, count_);
+  ytd_ = ytd.ReadRecords(1, count_);
 }
 
-}  // namespace
+EmployeeYear RecordPairs::Pair(long n) const {
+  if (n < 1 || n > count_)
+    throw std::out_of_range("pair " + std::to_string(n) + " of " + std::to_string(count_));
+  const std::size_t i = static_cast<std::size_t>(n - 1);
+  const std::string_view employees = employees_, ytd = ytd_;
+  return {n, DecodeEmployee(employees.substr(i * employee_length_, employee_length_)),
+          DecodeYtd(ytd.substr(i * ytd_length_, ytd_length_))};
+}
+
+std::vector<EmployeeYear> RecordPairs::All() const {
+  // Each pair is decoded straight into its place: the conversion makes it
+  // where emplace_back constructs it, with no temporary to move from.
+  struct Decoded {
+    const RecordPairs& pairs;
+    long n;
+    operator EmployeeYear() const { return pairs.Pair(n); }
+  };
+  std::vector<EmployeeYear> out;
+  out.reserve(static_cast<std::size_t>(count_));
+  for (long n = 1; n <= count_; ++n) out.emplace_back(Decoded{*this, n});
+  return out;
+}
 
 std::vector<EmployeeYear> ReadEmployeeYears(const CompanyFiles& files, long count) {
   RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
   RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
   RequireRecords(emp, count);
   RequireRecords(ytd, count);
-  return ReadPairs(emp, ytd, count);
+  return RecordPairs(emp, ytd, count).All();
 }
 
-std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files) {
+RecordPairs ReadAllYtdRecords(const CompanyFiles& files) {
   RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
   RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
   long count = ytd.Records();
@@ -63,7 +73,7 @@ std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files) {
                            " records, fewer than the " + std::to_string(count) +
                            " records of " + ytd.name());
   }
-  return ReadPairs(emp, ytd, count);
+  return RecordPairs(emp, ytd, count);
 }
 
 const std::vector<EmployeeYear>& EmployeeYears(ReportIo& io, long count) {
@@ -73,11 +83,6 @@ const std::vector<EmployeeYear>& EmployeeYears(ReportIo& io, long count) {
     read.count = count;
   }
   return *read.employees;
-}
-
-const std::vector<EmployeeYear>& AllYtdRecords(ReportIo& io) {
-  if (!io.read.all_ytd) io.read.all_ytd = ReadAllYtdRecords(io.files);
-  return *io.read.all_ytd;
 }
 
 void OpenReportPrinter(ReportIo& io) {

@@ -17,6 +17,7 @@
 
 #include "files/company.h"
 #include "files/emp.h"
+#include "files/record_file.h"
 #include "files/ytd.h"
 #include "frame/colors.h"
 #include "frame/common.h"
@@ -42,7 +43,28 @@ struct EmployeeYear {
 struct RecordsRead {
   long count = -1;  // of `employees`
   std::optional<std::vector<EmployeeYear>> employees;
-  std::optional<std::vector<EmployeeYear>> all_ytd;
+};
+
+// Records 1 to count of the employee master and the year-to-date file as
+// they are stored, each file read whole with one call; a pair is decoded
+// when it is asked for. A report that walks the records once keeps them
+// so, in a fifth of the memory of the decoded records.
+class RecordPairs {
+ public:
+  // Both files hold at least count records.
+  RecordPairs(const RecordFile& emp, const RecordFile& ytd, long count);
+  long count() const { return count_; }
+  // Pair n, from 1 to count.
+  EmployeeYear Pair(long n) const;
+  // Every pair, decoded.
+  std::vector<EmployeeYear> All() const;
+
+ private:
+  long count_;
+  std::size_t employee_length_;
+  std::size_t ytd_length_;
+  std::string employees_;
+  std::string ytd_;
 };
 
 struct ReportIo {
@@ -65,17 +87,16 @@ std::vector<EmployeeYear> ReadEmployeeYears(const CompanyFiles& files, long coun
 
 // Every record of the year-to-date file (its length in whole records; a
 // trailing part of a record is left out), each with the employee master
-// record of the same number. An employee master shorter than that is
-// refused like a short file above.
-std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files);
+// record of the same number, read whole. An employee master shorter than
+// that is refused like a short file above. The earnings report, which reads
+// them, runs once a program run.
+RecordPairs ReadAllYtdRecords(const CompanyFiles& files);
 
-// The same two for the reports: records 1 to count, and every year-to-date
-// record, each read by the first report of the program run that asks for
-// it (with the errors above) and kept for the later ones. A count other
-// than the one read before (the control record changed) reads the files
-// again.
+// Records 1 to count for the reports, read by the first report of the
+// program run that asks for them (with the errors above) and kept for the
+// later ones. A count other than the one read before (the control record
+// changed) reads the files again.
 const std::vector<EmployeeYear>& EmployeeYears(ReportIo& io, long count);
-const std::vector<EmployeeYear>& AllYtdRecords(ReportIo& io);
 
 // Opens the report printer and probes it: no report starts before the
 // printer takes output. A screen that holds its drawing is sent out first.

@@ -71,12 +71,13 @@ void PrintEarningsReport(ReportIo& io) {
 
   // Read whole before the printer is opened: a damaged file stops the
   // report before paper is used.
-  const std::vector<EmployeeYear>& records = AllYtdRecords(io);
+  const RecordPairs records = ReadAllYtdRecords(io.files);
 
   OpenReportPrinter(io);
   io.printer.Print(io.common.CompressedPitch);
   int row = 0;
-  for (const EmployeeYear& r : records) {
+  for (long n = 1; n <= records.count(); ++n) {
+    const EmployeeYear r = records.Pair(n);
     if (row == 0) PrintLines(io.printer, EarningsHeaderLines(io.common));
     PrintLines(io.printer, EarningsBlockLines(r.employee, EarningsOf(r.ytd)));
     if (++row == kEarningsBlocksPerPage) {
