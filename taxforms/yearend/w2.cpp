@@ -1,6 +1,7 @@
 #include "taxforms/yearend/w2.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "frame/numbers.h"
 #include "frame/rules89.h"
@@ -141,13 +142,14 @@ std::vector<std::string> W3Lines(const W3Totals& totals, const CommonBlock& comm
 
 void PrintW2Forms(ReportIo& io) {
   const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
-  std::vector<const EmployeeYear*> payees;
+  // The figures are worked out as the records are looked through, while
+  // each record is at hand.
+  std::vector<std::pair<const EmployeeRecord*, W2Figures>> payees;
   for (const EmployeeYear& e : employees)
-    if (GetsW2(e)) payees.push_back(&e);
+    if (GetsW2(e)) payees.emplace_back(&e.employee, FiguresOfW2(e, io.common));
   PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key",
                     W2TestPageLines(io.common), payees.size(), [&](std::size_t k) {
-                      const EmployeeYear& e = *payees[k];
-                      return W2FormLines(e.employee, FiguresOfW2(e, io.common), io.common);
+                      return W2FormLines(*payees[k].first, payees[k].second, io.common);
                     });
 }
 
