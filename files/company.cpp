@@ -87,24 +87,22 @@ long CompanyFiles::EmployeeCount() const {
 void CompanyFiles::CopyRecords(CompanyFile from, CompanyFile to, long count) const {
   const RecordFile source = Open(from);
   source.RequireRecords(count);
-  RecordFile target = Open(to);
-  for (long n = 1; n <= count; ++n) target.Write(n, source.Read(n));
+  const std::string records = source.ReadRecords(1, count);
+  Open(to).WriteRecords(1, records);
 }
 
 void CompanyFiles::CommitRecords(CompanyFile from, CompanyFile to, long count) const {
-  const std::size_t len = RecordLengthOf(to);
   std::string contents;
   {
     const RecordFile work = Open(from);
     work.RequireRecords(count);
-    contents.reserve(static_cast<std::size_t>(count) * len);
-    for (long n = 1; n <= count; ++n) contents += work.Read(n);
+    contents = work.ReadRecords(1, count);
   }
   {
     // Records of the master beyond the count are kept as they are.
     const RecordFile master = Open(to);
     const long have = master.Records();
-    for (long n = count + 1; n <= have; ++n) contents += master.Read(n);
+    if (have > count) contents += master.ReadRecords(count + 1, have - count);
   }
   ReplaceFile(FileName(to), contents);
 }

@@ -1,5 +1,11 @@
 #include "files/last_cheque.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "files/record_file.h"
@@ -12,6 +18,13 @@ namespace {
 
 constexpr std::size_t kDigits = 5;
 constexpr long kLargest = 99999;
+
+// "01017\n".
+std::string NoteText(long number) {
+  if (number < 0 || number > kLargest)
+    throw std::out_of_range("check number " + std::to_string(number));
+  return ZeroPad(number, static_cast<int>(kDigits)) + "\n";
+}
 
 }  // namespace
 
@@ -34,9 +47,39 @@ std::optional<long> ReadLastChequeNumber(const CompanyFiles& files) {
 }
 
 void WriteLastChequeNumber(const CompanyFiles& files, long number) {
-  if (number < 0 || number > kLargest)
-    throw std::out_of_range("check number " + std::to_string(number));
-  ReplaceFile(LastChequeFileName(files), ZeroPad(number, static_cast<int>(kDigits)) + "\n");
+  ReplaceFile(LastChequeFileName(files), NoteText(number));
+}
+
+LastChequeNote::~LastChequeNote() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void LastChequeNote::Write(long number) {
+  const std::string text = NoteText(number);
+  const std::string name = LastChequeFileName(files_);
+  if (fd_ < 0) {
+    // Written in place only into a regular file that holds a whole note.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size == static_cast<off_t>(text.size())) {
+      fd_ = fd;
+    } else {
+      if (fd >= 0) ::close(fd);
+      WriteLastChequeNumber(files_, number);
+      fd_ = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd_ < 0) throw PayrollError(FileErrorCode(errno), "cannot open " + name + ": " + std::strerror(errno));
+      return;
+    }
+  }
+  for (;;) {
+    const ssize_t n = ::pwrite(fd_, text.data(), kDigits, 0);
+    if (n == static_cast<ssize_t>(kDigits)) return;
+    if (n < 0 && errno == EINTR) continue;
+    // Five bytes within one block are written whole or not at all.
+    const int e = n < 0 ? errno : ENOSPC;
+    throw PayrollError(FileErrorCode(e), "cannot write " + name + ": " + std::strerror(e));
+  }
 }
 
 }  // namespace payroll

@@ -8,8 +8,8 @@
 // stays with the company. payrun refuses a first cheque number at or below
 // it, and the menu starts after it.
 //
-// Every write of it goes through WriteLastChequeNumber, so that how it is
-// written can change in one place.
+// It is written here only: whole by WriteLastChequeNumber, or as a cheque
+// pass keeps it up to date (LastChequeNote).
 #pragma once
 
 #include <optional>
@@ -29,5 +29,28 @@ std::optional<long> ReadLastChequeNumber(const CompanyFiles& files);
 // Replaces the file whole by `number` (0 to 99999): a crash leaves the old
 // number or the new one.
 void WriteLastChequeNumber(const CompanyFiles& files, long number);
+
+// The note as a cheque pass keeps it, one write for every form. When the
+// file holds a whole note, the five digits are written in its place, in the
+// file kept open from the first write to the last, and not synced: a kill
+// loses nothing the system has taken, so the next start still finds the
+// number, while a power cut before the commit may lose the last ones (the
+// commit stores the last number in the control file, synced). A file that is
+// missing or of another size is first replaced whole (WriteLastChequeNumber).
+class LastChequeNote {
+ public:
+  explicit LastChequeNote(const CompanyFiles& files) : files_(files) {}
+  ~LastChequeNote();
+  LastChequeNote(const LastChequeNote&) = delete;
+  LastChequeNote& operator=(const LastChequeNote&) = delete;
+
+  // Notes `number` (0 to 99999); a file that cannot be written is
+  // PayrollError naming it.
+  void Write(long number);
+
+ private:
+  const CompanyFiles& files_;
+  int fd_ = -1;
+};
 
 }  // namespace payroll

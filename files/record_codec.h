@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -114,7 +115,13 @@ R DecodeWith(const std::array<Field<R>, N>& table, std::string_view bytes, std::
       const Slot s = Checked(f.slot(r, i), f.spec);
       const std::string_view b = bytes.substr(static_cast<std::size_t>(f.spec.offset) + i * w, w);
       if (IsTextEncoding(f.spec.encoding)) {
-        s.text->replace(s.pos, w, b);
+        // A fresh record's text members hold their blanks already: the
+        // field's characters go over them in place.
+        if (s.pos + w <= s.text->size()) {
+          std::memcpy(s.text->data() + s.pos, b.data(), w);
+        } else {
+          s.text->replace(s.pos, w, b);
+        }
       } else if (f.spec.encoding == Encoding::kSingle) {
         *s.single = DecodeSingle(b);
       } else {

@@ -128,17 +128,26 @@ void RecordFile::RequireRecords(long count) const {
 
 std::string RecordFile::Read(long n) const {
   if (n < 1) throw std::out_of_range("record " + std::to_string(n) + " of " + name_);
+  return ReadRecords(n, 1);
+}
+
+std::string RecordFile::ReadRecords(long first, long count) const {
+  if (first < 1 || count < 0)
+    throw std::out_of_range("records " + std::to_string(first) + " to " +
+                            std::to_string(first + count - 1) + " of " + name_);
   const long have = Records();
+  const long last = first + count - 1;
   const auto beyond = [&] {
     return PayrollError(err::kBadFileData, name_ + " holds " + std::to_string(have) +
-                                               " records; record " + std::to_string(n) +
+                                               " records; record " + std::to_string(last) +
                                                " is beyond its end");
   };
-  if (n > have) throw beyond();
-  std::string out(length_, '\0');
-  const long got = ReadAll(fd_, out.data(), length_, static_cast<off_t>(n - 1) * static_cast<off_t>(length_));
+  if (last > have) throw beyond();
+  const std::size_t size = static_cast<std::size_t>(count) * length_;
+  std::string out(size, '\0');
+  const long got = ReadAll(fd_, out.data(), size, static_cast<off_t>(first - 1) * static_cast<off_t>(length_));
   if (got < 0) Fail("read", static_cast<int>(-got));
-  if (static_cast<std::size_t>(got) != length_) throw beyond();
+  if (static_cast<std::size_t>(got) != size) throw beyond();
   return out;
 }
 
@@ -147,6 +156,15 @@ void RecordFile::Write(long n, std::string_view bytes) {
   if (bytes.size() != length_)
     throw std::invalid_argument("a record of " + name_ + " takes " + std::to_string(length_) +
                                 " bytes, not " + std::to_string(bytes.size()));
+  WriteRecords(n, bytes);
+}
+
+void RecordFile::WriteRecords(long first, std::string_view bytes) {
+  if (first < 1) throw std::out_of_range("record " + std::to_string(first) + " of " + name_);
+  if (bytes.size() % length_ != 0)
+    throw std::invalid_argument("records of " + name_ + " take a multiple of " +
+                                std::to_string(length_) + " bytes, not " +
+                                std::to_string(bytes.size()));
   if (!writable_) throw std::logic_error(name_ + " is open for reading only");
   const off_t len = static_cast<off_t>(length_);
   long have = Records();
@@ -158,18 +176,19 @@ void RecordFile::Write(long n, std::string_view bytes) {
     }
     Fail("write", e);
   };
-  // Records between the end and n hold no meaning: blanks.
-  if (n > have + 1) {
+  // Records between the end and the first one written hold no meaning:
+  // blanks.
+  if (first > have + 1) {
     const std::string blanks(length_ * 64, ' ');
-    while (have < n - 1) {
-      const long k = std::min<long>(64, n - 1 - have);
+    while (have < first - 1) {
+      const long k = std::min<long>(64, first - 1 - have);
       const int e = WriteAll(fd_, std::string_view(blanks).substr(0, static_cast<std::size_t>(k) * length_),
                              static_cast<off_t>(have) * len);
       if (e != 0) undo(e);
       have += k;
     }
   }
-  const int e = WriteAll(fd_, bytes, static_cast<off_t>(n - 1) * len);
+  const int e = WriteAll(fd_, bytes, static_cast<off_t>(first - 1) * len);
   if (e != 0) undo(e);
 }
 

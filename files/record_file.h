@@ -50,6 +50,15 @@ class RecordFile {
   // it, so that no piece of a record is left at its end.
   void Write(long n, std::string_view bytes);
 
+  // Records first to first + count - 1 as one piece, read with one call;
+  // err::kBadFileData when the file ends before them.
+  std::string ReadRecords(long first, long count) const;
+  // Writes whole records from record `first` on, as one piece (its size a
+  // multiple of the record length), as Write does each: records between
+  // the old end and `first` blank, and a write that fails cuts the file
+  // back to its size before it.
+  void WriteRecords(long first, std::string_view bytes);
+
   // Forces the written records to the disk.
   void Sync();
   void Close();

@@ -362,8 +362,43 @@ std::string FormatHandOver(const CommonBlock& block) {
   return out;
 }
 
-void WriteHandOver(const std::string& path, const CommonBlock& block) {
-  const std::optional<ReplaceFailure> failed = ReplaceWholeFile(path, FormatHandOver(block));
+namespace {
+
+// The file's bytes when it is a regular file of at most kHandOverLimit
+// bytes; nullopt otherwise (a FIFO is not waited on).
+std::optional<std::string> HandOverBytes(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      st.st_size <= static_cast<off_t>(kHandOverLimit)) {
+    std::string b(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < b.size()) {
+      const ssize_t n = ::pread(fd, b.data() + done, b.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (done == b.size()) bytes = std::move(b);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// Flushes a file already holding what is to be written; false when it
+// cannot be.
+bool SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+void ReplaceHandOver(const std::string& path, const std::string& content) {
+  const std::optional<ReplaceFailure> failed = ReplaceWholeFile(path, content);
   if (!failed) return;
   const char* what = "cannot replace it";
   switch (failed->step) {
@@ -375,6 +410,100 @@ void WriteHandOver(const std::string& path, const CommonBlock& block) {
     case ReplaceStep::kRename: break;
   }
   throw WriteError(path, what, failed->error);
+}
+
+bool IsPlainDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Where the value of ChequeNumber, as plain digits between its quotes,
+// stands in content, when it can be written in place: within one page of
+// the file, so that a write of it is whole or not at all. 0 otherwise.
+std::size_t ChequeDigitsAt(const std::string& content, const std::string& digits) {
+  if (!IsPlainDigits(digits)) return 0;
+  const std::string label = "ChequeNumber=\"";
+  std::size_t at = label.size();
+  if (content.rfind(label, 0) != 0) {
+    const std::size_t line = content.find("\n" + label);
+    if (line == std::string::npos) return 0;
+    at = line + 1 + label.size();
+  }
+  if (content.compare(at, digits.size(), digits) != 0) return 0;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  if (page == 0 || at / page != (at + digits.size() - 1) / page) return 0;
+  return at;
+}
+
+}  // namespace
+
+void WriteHandOver(const std::string& path, const CommonBlock& block) {
+  const std::string content = FormatHandOver(block);
+  if (HandOverBytes(path) == content && SyncFile(path)) return;
+  ReplaceHandOver(path, content);
+}
+
+HandOverNote::~HandOverNote() { Close(); }
+
+void HandOverNote::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void HandOverNote::WriteDigits(const std::string& digits) {
+  std::size_t done = 0;
+  while (done < digits.size()) {
+    const ssize_t n = ::pwrite(fd_, digits.data() + done, digits.size() - done,
+                               static_cast<off_t>(digits_at_ + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw WriteError(path_, "cannot write", n < 0 ? errno : ENOSPC);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void HandOverNote::Write(const CommonBlock& block) {
+  if (fd_ >= 0 && digits_at_ != 0 && block.ChequeNumber.size() == written_.ChequeNumber.size() &&
+      IsPlainDigits(block.ChequeNumber)) {
+    // The same block but for the digits of its cheque number?
+    written_.ChequeNumber = block.ChequeNumber;
+    if (written_ == block) {
+      try {
+        WriteDigits(block.ChequeNumber);
+      } catch (...) {
+        Close();  // the next write finds out what the file holds
+        throw;
+      }
+      return;
+    }
+  }
+  Close();
+  const std::string content = FormatHandOver(block);
+  const std::size_t at = ChequeDigitsAt(content, block.ChequeNumber);
+  const std::optional<std::string> now = HandOverBytes(path_);
+  // Only the digits differ: they go in place.
+  const bool in_place = at != 0 && now && now->size() == content.size() &&
+                        now->compare(0, at, content, 0, at) == 0 &&
+                        now->compare(at + block.ChequeNumber.size(), std::string::npos, content,
+                                     at + block.ChequeNumber.size(), std::string::npos) == 0;
+  const auto open_for_digits = [&] {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    digits_at_ = at;
+    written_ = block;
+    return fd_ >= 0;
+  };
+  if (in_place && open_for_digits()) {
+    try {
+      WriteDigits(block.ChequeNumber);
+    } catch (...) {
+      Close();
+      throw;
+    }
+    return;
+  }
+  ReplaceHandOver(path_, content);
+  if (at != 0) open_for_digits();
 }
 
 bool IsSafeAccountNumber(std::string_view account) { return AccountNumberFault(account).empty(); }

@@ -74,6 +74,8 @@ struct CommonBlock {
 
   // The line `member` was read from; 0 when not known.
   int LineOf(std::string_view member) const;
+
+  bool operator==(const CommonBlock&) const = default;
 };
 
 // The members of the block in their storage order.
@@ -129,8 +131,36 @@ std::string FormatHandOver(const CommonBlock& block);
 // Writes the file atomically: a temporary file in the same directory,
 // flushed to disk, then renamed over path; path keeps its permissions.
 // Throws PayrollError (the number of the failure, err::kDiskFull and so on);
-// the old file is then untouched.
+// the old file is then untouched. A file that already holds exactly the
+// block's content is only flushed to disk.
 void WriteHandOver(const std::string& path, const CommonBlock& block);
+
+// The hand-over file as a run keeps it up to date while it prints, one
+// write for every cheque form: a block that differs from the file's content
+// only in the digits of ChequeNumber, as many of them as before, has them
+// written in place, in the file kept open from then on, and not flushed
+// (a kill loses nothing the system has taken; the last write of the run,
+// WriteHandOver, flushes it). Any other block replaces the file whole
+// (WriteHandOver).
+class HandOverNote {
+ public:
+  explicit HandOverNote(std::string path) : path_(std::move(path)) {}
+  ~HandOverNote();
+  HandOverNote(const HandOverNote&) = delete;
+  HandOverNote& operator=(const HandOverNote&) = delete;
+
+  // Throws PayrollError as WriteHandOver.
+  void Write(const CommonBlock& block);
+
+ private:
+  void WriteDigits(const std::string& digits);
+  void Close();
+
+  std::string path_;
+  CommonBlock written_;     // the file's content, while fd_ is open
+  std::size_t digits_at_ = 0;  // where ChequeNumber's digits stand in it
+  int fd_ = -1;
+};
 
 // AccountNumber is the stem of every company file name, so it must name a
 // file in the data directory and nothing else: empty, a path separator ("/"

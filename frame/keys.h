@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -69,6 +70,23 @@ class Keyboard {
     k.navigation = NavigationCode(k.text);
     return k;
   }
+};
+
+// Keys read through it first call `before`, which sends out what the
+// program holds back (screen and printer output), so that all of it is on
+// the screen and on paper whenever the operator is asked for a key.
+class FlushBeforeKeys : public Keyboard {
+ public:
+  FlushBeforeKeys(Keyboard& keys, std::function<void()> before)
+      : keys_(keys), before_(std::move(before)) {}
+  std::string ReadKey() override {
+    before_();
+    return keys_.ReadKey();
+  }
+
+ private:
+  Keyboard& keys_;
+  std::function<void()> before_;
 };
 
 // Keys from a file descriptor: one key a byte; a 0 byte and the byte after it

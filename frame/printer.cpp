@@ -81,28 +81,48 @@ SerialSettings ParseSerial(std::string_view open_name) {
 
 class FdDevice : public PrinterDevice {
  public:
-  explicit FdDevice(int fd) : fd_(fd) {}
+  explicit FdDevice(int fd) : fd_(fd) {
+    struct stat st;
+    file_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  }
   ~FdDevice() override { ::close(fd_); }
   FdDevice(const FdDevice&) = delete;
   FdDevice& operator=(const FdDevice&) = delete;
 
   int Write(std::string_view bytes) override {
+    int error = 0;
+    WriteCounted(bytes, error);
+    return error;
+  }
+
+  std::size_t WriteCounted(std::string_view bytes, int& error) override {
     std::size_t done = 0;
+    error = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        return errno;
+        error = errno;
+        break;
       }
-      if (n == 0) return EIO;
+      if (n == 0) {
+        error = EIO;
+        break;
+      }
       done += static_cast<std::size_t>(n);
     }
-    return 0;
+    return done;
   }
+
+  bool IsFile() const override { return file_; }
 
  private:
   int fd_;
+  bool file_ = false;
 };
+
+// Held output goes out when this much has come together.
+constexpr std::size_t kHeldLimit = 64 * 1024;
 
 speed_t Speed(int baud) {
   switch (baud) {
@@ -253,6 +273,12 @@ std::unique_ptr<PrinterDevice> SystemPrinterOpener::Open(const PrinterTarget& ta
 Printer::Printer(PrinterOpener& opener, ErrorTrap& trap, std::string_view device_text, int width)
     : opener_(opener), trap_(trap), target_(ResolvePrinter(device_text, width)) {}
 
+Printer::~Printer() {
+  // Only left when the program did not close the printer: no prompt can be
+  // shown here any more.
+  if (device_ && !held_.empty()) device_->Write(held_);
+}
+
 std::string Printer::Named() const { return "the printer " + QuoteExcerpt(target_.device_text, 100); }
 
 void Printer::Open() {
@@ -267,11 +293,61 @@ void Printer::Open() {
 }
 
 void Printer::Close() {
+  Flush();
   device_.reset();
   offline_ = false;
+  held_.clear();
+  held_outputs_.clear();
 }
 
-bool Printer::Send(std::string_view bytes) {
+void Printer::ReportWriteFailure(int error) {
+  trap_.Report(ErrorNumberFor(error, IoKind::kPrinter),
+               Named() + " takes no output: " + std::strerror(error));
+}
+
+void Printer::Flush() {
+  // The off-line prompt reads a key, before which every printer flushes:
+  // this one is already at it.
+  if (flushing_ || held_.empty() || !device_) return;
+  flushing_ = true;
+  struct Done {
+    Printer& p;
+    ~Done() { p.flushing_ = false; }
+  } done{*this};
+  while (!held_.empty()) {
+    int error = 0;
+    const std::size_t sent = device_->WriteCounted(held_, error);
+    if (error == 0) break;
+    // The output the failure happened in, as if it had been written by
+    // itself: what went before it is out, it is lost (or, a probe, sent
+    // again whole), and the rest waits for the operator's key.
+    std::size_t k = 0;
+    while (held_outputs_[k].end <= sent) ++k;
+    const std::size_t start = k == 0 ? 0 : held_outputs_[k - 1].end;
+    const std::size_t resume = held_outputs_[k].until_out ? start : held_outputs_[k].end;
+    std::vector<HeldOutput> rest_outputs(held_outputs_.begin() + static_cast<long>(k) +
+                                             (held_outputs_[k].until_out ? 0 : 1),
+                                         held_outputs_.end());
+    for (HeldOutput& o : rest_outputs) o.end -= resume;
+    std::string rest = held_.substr(resume);
+    // Esc at the prompt stops the program: the rest is then never printed.
+    held_.clear();
+    held_outputs_.clear();
+    ReportWriteFailure(error);
+    held_ = std::move(rest);
+    held_outputs_ = std::move(rest_outputs);
+  }
+  held_.clear();
+  held_outputs_.clear();
+}
+
+bool Printer::Send(std::string_view bytes, bool until_out) {
+  if (Holds()) {
+    held_ += bytes;
+    held_outputs_.push_back({held_.size(), until_out});
+    if (held_.size() >= kHeldLimit) Flush();
+    return true;
+  }
   if (!device_) {
     if (!offline_) {
       // Output to a channel that was never opened, or whose opening failed.
@@ -290,7 +366,7 @@ bool Printer::Send(std::string_view bytes) {
     offline_ = false;
   }
   if (const int e = device_->Write(bytes); e != 0) {
-    trap_.Report(ErrorNumberFor(e, IoKind::kPrinter), Named() + " takes no output: " + std::strerror(e));
+    ReportWriteFailure(e);
     return false;
   }
   return true;
@@ -321,7 +397,12 @@ bool Printer::PrintLineNoMargin(std::string_view text) {
 bool Printer::FormFeed() { return Send("\f"); }
 
 void Printer::Probe() {
-  while (!Print(std::string_view("\0\0", 2))) {
+  while (!Send(std::string_view("\0\0", 2), true)) {
+  }
+}
+
+void Printer::ProbeLine() {
+  while (!Send("\r\n", true)) {
   }
 }
 

@@ -20,6 +20,11 @@
 // caller that the output did not go out (it is lost unless the caller sends
 // it again). A line ends with CR LF; a form feed is character 12 with no
 // line end.
+//
+// A program may let a printer that is a file hold its output and write it
+// in large pieces (Printer::HoldOutput): a line a write costs more than the
+// rest of a payroll run. A port, a pipe, a terminal or any other device is
+// never held: a printer takes every line as it comes.
 #pragma once
 
 #include <sys/types.h>
@@ -29,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace payroll {
 
@@ -65,6 +71,14 @@ class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
   virtual int Write(std::string_view bytes) = 0;
+  // A regular file, whose output nobody waits for line by line.
+  virtual bool IsFile() const { return false; }
+  // Sends bytes as Write does and returns how many went out; `error` is 0
+  // when all of them did, or the errno of the failure after the rest.
+  virtual std::size_t WriteCounted(std::string_view bytes, int& error) {
+    error = Write(bytes);
+    return error == 0 ? bytes.size() : 0;
+  }
 };
 
 // Opens devices. On failure returns null and sets error_number to the error
@@ -91,13 +105,33 @@ class SystemPrinterOpener : public PrinterOpener {
 class Printer {
  public:
   Printer(PrinterOpener& opener, ErrorTrap& trap, std::string_view device_text, int width);
+  // What is still held goes out, as far as the device takes it (no prompt
+  // any more).
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
 
   // Opens (or reopens) the channel. A failure goes to the trap. A port that
   // is there but does not answer counts as off line: the prompt is shown and
   // every later output tries to open it again.
   void Open();
+  // Sends what is held (Flush), then closes.
   void Close();
   bool is_open() const { return device_ != nullptr; }
+
+  // With `hold`, output to a file (PrinterDevice::IsFile) waits in memory
+  // and goes out in large pieces: when enough has come together, at Flush
+  // and at Close. Every other device takes each output as it comes. The
+  // program must Flush wherever the order of what the operator sees
+  // depends on it: before a key is awaited (FlushBeforeKeys, keys.h), which
+  // also covers the off-line prompt and the fatal stop, and before it
+  // chains. A kill loses what is held.
+  void HoldOutput(bool hold) { hold_ = hold; }
+  // Sends what is held. A write that fails brings up the off-line prompt
+  // as for the output it failed in: the outputs before it went out, it is
+  // lost (a probe is sent again) and after the key the rest goes on; Esc
+  // stops the program and the rest is never printed.
+  void Flush();
 
   // Blanks put before report lines (payrun: ReportMargin; taxforms: none).
   void set_margin(std::string margin) { margin_ = std::move(margin); }
@@ -121,9 +155,21 @@ class Printer {
   // Sends two characters 0 until the printer takes them: printing starts
   // only when the printer accepts output.
   void Probe();
+  // Sends an empty line (CR LF) until the printer takes it.
+  void ProbeLine();
 
  private:
-  bool Send(std::string_view bytes);
+  // One output as held: where it ends in held_, and whether it is sent
+  // again until it goes out (a probe).
+  struct HeldOutput {
+    std::size_t end = 0;
+    bool until_out = false;
+  };
+
+  // `until_out`: the caller repeats the output until it goes out.
+  bool Send(std::string_view bytes, bool until_out = false);
+  bool Holds() const { return hold_ && device_ && device_->IsFile(); }
+  void ReportWriteFailure(int error);
   std::string Named() const;  // for messages: the printer "REPORT.TXT"
 
   PrinterOpener& opener_;
@@ -132,6 +178,10 @@ class Printer {
   std::string margin_;
   std::unique_ptr<PrinterDevice> device_;
   bool offline_ = false;  // opened, but the port did not answer yet
+  bool hold_ = false;
+  bool flushing_ = false;
+  std::string held_;
+  std::vector<HeldOutput> held_outputs_;
 };
 
 // The blanks before a report line centred on the 132-column page:

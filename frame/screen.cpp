@@ -211,7 +211,8 @@ void TerminalScreen::DrawCursor(int row, int column, bool visible) {
     out_ += visible ? "\x1b[?25h" : "\x1b[?25l";
     shown_ = visible;
   }
-  Flush();
+  // Held, the terminal still sees the progress of a long run now and then.
+  if (!hold_ || out_.size() >= 4096) Flush();
 }
 
 void TerminalScreen::DrawBeep() { out_ += '\a'; }

@@ -37,6 +37,9 @@ class Screen {
   void Clear();
   void ShowCursor(bool visible);
   void Beep();
+  // Sends what is drawn to a screen that holds its output back
+  // (TerminalScreen::HoldOutput); nothing for one that shows it at once.
+  virtual void Flush() {}
 
   int row() const { return row_; }
   int column() const { return column_; }
@@ -98,6 +101,13 @@ class TerminalScreen : public Screen {
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
+  // Without holding, every operation goes to the terminal as it is done.
+  // Held, the drawing waits until a few kilobytes have come together or
+  // Flush is called: a program that holds it must Flush before it waits
+  // for a key (FlushBeforeKeys, keys.h) and before it chains.
+  void HoldOutput(bool hold) { hold_ = hold; }
+  void Flush() override;
+
  protected:
   void DrawCell(int row, int column, unsigned char ch, int fg, int bg) override;
   void DrawScroll(int fg, int bg) override;
@@ -108,9 +118,9 @@ class TerminalScreen : public Screen {
  private:
   void MoveTo(int row, int column);
   void Colour(int fg, int bg);
-  void Flush();
 
   int fd_;
+  bool hold_ = false;
   std::string out_;
   int at_row_ = 0;  // where the terminal's cursor is; 0 when not known
   int at_column_ = 0;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -62,12 +63,19 @@ std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pas
   return order;
 }
 
+EmployeeIndex::EmployeeIndex(const std::vector<std::string>& numbers)
+    : size_(static_cast<long>(numbers.size())) {
+  for (std::size_t n = 0; n < numbers.size(); ++n)
+    if (IsEmployeeNumberText(numbers[n]))
+      sorted_.emplace_back(ReadNumber(numbers[n]), static_cast<long>(n + 1));
+  std::sort(sorted_.begin(), sorted_.end());
+}
+
 std::vector<long> EmployeeIndex::FindAll(std::string_view employee_number) const {
-  std::vector<long> found;
   const double wanted = ReadNumber(employee_number);
-  for (std::size_t n = 0; n < numbers_.size(); ++n)
-    if (IsEmployeeNumberText(numbers_[n]) && ReadNumber(numbers_[n]) == wanted)
-      found.push_back(static_cast<long>(n + 1));
+  auto at = std::lower_bound(sorted_.begin(), sorted_.end(), std::pair<double, long>(wanted, 0));
+  std::vector<long> found;
+  for (; at != sorted_.end() && at->first == wanted; ++at) found.push_back(at->second);
   return found;
 }
 
@@ -106,8 +114,47 @@ Problems RunPlan::AllProblems() const {
   return all;
 }
 
-EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
-                      const PassInput& input, long record_number, int quarter, bool with_pay) {
+RecordStore::RecordStore(std::string employees, std::string ytd)
+    : employees_(std::move(employees)), ytd_(std::move(ytd)) {
+  count_ = static_cast<long>(employees_.size() / EmployeeRecord::kLength);
+  if (employees_.size() % EmployeeRecord::kLength != 0 ||
+      ytd_.size() != static_cast<std::size_t>(count_) * YtdRecord::kLength)
+    throw std::invalid_argument("a record store of " + std::to_string(employees_.size()) +
+                                " employee and " + std::to_string(ytd_.size()) +
+                                " year-to-date bytes");
+}
+
+std::size_t RecordStore::At(long n) const {
+  if (n < 1 || n > count_)
+    throw std::out_of_range("record " + std::to_string(n) + " of a store of " +
+                            std::to_string(count_));
+  return static_cast<std::size_t>(n - 1);
+}
+
+std::string_view RecordStore::Employee(long n) const {
+  return std::string_view(employees_).substr(At(n) * EmployeeRecord::kLength,
+                                             EmployeeRecord::kLength);
+}
+
+std::string_view RecordStore::Ytd(long n) const {
+  return std::string_view(ytd_).substr(At(n) * YtdRecord::kLength, YtdRecord::kLength);
+}
+
+StoredRecords RecordStore::Records(long n) const {
+  return {std::string(Employee(n)), std::string(Ytd(n))};
+}
+
+void RecordStore::Store(long n, const StoredRecords& records) {
+  const std::size_t i = At(n);
+  if (records.employee.size() != EmployeeRecord::kLength || records.ytd.size() != YtdRecord::kLength)
+    throw std::invalid_argument("records of the wrong length for record " + std::to_string(n));
+  employees_.replace(i * EmployeeRecord::kLength, EmployeeRecord::kLength, records.employee);
+  ytd_.replace(i * YtdRecord::kLength, YtdRecord::kLength, records.ytd);
+}
+
+EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
+                      const RecordStore& store, const PassInput& input, long record_number,
+                      int quarter, bool with_pay) {
   const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
   EntryPay e;
   e.pass = input.pass;
@@ -133,19 +180,24 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, Ent
   }
   e.employee_record = found[0];
   if (!with_pay) return e;
-  const EmployeeRecord stored = store.ReadEmployee(e.employee_record);
-  const YtdRecord ytd = store.ReadYtd(e.employee_record);
+  e.found = store.Records(e.employee_record);
+  const EmployeeRecord stored = DecodeEmployee(e.found.employee);
+  const YtdRecord ytd = DecodeYtd(e.found.ytd);
   try {
     e.entry = LoadEntry(raw);
     e.pay = ComputePay(stored, ytd, e.entry, common);
     e.has_pay = true;
     e.ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
     e.stored_after = stored;
+    e.left.employee = e.found.employee;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
-      if (e.pay.result.master_changed)
+      if (e.pay.result.master_changed) {
         e.stored_after = UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common);
+        e.left.employee = Encode(e.stored_after);
+      }
     }
+    e.left.ytd = Encode(e.ytd_after);
   } catch (const PayrollError& x) {
     if (!IsDataProblem(x.code())) throw;
     problem(x.what());
@@ -238,28 +290,36 @@ PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count) {
   if (count > 0) {
     const RecordFile f = files.Open(InputFileOf(pass), RecordFile::Access::kReadOnly);
     f.RequireRecords(count);
-    for (long n = 1; n <= count; ++n) in.records.push_back(DecodePayInput(f.Read(n)));
+    const std::string bytes = f.ReadRecords(1, count);
+    const std::string_view all(bytes);
+    in.records.reserve(static_cast<std::size_t>(count));
+    for (long n = 0; n < count; ++n)
+      in.records.push_back(DecodePayInput(
+          all.substr(static_cast<std::size_t>(n) * PayInputRecord::kLength, PayInputRecord::kLength)));
   }
   in.order = SortInput(in.records, pass);
   return in;
 }
 
-std::vector<std::string> StartingRecords::EmployeeNumbers() const {
+std::vector<std::string> EmployeeNumbers(const RecordStore& store) {
+  static const FieldSpec& field = *FindField(LayoutOf(RecordKind::kEmployee), "EmployeeNumber");
   std::vector<std::string> numbers;
-  for (const EmployeeRecord& e : employees) numbers.push_back(e.EmployeeNumber);
+  numbers.reserve(static_cast<std::size_t>(store.size()));
+  for (long n = 1; n <= store.size(); ++n)
+    numbers.emplace_back(store.Employee(n).substr(static_cast<std::size_t>(field.offset),
+                                                  static_cast<std::size_t>(field.width)));
   return numbers;
 }
 
-StartingRecords ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year) {
-  StartingRecords r;
-  if (count == 0) return r;
+RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year) {
+  if (count == 0) return RecordStore();
   const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
   const RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
-  for (long n = 1; n <= count; ++n) {
-    r.employees.push_back(DecodeEmployee(emp.Read(n)));
-    r.ytd.push_back(new_tax_year ? std::string(YtdRecord::kLength, ' ') : ytd.Read(n));
-  }
-  return r;
+  std::string employees = emp.ReadRecords(1, count);
+  std::string years = new_tax_year
+                          ? std::string(static_cast<std::size_t>(count) * YtdRecord::kLength, ' ')
+                          : ytd.ReadRecords(1, count);
+  return RecordStore(std::move(employees), std::move(years));
 }
 
 Problems CheckRunDates(const CommonBlock& common) {
@@ -305,19 +365,14 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
 
   // The register pass reads the work copies as refreshed after the file
   // preparation.
-  StartingRecords start = ReadStartingRecords(files, count, plan.new_tax_year);
+  RecordStore store = ReadStartingRecords(files, count, plan.new_tax_year);
   const int quarter = QuarterOf(common.PayDate);
-  std::vector<YtdRecord> ytd;
-  for (long n = 1; n <= count; ++n) {
-    const std::string& bytes = start.ytd[static_cast<std::size_t>(n - 1)];
-    ytd.push_back(DecodeYtd(bytes));
-    if (dates_ok &&
-        AddOpeningEmployee(plan.opening, start.employees[static_cast<std::size_t>(n - 1)], bytes,
-                           quarter))
-      plan.zeroed_deductions.push_back(n);
+  if (dates_ok) {
+    for (long n = 1; n <= count; ++n)
+      if (AddOpeningEmployee(plan.opening, DecodeEmployee(store.Employee(n)), store.Ytd(n), quarter))
+        plan.zeroed_deductions.push_back(n);
   }
-  const EmployeeIndex index(start.EmployeeNumbers());
-  MemoryStore store(std::move(start.employees), std::move(ytd));
+  const EmployeeIndex index(EmployeeNumbers(store));
   for (Pass pass : kPasses) {
     const bool payroll = pass == Pass::kPayroll;
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
@@ -326,10 +381,7 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
     const PassInput& input = plan.inputs.back();
     for (long record : input.order) {
       EntryPay e = ComputeEntry(common, index, store, input, record, quarter, plan.pay_worked_out);
-      if (e.has_pay && e.problems.empty()) {
-        if (payroll) store.WriteEmployee(e.employee_record, e.stored_after);
-        store.WriteYtd(e.employee_record, e.ytd_after);
-      }
+      if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
       plan.entries.push_back(std::move(e));
     }
   }
@@ -372,18 +424,41 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   return plan;
 }
 
-void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
+namespace {
+
+// The plan's entry when the pass finds what it found: the same employee for
+// the entry, holding the same records.
+const EntryPay* AsPlanned(const EmployeeIndex& index, const RecordStore& store,
+                          const PassInput& input, long record, const RunPlan& plan, std::size_t k) {
+  if (k >= plan.entries.size()) return nullptr;
+  const EntryPay& p = plan.entries[k];
+  if (p.pass != input.pass || p.record_number != record || !p.has_pay || !p.problems.empty())
+    return nullptr;
+  const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record - 1));
+  const std::vector<long> found = index.FindAll(raw.EmployeeNumber);
+  if (found.size() != 1 || found[0] != p.employee_record) return nullptr;
+  if (store.Employee(p.employee_record) != p.found.employee || store.Ytd(p.employee_record) != p.found.ytd)
+    return nullptr;
+  return &p;
+}
+
+}  // namespace
+
+void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
                  const RunPlan& plan, int quarter, const EntryWalk& walk) {
   std::size_t k = 0;  // the entry's place in register order
   for (Pass pass : kPasses) {
     const PassInput& input = plan.input(pass);
     walk.start_pass(pass);
     for (long record : input.order) {
-      const EntryPay e = ComputeEntry(common, index, store, input, record, quarter);
-      walk.entry(e, k++);
-      if (pass == Pass::kPayroll && e.pay.result.master_changed)
-        store.WriteEmployee(e.employee_record, e.stored_after);
-      store.WriteYtd(e.employee_record, e.ytd_after);
+      EntryPay computed;
+      const EntryPay* e = AsPlanned(index, store, input, record, plan, k);
+      if (!e) {
+        computed = ComputeEntry(common, index, store, input, record, quarter);
+        e = &computed;
+      }
+      walk.entry(*e, k++);
+      if (e->has_pay && e->problems.empty()) store.Store(e->employee_record, e->left);
     }
     walk.end_pass(pass);
   }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/company.h"
@@ -62,20 +63,23 @@ double SortKey(const PayInputRecord& entry, Pass pass);
 // ascending; equal keys are never exchanged, so they keep their file order.
 std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass);
 
-// The employee numbers of records 1 to employee count, as stored.
+// The employee numbers of records 1 to employee count, as stored, read
+// once: a lookup compares values, not texts.
 class EmployeeIndex {
  public:
   EmployeeIndex() = default;
-  explicit EmployeeIndex(std::vector<std::string> numbers) : numbers_(std::move(numbers)) {}
+  explicit EmployeeIndex(const std::vector<std::string>& numbers);
 
-  // Every record number (from 1) whose employee number has the same numeric
-  // value. Employee records whose number is not numeric text are never
-  // matched.
+  // Every record number (from 1), ascending, whose employee number has the
+  // same numeric value. Employee records whose number is not numeric text
+  // are never matched.
   std::vector<long> FindAll(std::string_view employee_number) const;
-  long size() const { return static_cast<long>(numbers_.size()); }
+  long size() const { return size_; }
 
  private:
-  std::vector<std::string> numbers_;
+  // (value, record number) of every numeric employee number, in order.
+  std::vector<std::pair<double, long>> sorted_;
+  long size_ = 0;
 };
 
 // One pay input file as read for a pass.
@@ -85,6 +89,14 @@ struct PassInput {
   std::vector<PayInputRecord> records;  // records 1 to the count of the control record
   std::vector<long> order;              // record numbers in processing order
   long VoidEntries() const;             // entries whose VoidFlag is "1"
+};
+
+// The employee and year-to-date records of one employee as the files hold
+// them (bytes).
+struct StoredRecords {
+  std::string employee;
+  std::string ytd;
+  bool operator==(const StoredRecords&) const = default;
 };
 
 // One entry's pay as a pass works it out.
@@ -98,34 +110,45 @@ struct EntryPay {
   EmployeeRecord stored_after;  // the employee record to store (payroll pass)
   bool has_pay = false;      // pay.result worked out
   Problems problems;         // why this entry cannot be paid; empty when it can
+  // When the pay was worked out: the employee's records as the entry found
+  // them and as it leaves them (the employee record changes only in the
+  // payroll pass, when the pay changed it). The pay is a pure function of
+  // the records found, the entry and the common block: a pass that finds
+  // the same bytes pays the same.
+  StoredRecords found;
+  StoredRecords left;
 };
 
 // Names an entry in messages: `payroll file "D:/1234.PAY", record 3`.
 std::string EntryName(const PassInput& input, long record_number);
 
-// The records a pass reads and writes: the work files in a run, copies in
-// memory for the check and the preview.
-class EntryStore {
+// The records a pass reads and writes, records 1 to the employee count of
+// the employee master and of the year-to-date file as the files hold them:
+// the work copies in a run, copies of the masters for the check and the
+// preview. Each file is one piece, so that it is read and written whole.
+class RecordStore {
  public:
-  virtual ~EntryStore() = default;
-  virtual EmployeeRecord ReadEmployee(long n) = 0;
-  virtual YtdRecord ReadYtd(long n) = 0;
-  virtual void WriteEmployee(long n, const EmployeeRecord& rec) = 0;
-  virtual void WriteYtd(long n, const YtdRecord& rec) = 0;
-};
+  RecordStore() = default;
+  // Sizes that are not whole numbers of the same count of records are a
+  // fault of the program (std::invalid_argument).
+  RecordStore(std::string employees, std::string ytd);
 
-class MemoryStore : public EntryStore {
- public:
-  MemoryStore(std::vector<EmployeeRecord> employees, std::vector<YtdRecord> ytd)
-      : employees_(std::move(employees)), ytd_(std::move(ytd)) {}
-  EmployeeRecord ReadEmployee(long n) override { return employees_.at(n - 1); }
-  YtdRecord ReadYtd(long n) override { return ytd_.at(n - 1); }
-  void WriteEmployee(long n, const EmployeeRecord& rec) override { employees_.at(n - 1) = rec; }
-  void WriteYtd(long n, const YtdRecord& rec) override { ytd_.at(n - 1) = rec; }
+  long size() const { return count_; }
+  std::string_view Employee(long n) const;
+  std::string_view Ytd(long n) const;
+  StoredRecords Records(long n) const;
+  // The records an entry leaves.
+  void Store(long n, const StoredRecords& records);
+
+  const std::string& employees() const { return employees_; }
+  const std::string& ytd() const { return ytd_; }
 
  private:
-  std::vector<EmployeeRecord> employees_;
-  std::vector<YtdRecord> ytd_;
+  std::size_t At(long n) const;  // the index of record n, checked
+
+  std::string employees_;
+  std::string ytd_;
+  long count_ = 0;
 };
 
 // Loads the entry at record_number (its employee from the store) and works
@@ -136,10 +159,10 @@ class MemoryStore : public EntryStore {
 // or more than one, a pay that does not compute or a figure that does not
 // fit, a cheque that could not be printed. With `with_pay` false only the
 // employee is looked up (the run's dates are wrong: no pay can be worked
-// out). A store that cannot be read throws.
-EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
-                      const PassInput& input, long record_number, int quarter,
-                      bool with_pay = true);
+// out).
+EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
+                      const RecordStore& store, const PassInput& input, long record_number,
+                      int quarter, bool with_pay = true);
 
 // The control counts and limits of a run, checked.
 struct RunCounts {
@@ -167,13 +190,10 @@ PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count);
 
 // Records 1 to `count` of the employee master and of the year-to-date file
 // as a run starts from them after its file preparation: the year-to-date
-// records blank in a new tax year.
-struct StartingRecords {
-  std::vector<EmployeeRecord> employees;
-  std::vector<std::string> ytd;  // the records' bytes
-  std::vector<std::string> EmployeeNumbers() const;  // for the EmployeeIndex
-};
-StartingRecords ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year);
+// records blank in a new tax year. Each file is read with one call.
+RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year);
+// The employee numbers of the store's records, for the EmployeeIndex.
+std::vector<std::string> EmployeeNumbers(const RecordStore& store);
 
 // The problems of the common block members a run relies on: PayDate and
 // PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
@@ -228,11 +248,12 @@ struct EntryWalk {
 
 // Both passes over the plan's entries as the passes after the check take
 // them, the pre-paid file first, each file in its order: every entry's pay
-// worked out again over `store` (ComputeEntry), handed to walk.entry, then
-// its records written to the store (in the payroll pass the employee record
-// when the pay changed it, always the year-to-date record), which the
-// entries after it read.
-void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, EntryStore& store,
+// as the plan worked it out when the store holds the records the plan's
+// entry found (and the index finds the same employee), worked out again
+// over `store` (ComputeEntry) when it does not; handed to walk.entry, then
+// the records it leaves written to the store, which the entries after it
+// read. walk.entry tells a pay that differs from the plan's.
+void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
                  const RunPlan& plan, int quarter, const EntryWalk& walk);
 
 // The files a run writes after its confirmation, checked before it prints

@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
   std::optional<CommonBlock> block = ReadRunBlock(argv[1], std::cerr);
   if (!block) return kExitBadStart;
   TerminalScreen screen;
+  // The run sends the screen out before every key and before it chains.
+  screen.HoldOutput(true);
   std::unique_ptr<Keyboard> keys = MakeStandardKeyboard();
   SystemClock clock;
   SystemPrinterOpener printers;

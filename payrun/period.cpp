@@ -116,12 +116,13 @@ std::string PayPeriod(const CommonBlock& common, const CompanyFiles& files,
   // preparation (blank in a new tax year) with the deductions opening the
   // run totals set to 0.
   const long count = plan.counts.employee_count;
-  StartingRecords start = ReadStartingRecords(files, count, plan.new_tax_year);
-  std::vector<YtdRecord> ytd;
-  for (const std::string& bytes : start.ytd) ytd.push_back(DecodeYtd(bytes));
-  for (long n : plan.zeroed_deductions) ZeroDeductions(ytd[static_cast<std::size_t>(n - 1)]);
-  const EmployeeIndex index(start.EmployeeNumbers());
-  MemoryStore store(std::move(start.employees), std::move(ytd));
+  RecordStore store = ReadStartingRecords(files, count, plan.new_tax_year);
+  for (long n : plan.zeroed_deductions) {
+    YtdRecord ytd = DecodeYtd(store.Ytd(n));
+    ZeroDeductions(ytd);
+    store.Store(n, {std::string(store.Employee(n)), Encode(ytd)});
+  }
+  const EmployeeIndex index(EmployeeNumbers(store));
 
   // The cheque pass, the pre-paid entries first.
   std::string cheque_number = ChequeNumberBeforeRun(common, plan);
@@ -140,14 +141,8 @@ std::string PayPeriod(const CommonBlock& common, const CompanyFiles& files,
   if (cheques) WriteLastChequeNumber(files, static_cast<long>(ReadNumber(cheque_number)));
 
   // The work copies as the cheque pass leaves them, then the commit.
-  {
-    RecordFile wrk = files.Open(CompanyFile::kEmployeeWork);
-    RecordFile bak = files.Open(CompanyFile::kYtdWork);
-    for (long n = 1; n <= count; ++n) {
-      wrk.Write(n, Encode(store.ReadEmployee(n)));
-      bak.Write(n, Encode(store.ReadYtd(n)));
-    }
-  }
+  files.Open(CompanyFile::kEmployeeWork).WriteRecords(1, store.employees());
+  files.Open(CompanyFile::kYtdWork).WriteRecords(1, store.ytd());
   CommitRun(files, CommitOf(period, plan, voucher, cheque_number));
   return cheque_number;
 }

@@ -24,24 +24,19 @@ std::string NextYearDigits() {
   return ZeroPad((std::stol(std::string(TaxYear)) + 1) % 100, 2);
 }
 
-// The employee and year-to-date work files as a pass reads and writes them.
-class WorkFileStore : public EntryStore {
- public:
-  explicit WorkFileStore(const CompanyFiles& files)
-      : emp_(files.Open(CompanyFile::kEmployeeWork)), ytd_(files.Open(CompanyFile::kYtdWork)) {}
-  EmployeeRecord ReadEmployee(long n) override { return DecodeEmployee(emp_.Read(n)); }
-  YtdRecord ReadYtd(long n) override { return DecodeYtd(ytd_.Read(n)); }
-  void WriteEmployee(long n, const EmployeeRecord& rec) override { emp_.Write(n, Encode(rec)); }
-  void WriteYtd(long n, const YtdRecord& rec) override { ytd_.Write(n, Encode(rec)); }
-  void Close() {
-    emp_.Close();
-    ytd_.Close();
-  }
+// The records of the employee and year-to-date work files that a run
+// works on (1 to the employee count), each file read with one call.
+RecordStore ReadWorkCopies(const CompanyFiles& files, long count) {
+  if (count == 0) return RecordStore();
+  return RecordStore(files.Open(CompanyFile::kEmployeeWork).ReadRecords(1, count),
+                     files.Open(CompanyFile::kYtdWork).ReadRecords(1, count));
+}
 
- private:
-  RecordFile emp_;
-  RecordFile ytd_;
-};
+// Writes the store into the work files, each with one call.
+void WriteWorkCopies(const CompanyFiles& files, const RecordStore& store) {
+  files.Open(CompanyFile::kEmployeeWork).WriteRecords(1, store.employees());
+  files.Open(CompanyFile::kYtdWork).WriteRecords(1, store.ytd());
+}
 
 }  // namespace
 
@@ -76,11 +71,22 @@ std::vector<std::string> OrderFormLines(const CommonBlock& c, std::string_view t
 PayrollRun::PayrollRun(CommonBlock common, RunPlatform platform, LaterPages& pages)
     : platform_(std::move(platform)),
       pages_(pages),
-      trap_(platform_.screen, platform_.keys, ColorsFor(common.ColourFlag)),
+      keys_(platform_.keys, [this] { SendHeldOutput(); }),
+      trap_(platform_.screen, keys_, ColorsFor(common.ColourFlag)),
       report_(platform_.printers, trap_, common.ReportPrinterDevice, kReportPrinterWidth),
       cheque_(platform_.printers, trap_, common.ChequePrinterDevice, kChequePrinterWidth) {
   state_.common = std::move(common);
   state_.colors = ColorsFor(state_.common.ColourFlag);
+  // A printer file takes its pages in large pieces; everything held goes
+  // out before the operator is asked for a key.
+  report_.HoldOutput(true);
+  cheque_.HoldOutput(true);
+}
+
+void PayrollRun::SendHeldOutput() {
+  report_.Flush();
+  cheque_.Flush();
+  platform_.screen.Flush();
 }
 
 PayrollRun::~PayrollRun() = default;
@@ -160,7 +166,7 @@ int PayrollRun::RefuseRun() {
       s.Print("PRESS ANY KEY TO RETURN TO THE MENU");
     }
     UseNormal(s, state_.colors);
-    platform_.keys.ReadKey();
+    keys_.ReadKey();
   }
   // Seen and dismissed: the problems go to the log on a clear screen, each
   // on a line of its own from the bottom row up, so that they stay in view
@@ -188,7 +194,10 @@ void PayrollRun::StartUp() {
   state_.colors = ColorsFor(state_.common.ColourFlag);
   UseNormal(platform_.screen, state_.colors);
   files_ = std::make_unique<CompanyFiles>(state_.common);
-  io_ = std::make_unique<RunIo>(RunIo{platform_.screen, platform_.keys, platform_.clock, trap_,
+  last_cheque_note_.emplace(*files_);
+  if (!platform_.handover_file.empty())
+    handover_note_ = std::make_unique<HandOverNote>(platform_.handover_file);
+  io_ = std::make_unique<RunIo>(RunIo{platform_.screen, keys_, platform_.clock, trap_,
                                       report_, cheque_, *files_});
   state_.sui_rate = state_.common.SuiRate + state_.common.TrainingTaxRate;
   state_.quarter = QuarterOf(state_.common.PayDate);
@@ -223,7 +232,7 @@ void PayrollRun::YearEndReminder() {
   s.Print("OR ORDER DE-3B'S, 1099'S, W-2'S, PRESS P TO PRINT AN ORDER FORM OR");
   s.Locate(11, 5);
   s.Print("ANY OTHER KEY TO CONTINUE.  THANK YOU FOR USING WAGEMARK (TM).");
-  const std::string key = platform_.keys.ReadKey();
+  const std::string key = keys_.ReadKey();
   if (key == "p" || key == "P") PrintOrderForm();
 }
 
@@ -251,40 +260,31 @@ void PayrollRun::ShowProgressScreen() {
 }
 
 void PayrollRun::PrepareFiles() {
-  const long count = state_.counts.employee_count;
   ShowProgressScreen();
   // A new tax year: the year to date starts blank and the accumulators at
   // zero. Only the work copy is blanked now; the commit stores the blank
   // records with the run's pay and creates .TAX, so that a clerk who
   // refuses at the confirmation, where the new year is said, loses nothing.
   state_.new_tax_year = !files_->Exists(CompanyFile::kTaxAccumulator);
-  PrepareWorkCopies(false);
   // The index is taken from the fresh work copy, so that it always matches
   // the records the passes read.
-  std::vector<std::string> numbers;
-  if (count > 0) {
-    const RecordFile work = files_->Open(CompanyFile::kEmployeeWork);
-    for (long n = 1; n <= count; ++n) numbers.push_back(DecodeEmployee(work.Read(n)).EmployeeNumber);
-  }
-  state_.index = EmployeeIndex(std::move(numbers));
+  state_.index = EmployeeIndex(EmployeeNumbers(PrepareWorkCopies(false)));
 }
 
-void PayrollRun::PrepareWorkCopies(bool with_zeroed_deductions) {
-  const long count = state_.counts.employee_count;
-  files_->RefreshWorkFiles(count);
-  const std::vector<long> none;
-  const std::vector<long>& zeroed = with_zeroed_deductions ? plan_.zeroed_deductions : none;
-  if (!state_.new_tax_year && zeroed.empty()) return;
-  RecordFile ytd = files_->Open(CompanyFile::kYtdWork);
-  if (state_.new_tax_year) {
-    const std::string blank(YtdRecord::kLength, ' ');
-    for (long n = 1; n <= count; ++n) ytd.Write(n, blank);
+RecordStore PayrollRun::PrepareWorkCopies(bool with_zeroed_deductions) {
+  // The masters' records as the work files' first records, each file
+  // written with one call; the records after them stay.
+  RecordStore work = ReadStartingRecords(*files_, state_.counts.employee_count,
+                                         state_.new_tax_year);
+  if (with_zeroed_deductions) {
+    for (long n : plan_.zeroed_deductions) {
+      YtdRecord y = DecodeYtd(work.Ytd(n));
+      ZeroDeductions(y);
+      work.Store(n, {std::string(work.Employee(n)), Encode(y)});
+    }
   }
-  for (long n : zeroed) {
-    YtdRecord y = DecodeYtd(ytd.Read(n));
-    ZeroDeductions(y);
-    ytd.Write(n, Encode(y));
-  }
+  WriteWorkCopies(*files_, work);
+  return work;
 }
 
 void PayrollRun::WorkOutFigures() {
@@ -341,15 +341,15 @@ void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
   }
 }
 
-void PayrollRun::WalkWorkCopies(const EntryWalk& walk) {
-  WorkFileStore store(*files_);
+RecordStore PayrollRun::WalkWorkCopies(const EntryWalk& walk) {
+  RecordStore store = ReadWorkCopies(*files_, state_.counts.employee_count);
   EntryWalk checked = walk;
   checked.entry = [&](const EntryPay& e, std::size_t k) {
     CheckSameAsPlan(e, k);
     walk.entry(e, k);
   };
   WalkEntries(state_.common, state_.index, store, plan_, state_.quarter, checked);
-  store.Close();
+  return store;
 }
 
 void PayrollRun::PrintRegister() {
@@ -420,7 +420,7 @@ bool PayrollRun::Confirm() {
     UseNormal(s, state_.colors);
     s.Locate(row, column);
   }
-  const std::string key = platform_.keys.ReadKey();
+  const std::string key = keys_.ReadKey();
   s.Locate(s.row(), s.column() - 1);
   s.Print(key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 ? key : " ");
   if (key != "y" && key != "Y") return false;
@@ -434,27 +434,29 @@ bool PayrollRun::Confirm() {
   voucher_ = static_cast<long>(state_.counts.voucher_number);
   // From here the hand-over file always names the last form used.
   HandOverChequeNumber();
-  AlignmentDialogue(s, platform_.keys, state_.colors, cheque_, state_.common.ChequeStock,
+  AlignmentDialogue(s, keys_, state_.colors, cheque_, state_.common.ChequeStock,
                     cheque_number_, state_.counts.payroll_count, [this] { FormUsed(); });
   return true;
 }
 
 void PayrollRun::PrintCheques() {
+  ChequeHistory history(*files_);
   EntryWalk work;
   work.entry = [&](const EntryPay& e, std::size_t) {
     if (e.pass != Pass::kPayroll) return;
     const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-    PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, *files_,
+    PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, history,
                    [this] { FormUsed(); });
   };
-  WalkWorkCopies(work);
+  // The work copies as the cheque pass leaves them: the commit stores them.
+  WriteWorkCopies(*files_, WalkWorkCopies(work));
 }
 
 void PayrollRun::SaveChequeNumber() {
   // The last number used goes back to the menu program at once, so that a
   // run stopped halfway never leaves a printed cheque number to be printed
   // again.
-  if (!platform_.handover_file.empty()) WriteHandOver(platform_.handover_file, state_.common);
+  if (handover_note_) handover_note_->Write(state_.common);
 }
 
 void PayrollRun::HandOverChequeNumber() {
@@ -468,7 +470,7 @@ void PayrollRun::FormUsed() {
   // stopped halfway is spoilt and its number must not come again. The
   // company's own note comes first: the hand-over file can be started again
   // as it was.
-  WriteLastChequeNumber(*files_, static_cast<long>(ReadNumber(cheque_number_)));
+  last_cheque_note_->Write(static_cast<long>(ReadNumber(cheque_number_)));
   HandOverChequeNumber();
 }
 
@@ -511,7 +513,7 @@ bool PayrollRun::FinishInterruptedRun() {
   SaveChequeNumber();
   s.PrintLine("Its records have now been stored; the pay input of that run is deleted.");
   s.PrintLine("Last check number used: " + j->cheque_number + ".  Press any key to return to the menu.");
-  platform_.keys.ReadKey();
+  keys_.ReadKey();
   return true;
 }
 
@@ -522,6 +524,7 @@ void PayrollRun::CloseAll() {
 
 int PayrollRun::ChainBack(int status_if_no_menu) {
   CloseAll();
+  platform_.screen.Flush();
   if (platform_.handover_file.empty()) return status_if_no_menu;
   return ChainToMenu(state_.common, platform_.handover_file, platform_.starter, platform_.err,
                      status_if_no_menu);

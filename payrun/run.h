@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "files/company.h"
+#include "files/last_cheque.h"
 #include "files/tax.h"
 #include "frame/chain.h"
 #include "frame/clock.h"
@@ -157,12 +158,14 @@ class PayrollRun {
 
   // Both passes over the work copies (WalkEntries, entries.h), every
   // entry's pay checked against the plan before the walk's work for it.
-  void WalkWorkCopies(const EntryWalk& walk);
+  // Returns the records as the walk leaves them.
+  RecordStore WalkWorkCopies(const EntryWalk& walk);
   void ShowProgressScreen();
   // The work copies fresh from the masters, with what the run would have
   // stored before its confirmation: the blank records of a new tax year
   // and, for the cheque pass, the zero deductions of opening the run totals.
-  void PrepareWorkCopies(bool with_zeroed_deductions);
+  // Returns the records written.
+  RecordStore PrepareWorkCopies(bool with_zeroed_deductions);
   void ShowEntry(const EntryPay& e);
   // The entry's pay and the company's so far, on rows 10 to 13.
   void ShowPay(const EntryPay& e, std::size_t k);
@@ -171,6 +174,8 @@ class PayrollRun {
   // run that printed cheques: the menu's next start gives the same number.
   void HandBackUnusedChequeNumber();
   void CloseAll();
+  // What the screen and the printers hold goes out (before every key).
+  void SendHeldOutput();
   void SaveChequeNumber();
   // The cheque number as it stands goes back to the menu program.
   void HandOverChequeNumber();
@@ -181,8 +186,11 @@ class PayrollRun {
   RunState state_;
   RunPlatform platform_;
   LaterPages& pages_;
+  FlushBeforeKeys keys_;  // the platform's keys, after SendHeldOutput
   ErrorTrap trap_;
   std::unique_ptr<CompanyFiles> files_;
+  std::optional<LastChequeNote> last_cheque_note_;
+  std::unique_ptr<HandOverNote> handover_note_;  // none without a hand-over file
   Printer report_;
   Printer cheque_;
   std::unique_ptr<RunIo> io_;

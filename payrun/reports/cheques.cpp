@@ -402,7 +402,7 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
 
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
-                            const CompanyFiles& files, const FormUsed& used) {
+                            ChequeHistory& history, const FormUsed& used) {
   // Everything that can refuse the cheque comes before the first line.
   ValidateChequeEntry(cheque.pay);
   const std::string next_cheque = NextChequeNumber(cheque_number);
@@ -419,8 +419,7 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
 
   // Printer-ready probe: the stub's first line, repeated until the printer
   // takes it, so that a stub never starts while the printer is off line.
-  while (!printer.PrintLineNoMargin()) {
-  }
+  printer.ProbeLine();
 
   voucher_number = next_voucher;
   cheque_number = next_cheque;
@@ -428,18 +427,30 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
   PrintLines(printer, stub, 0, stub.size());
   PrintLines(printer, body, 0, body.size());
 
-  StoreChequeRecord(files, voucher_number, bytes);
+  history.Store(voucher_number, bytes);
   return record;
 }
 
+ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
+                            std::string& cheque_number, long& voucher_number, Printer& printer,
+                            const CompanyFiles& files, const FormUsed& used) {
+  ChequeHistory history(files);
+  return PrintPayCheque(common, cheque, cheque_number, voucher_number, printer, history, used);
+}
+
+void ChequeHistory::Store(long voucher_number, std::string_view bytes) {
+  if (!file_) {
+    // A piece of a record at the end, left by an interrupted write, goes
+    // before the first record is written.
+    DropTrailingFragment(files_.FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength);
+    file_.emplace(files_.Open(CompanyFile::kChequeHistory));
+  }
+  // Written whole or not at all (RecordFile::Write).
+  file_->Write(voucher_number, bytes);
+}
+
 void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes) {
-  // A piece of a record at the end, left by an interrupted write, goes
-  // before the record is written; the record is then written whole or not
-  // at all.
-  DropTrailingFragment(files.FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength);
-  RecordFile history = files.Open(CompanyFile::kChequeHistory);
-  history.Write(voucher_number, bytes);
-  history.Close();
+  ChequeHistory(files).Store(voucher_number, bytes);
 }
 
 }  // namespace payroll

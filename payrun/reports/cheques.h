@@ -26,12 +26,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/cheque.h"
 #include "files/company.h"
+#include "files/record_file.h"
 #include "files/emp.h"
 #include "files/ytd.h"
 #include "frame/colors.h"
@@ -161,19 +163,35 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
                        std::string_view cheque_stock, std::string& cheque_number,
                        long cheques = 0, const FormUsed& used = {});
 
-// Writes an encoded cheque history record at record voucher_number of the
-// .CHK file (opened, one record written, closed): a piece of a record at
-// its end, left by an interrupted write, is dropped first, and a record
-// that cannot be written whole is not written at all.
+// The cheque history as a cheque pass writes it: opened at its first record
+// and kept open to the last. A piece of a record at its end, left by an
+// interrupted write, is dropped when the first record is written; every
+// record is written whole or not at all.
+class ChequeHistory {
+ public:
+  explicit ChequeHistory(const CompanyFiles& files) : files_(files) {}
+  // Writes an encoded cheque history record at record voucher_number.
+  void Store(long voucher_number, std::string_view bytes);
+
+ private:
+  const CompanyFiles& files_;
+  std::optional<RecordFile> file_;
+};
+
+// One record of the cheque history written by itself (ChequeHistory).
 void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes);
 
 // The cheque of one payroll entry: the printer-ready probe (an empty line,
 // repeated until it goes out), voucher_number and
 // cheque_number raised and `used` told, stub lines 2 to 21, the cheque below it when
 // ChequeStock is "C", and its record written at record voucher_number of
-// the cheque history file (StoreChequeRecord). Refuses
+// the cheque history. Refuses
 // (throws) before printing anything a cheque ValidateChequeEntry refuses or
 // whose cheque number would pass 99999. Returns the record written.
+ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
+                            std::string& cheque_number, long& voucher_number, Printer& printer,
+                            ChequeHistory& history, const FormUsed& used = {});
+// The same with the record written by itself (StoreChequeRecord).
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
                             const CompanyFiles& files, const FormUsed& used = {});
