@@ -1,8 +1,12 @@
 #include "frame/numbers.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -96,45 +100,68 @@ std::string_view Trim(std::string_view t) {
   return t;
 }
 
-DecimalScan ScanDecimal(std::string_view t) {
-  DecimalScan s;
+namespace {
+
+// ScanDecimal, which also gathers the digits as a whole number while there
+// are few enough of them to need no more.
+struct Scanned {
+  DecimalScan scan;
+  std::uint64_t whole = 0;  // the digits without the point, up to 15 of them
+};
+
+Scanned Scan(std::string_view t) {
+  Scanned r;
+  DecimalScan& s = r.scan;
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) s.negative = t[i++] == '-';
   for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
       ++s.digits;
       if (s.point) ++s.decimals;
-    } else if (t[i] == '.' && !s.point) {
+      r.whole = r.whole * 10 + static_cast<std::uint64_t>(c - '0');  // used up to 15 digits
+    } else if (c == '.' && !s.point) {
       s.point = true;
     } else {
       break;
     }
   }
-  if (s.digits == 0) return DecimalScan{};
+  if (s.digits == 0) return Scanned{};
   s.length = i;
-  return s;
+  return r;
 }
 
-namespace {
-
-// The value of the number ScanDecimal found at the start of t; false for
-// digits beyond the range of a double.
-bool DecimalValue(std::string_view t, const DecimalScan& s, double& value) {
-  const std::size_t sign = t[0] == '-' || t[0] == '+' ? 1 : 0;
-  const char* from = t.data() + sign;
-  const char* to = t.data() + s.length;
-  const auto [ptr, ec] = std::from_chars(from, to, value, std::chars_format::fixed);
-  if (ec != std::errc() || ptr != to) return false;
+// The value of the number Scan found at the start of t; false for digits
+// beyond the range of a double.
+bool DecimalValue(std::string_view t, const Scanned& r, double& value) {
+  const DecimalScan& s = r.scan;
+  if (s.digits <= 15) {
+    // The stored amounts: at most 15 digits make a whole number a double
+    // holds exactly, and so are the powers of ten up to 10^22, so their
+    // quotient, rounded once, is the double nearest the decimal number, as
+    // from_chars gives it.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    value = static_cast<double>(r.whole) / kPowers[s.decimals];
+  } else {
+    const std::size_t sign = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    const char* from = t.data() + sign;
+    const char* to = t.data() + s.length;
+    const auto [ptr, ec] = std::from_chars(from, to, value, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != to) return false;
+  }
   value = (s.negative ? -value : value) + 0.0;
   return true;
 }
 
 }  // namespace
 
+DecimalScan ScanDecimal(std::string_view t) { return Scan(t).scan; }
+
 double ReadNumber(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  const DecimalScan s = ScanDecimal(t);
-  if (s.length == 0) return 0.0;
+  const Scanned s = Scan(t);
+  if (s.scan.length == 0) return 0.0;
   double value = 0.0;
   if (!DecimalValue(t, s, value))
     throw std::out_of_range("number \"" + std::string(t) + "\" is out of range");
@@ -142,9 +169,10 @@ double ReadNumber(std::string_view t) {
 }
 
 std::optional<double> ParseDecimal(std::string_view t) {
-  const DecimalScan s = ScanDecimal(t);
+  const Scanned s = Scan(t);
   double value = 0.0;
-  if (s.length == 0 || s.length != t.size() || !DecimalValue(t, s, value)) return std::nullopt;
+  if (s.scan.length == 0 || s.scan.length != t.size() || !DecimalValue(t, s, value))
+    return std::nullopt;
   return value;
 }
 
@@ -156,174 +184,400 @@ bool IsBlank(std::string_view t) {
 
 // ---------------------------------------------------------------------------
 // Picture formatter
+//
+// Every amount of both programs is printed here, a few tens of thousands of
+// fields in a year-end run, so the formatter works in place: the picture is
+// scanned as the values are written, the digits are made in a buffer on the
+// stack and go straight into the output line.
 
 namespace {
 
+// Plain data, so that the fields of a picture need no setting up before
+// they are found: FieldAt sets every member.
 struct Field {
-  int integer_positions = 0;  // "#", "," and the three of "**$"
-  int decimals = 0;
-  bool point = false;
-  bool comma = false;
-  bool asterisk_dollar = false;
+  int integer_positions;  // "#", "," and the three of "**$"
+  int decimals;
+  bool point;
+  bool comma;
+  bool asterisk_dollar;
 };
 
-// A picture split into literal text and fields; literal[k] precedes field k,
-// and literal.back() follows the last field.
-struct ParsedPicture {
-  std::vector<std::string> literal;
-  std::vector<Field> fields;
-};
-
-ParsedPicture Parse(std::string_view p) {
-  ParsedPicture out;
-  out.literal.emplace_back();
-  size_t i = 0, n = p.size();
-  auto digit_at = [&](size_t k) { return k < n && p[k] == '#'; };
-  while (i < n) {
-    bool asterisk_dollar = p.substr(i, 3) == "**$";
-    bool starts = asterisk_dollar || p[i] == '#' || (p[i] == '.' && digit_at(i + 1));
-    if (!starts) {
-      out.literal.back() += p[i++];
-      continue;
-    }
-    Field f;
-    if (asterisk_dollar) {
-      f.asterisk_dollar = true;
-      f.integer_positions = 3;
-      i += 3;
-    }
-    bool point_first = !asterisk_dollar && p[i] == '.';
-    if (!point_first) {
-      while (i < n) {
-        if (p[i] == '#') {
-          ++f.integer_positions;
-        } else if (p[i] == ',' && i + 1 < n && (p[i + 1] == '#' || p[i + 1] == ',' || p[i + 1] == '.')) {
-          ++f.integer_positions;
-          f.comma = true;
-        } else {
-          break;
-        }
-        ++i;
+// The field that starts at p[i], if one does: i then stands just past it.
+// Otherwise i is left where it is.
+bool FieldAt(std::string_view p, std::size_t& i, Field& f) {
+  const std::size_t n = p.size();
+  const auto digit_at = [&](std::size_t k) { return k < n && p[k] == '#'; };
+  const char c = p[i];
+  const bool asterisk_dollar = c == '*' && i + 2 < n && p[i + 1] == '*' && p[i + 2] == '$';
+  if (!asterisk_dollar && c != '#' && !(c == '.' && digit_at(i + 1))) return false;
+  f = Field{};
+  if (asterisk_dollar) {
+    f.asterisk_dollar = true;
+    f.integer_positions = 3;
+    i += 3;
+  }
+  const bool point_first = !asterisk_dollar && p[i] == '.';
+  if (!point_first) {
+    for (; i < n; ++i) {
+      if (p[i] == '#') {
+        ++f.integer_positions;
+      } else if (p[i] == ',' && i + 1 < n && (p[i + 1] == '#' || p[i + 1] == ',' || p[i + 1] == '.')) {
+        ++f.integer_positions;
+        f.comma = true;
+      } else {
+        break;
       }
     }
-    if (i < n && p[i] == '.') {
-      f.point = true;
+  }
+  if (i < n && p[i] == '.') {
+    f.point = true;
+    ++i;
+    while (digit_at(i)) {
+      ++f.decimals;
       ++i;
-      while (digit_at(i)) {
-        ++f.decimals;
+    }
+  }
+  return true;
+}
+
+// Only these characters can start a field: the scan passes over the rest
+// of a picture's text without looking further.
+bool MayStartField(char c) { return c == '#' || c == '.' || c == '*'; }
+
+// A field with where it stands in its picture: characters begin to end.
+struct PlacedField {
+  std::size_t begin;
+  std::size_t end;
+  Field field;
+};
+
+// The fields of a picture in order, found once for all the passes of its
+// values. A picture holds a handful of them; more go on the heap.
+class PictureFields {
+ public:
+  explicit PictureFields(std::string_view p) {
+    for (std::size_t i = 0; i < p.size();) {
+      PlacedField placed;
+      placed.begin = i;
+      if (MayStartField(p[i]) && FieldAt(p, i, placed.field)) {
+        placed.end = i;
+        Add(placed);
+      } else {
         ++i;
       }
     }
-    out.fields.push_back(f);
-    out.literal.emplace_back();
   }
-  return out;
+  std::size_t size() const { return count_; }
+  const PlacedField& operator[](std::size_t k) const {
+    return k < kInline ? inline_[k] : more_[k - kInline];
+  }
+
+ private:
+  static constexpr std::size_t kInline = 16;
+  void Add(const PlacedField& f) {
+    if (count_ < kInline) {
+      inline_[count_] = f;
+    } else {
+      more_.push_back(f);
+    }
+    ++count_;
+  }
+
+  std::array<PlacedField, kInline> inline_;
+  std::vector<PlacedField> more_;
+  std::size_t count_ = 0;
+};
+
+// The significant digits of a magnitude taken to 15 of them, without the
+// point, and the decimal exponent of the first: 1234.5 gives "12345" and 3.
+// The shortest digits that read back as the same double are those 15
+// digits (padded with zeros) whenever there are at most 15 of them: a
+// double lies within 1.2e-16 of them, relatively, and 15-digit numbers lie
+// at least 5e-16 apart. Only longer ones are rounded to 15 digits apart.
+struct Significant {
+  char digits[20];
+  int count = 0;
+  int exponent = 0;
+};
+
+void ScanScientific(const char* from, const char* to, Significant& s) {
+  s.count = 0;
+  const char* c = from;
+  for (; c != to && *c != 'e'; ++c)
+    if (*c != '.') s.digits[s.count++] = *c;
+  ++c;  // the 'e'
+  const bool negative = *c == '-';
+  if (*c == '-' || *c == '+') ++c;
+  int e = 0;
+  for (; c != to; ++c) e = e * 10 + (*c - '0');
+  s.exponent = negative ? -e : e;
 }
 
-// |value| as decimal digits, rounded to `decimals` places: the value is first
-// taken to 15 significant digits, then an exact half goes away from zero.
-// Returns the integer digits without leading zeros ("" below 1) and exactly
-// `decimals` fraction digits.
-void RoundedDigits(double value, int decimals, std::string& whole, std::string& fraction) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                 std::chars_format::scientific, 14);
-  (void)ec;
-  std::string_view sci(buf, static_cast<size_t>(end - buf));  // d.ddddddddddddddde+XX
-  size_t e = sci.find('e');
-  std::string mantissa;
-  for (char c : sci.substr(0, e))
-    if (c != '.') mantissa += c;
-  int exponent = 0;
-  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
-
-  // Digits as one string with the point after `int_len` digits.
-  std::string digits;
-  int int_len = exponent + 1;
-  if (int_len <= 0) {
-    digits = std::string(static_cast<size_t>(-int_len), '0') + mantissa;
-    int_len = 0;
-  } else {
-    digits = mantissa;
-    if (static_cast<int>(digits.size()) < int_len) digits.append(int_len - digits.size(), '0');
+Significant FifteenDigits(double magnitude) {
+  Significant s;
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  ScanScientific(buf, res.ptr, s);
+  if (s.count > 15) {
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    ScanScientific(buf, res.ptr, s);
   }
-  size_t keep = static_cast<size_t>(int_len + decimals);
-  if (digits.size() < keep + 1) digits.append(keep + 1 - digits.size(), '0');
-  bool up = digits[keep] >= '5';
-  digits.resize(keep);
-  if (up) {
-    size_t k = keep;
-    while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
-    if (k == 0) {
-      digits.insert(digits.begin(), '1');
-      ++int_len;
-    } else {
-      ++digits[k - 1];
+  return s;
+}
+
+// Room for the digits of every amount a page prints; a field or a value
+// wider than that (1e300 in "#.##") is worked out on the heap.
+constexpr std::size_t kDigitRoom = 64;
+
+// A magnitude taken to 15 significant digits and then rounded to `decimals`
+// places, a half going away from zero, as digits: whole() without leading
+// zeros (empty below 1), fraction() exactly `decimals` digits.
+class RoundedDigits {
+ public:
+  RoundedDigits(double magnitude, int decimals) {
+    if (!Scaled(magnitude, decimals)) Rounded(magnitude, decimals);
+  }
+  RoundedDigits(const RoundedDigits&) = delete;
+  RoundedDigits& operator=(const RoundedDigits&) = delete;
+  std::string_view whole() const { return {whole_, whole_len_}; }
+  std::string_view fraction() const { return {fraction_, fraction_len_}; }
+
+ private:
+  // An amount is almost always a whole number of its field's decimal
+  // places, held as the double nearest it: magnitude * 10^decimals then
+  // lies within 2.3e-16 (relatively) of a whole number k below 10^15. k is
+  // then the answer: the 15-digit numbers at that magnitude include
+  // k / 10^decimals and lie at least 5e-16 apart, so the value taken to 15
+  // digits is k / 10^decimals exactly, with nothing left to round. The
+  // test allows 3e-16 and so leaves room for the rounding of the product.
+  // Anything else (1.005 held just below its half cent, a computed
+  // 0.008 * wages, an exact half) goes the long way.
+  bool Scaled(double magnitude, int decimals) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals > 8) return false;
+    const double m = magnitude * kPowers[decimals];
+    if (!(m < 1e14)) return false;
+    // m + 0.5 cut to a whole number: the nearest one whenever the test
+    // below passes (where it would not be, m lies near a half and fails it).
+    const double k = static_cast<double>(static_cast<std::uint64_t>(m + 0.5));
+    if (std::fabs(m - k) > 3e-16 * m) return false;
+    auto n = static_cast<unsigned long long>(k);
+    // The digits of k from the right, two at a time, then zeros up to
+    // decimals + 1 of them.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* end = room_ + kDigitRoom;
+    char* at = end;
+    const auto d = static_cast<std::size_t>(decimals);
+    while (n >= 10) {
+      const char* pair = kPairs + 2 * (n % 100);
+      *--at = pair[1];
+      *--at = pair[0];
+      n /= 100;
+    }
+    if (n != 0) *--at = static_cast<char>('0' + n);
+    while (static_cast<std::size_t>(end - at) <= d) *--at = '0';
+    fraction_ = end - d;
+    fraction_len_ = d;
+    whole_ = at;
+    whole_len_ = static_cast<std::size_t>(fraction_ - at);
+    StripZeros();
+    return true;
+  }
+
+  // The 15 significant digits written out with the point after int_len of
+  // them (zeros before them below 1, after them beyond their end), rounded
+  // at `keep`: only the first digit dropped decides, the 15 digits being
+  // the value.
+  void Rounded(double magnitude, int decimals) {
+    const Significant s = FifteenDigits(magnitude);
+    const int first = s.exponent + 1 > 0 ? 0 : -(s.exponent + 1);  // zeros before the digits
+    int int_len = std::max(s.exponent + 1, 0);
+    const std::size_t keep = static_cast<std::size_t>(int_len + decimals);
+    const auto digit = [&](std::size_t k) {
+      const long at = static_cast<long>(k) - first;
+      return at >= 0 && at < s.count ? s.digits[at] : '0';
+    };
+    char* d = room_ + 1;  // room_[0] takes a carry into a new first digit
+    if (keep + 1 > kDigitRoom) {
+      big_.assign(keep + 1, '0');
+      d = big_.data() + 1;
+    }
+    for (std::size_t k = 0; k < keep; ++k) d[k] = digit(k);
+    if (digit(keep) >= '5') {
+      std::size_t k = keep;
+      while (k > 0 && d[k - 1] == '9') d[--k] = '0';
+      if (k == 0) {
+        *--d = '1';
+        ++int_len;
+      } else {
+        ++d[k - 1];
+      }
+    }
+    whole_ = d;
+    whole_len_ = static_cast<std::size_t>(int_len);
+    fraction_ = d + int_len;
+    fraction_len_ = static_cast<std::size_t>(decimals);
+    StripZeros();
+  }
+
+  void StripZeros() {
+    while (whole_len_ > 0 && *whole_ == '0') {
+      ++whole_;
+      --whole_len_;
     }
   }
-  whole = digits.substr(0, static_cast<size_t>(int_len));
-  fraction = digits.substr(static_cast<size_t>(int_len));
-  size_t nz = whole.find_first_not_of('0');
-  whole = nz == std::string::npos ? std::string() : whole.substr(nz);
-}
 
-std::string Grouped(const std::string& digits) {
-  std::string out;
-  for (size_t k = 0; k < digits.size(); ++k) {
-    if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
-    out += digits[k];
+  char room_[kDigitRoom];
+  std::string big_;
+  const char* whole_ = nullptr;
+  std::size_t whole_len_ = 0;
+  const char* fraction_ = nullptr;
+  std::size_t fraction_len_ = 0;
+};
+
+// The line a picture makes: on the stack while it is as long as a printed
+// line, on the heap beyond.
+class LineOut {
+ public:
+  LineOut() = default;
+  LineOut(const LineOut&) = delete;
+  LineOut& operator=(const LineOut&) = delete;
+
+  // Room for the next n characters, which the caller writes.
+  char* Room(std::size_t n) {
+    if (!spilled_ && used_ + n <= sizeof small_) {
+      char* p = small_ + used_;
+      used_ += n;
+      return p;
+    }
+    if (!spilled_) {
+      big_.assign(small_, used_);
+      spilled_ = true;
+    }
+    const std::size_t at = big_.size();
+    big_.resize(at + n);
+    return big_.data() + at;
   }
-  return out;
-}
+  void Put(std::string_view text) {
+    char* p = Room(text.size());
+    for (char c : text) *p++ = c;
+  }
+  std::string Take() { return spilled_ ? std::move(big_) : std::string(small_, used_); }
+  std::string_view View() const {
+    return spilled_ ? std::string_view(big_) : std::string_view(small_, used_);
+  }
 
-std::string FormatField(const Field& f, double value) {
+ private:
+  char small_[256];
+  std::size_t used_ = 0;
+  bool spilled_ = false;
+  std::string big_;
+};
+
+// Appends the field for value to out.
+void FormatField(LineOut& out, const Field& f, double value) {
   if (!std::isfinite(value))
     throw std::invalid_argument("picture value " + NumberText(value) + " is not a number");
-  std::string whole, fraction;
-  RoundedDigits(value, f.decimals, whole, fraction);
+  const RoundedDigits digits(std::fabs(value), f.decimals);
+  const std::string_view whole = digits.whole();
+  const std::size_t whole_len = whole.size();
 
-  std::string lead;
-  if (value < 0) lead += '-';
-  if (f.asterisk_dollar) lead += '$';
-  std::string digits = f.comma ? Grouped(whole) : whole;
-  size_t width = static_cast<size_t>(f.integer_positions);
-  if (digits.empty() && (f.decimals == 0 || lead.size() < width)) digits = "0";
+  const std::size_t lead = (value < 0 ? 1 : 0) + (f.asterisk_dollar ? 1 : 0);
+  const std::size_t width = static_cast<std::size_t>(f.integer_positions);
+  const bool zero = whole_len == 0 && (f.decimals == 0 || lead < width);
+  const std::size_t shown =
+      zero ? 1 : f.comma && whole_len > 0 ? whole_len + (whole_len - 1) / 3 : whole_len;
+  const std::size_t body = lead + shown;
+  const bool overflow = body > width;
+  const std::size_t fraction_len = f.point ? 1 + digits.fraction().size() : 0;
 
-  std::string out;
-  std::string body = lead + digits;
-  if (body.size() > width) {
-    out = "%" + body;
+  // The field's length is known: it is written in place.
+  char* p = out.Room((overflow ? 1 + body : width) + fraction_len);
+  if (overflow) {
+    *p++ = '%';
   } else {
-    out.assign(width - body.size(), f.asterisk_dollar ? '*' : ' ');
-    out += body;
+    p = std::fill_n(p, width - body, f.asterisk_dollar ? '*' : ' ');
   }
-  if (f.point) out += '.' + fraction;
-  return out;
+  if (value < 0) *p++ = '-';
+  if (f.asterisk_dollar) *p++ = '$';
+  if (zero) {
+    *p++ = '0';
+  } else if (f.comma) {
+    for (std::size_t k = 0; k < whole_len; ++k) {
+      if (k > 0 && (whole_len - k) % 3 == 0) *p++ = ',';
+      *p++ = whole[k];
+    }
+  } else {
+    p = std::copy(whole.begin(), whole.end(), p);
+  }
+  if (f.point) {
+    *p++ = '.';
+    std::copy(digits.fraction().begin(), digits.fraction().end(), p);
+  }
 }
 
-}  // namespace
+// The fields of the pictures printed last: a report prints the same few
+// pictures line after line, and finds their fields only once.
+const PictureFields& FieldsOf(std::string_view picture) {
+  struct Known {
+    std::string text;
+    std::optional<PictureFields> fields;
+  };
+  thread_local std::array<Known, 8> known;
+  thread_local std::size_t next = 0;
+  for (Known& k : known)
+    if (k.fields && k.text == picture) return *k.fields;
+  Known& k = known[next];
+  next = (next + 1) % known.size();
+  k.fields.reset();
+  k.text.assign(picture);
+  k.fields.emplace(picture);
+  return *k.fields;
+}
 
-std::string Picture(std::string_view picture, std::span<const double> values) {
-  ParsedPicture parsed = Parse(picture);
-  size_t fields = parsed.fields.size();
+// Writes what Picture gives to out, which is empty.
+void WritePicture(LineOut& out, std::string_view picture, std::span<const double> values) {
+  const PictureFields& placed = FieldsOf(picture);
+  const std::size_t fields = placed.size();
   if (fields == 0) {
     if (!values.empty())
       throw std::invalid_argument("picture \"" + std::string(picture) + "\" has no field for " +
                                   std::to_string(values.size()) + " value(s)");
-    return std::string(picture);
+    out.Put(picture);
+    return;
   }
   if (values.empty() || values.size() % fields != 0)
     throw std::invalid_argument("picture \"" + std::string(picture) + "\" has " +
                                 std::to_string(fields) + " field(s) but " +
                                 std::to_string(values.size()) + " value(s) were given");
-  std::string out;
-  for (size_t v = 0; v < values.size(); ++v) {
-    size_t k = v % fields;
-    out += parsed.literal[k];
-    out += FormatField(parsed.fields[k], values[v]);
-    if (k + 1 == fields) out += parsed.literal[fields];
+  for (std::size_t v = 0; v < values.size();) {
+    // One pass of the picture: its text as it stands, a value in every field.
+    std::size_t literal = 0;
+    for (std::size_t k = 0; k < fields; ++k) {
+      const PlacedField& f = placed[k];
+      out.Put(picture.substr(literal, f.begin - literal));
+      FormatField(out, f.field, values[v++]);
+      literal = f.end;
+    }
+    out.Put(picture.substr(literal));
   }
-  return out;
+}
+
+}  // namespace
+
+std::string Picture(std::string_view picture, std::span<const double> values) {
+  LineOut out;
+  WritePicture(out, picture, values);
+  return out.Take();
+}
+
+void AppendPicture(std::string& out, std::string_view picture, std::span<const double> values) {
+  LineOut line;
+  WritePicture(line, picture, values);
+  out += line.View();
 }
 
 }  // namespace payroll

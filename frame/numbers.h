@@ -123,4 +123,13 @@ inline std::string Picture(std::string_view picture, std::initializer_list<doubl
   return Picture(picture, std::span<const double>(values.begin(), values.size()));
 }
 
+// The same text added to the end of out: a line built of text and amounts
+// needs no second string.
+void AppendPicture(std::string& out, std::string_view picture, std::span<const double> values);
+
+inline void AppendPicture(std::string& out, std::string_view picture,
+                          std::initializer_list<double> values) {
+  AppendPicture(out, picture, std::span<const double>(values.begin(), values.size()));
+}
+
 }  // namespace payroll

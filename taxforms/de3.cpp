@@ -199,7 +199,7 @@ void PrintDe3(ReportIo& io, int quarter) {
   CheckQuarter(quarter);
   // Read whole before the printer is opened; the DE-3B forms list the same
   // records the DE-3 counted.
-  const std::vector<EmployeeYear> employees = ReadEmployeeYears(io.files, io.employee_count);
+  const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.employee_count);
   const De3Figures figures = De3FiguresOf(io.common, employees, quarter);
 
   OpenReportPrinter(io);

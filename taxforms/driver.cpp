@@ -100,11 +100,22 @@ void QuarterEndRun(ReportIo& io, int quarter) {
 int RunTaxformsProgram(const CommonBlock& block, const std::string& handover_file,
                        TaxformsPlatform platform, const YearEndReports& reports) {
   const Colors colors = ColorsFor(block.ColourFlag);
-  ErrorTrap trap(platform.screen, platform.keys, colors);
+  // A printer file takes the reports in large pieces; what the printer and
+  // the screen hold goes out before every key the operator is asked for
+  // (the alignment dialogue, the menus, the off-line prompt) and before
+  // the chain.
+  Printer* held = nullptr;
+  FlushBeforeKeys keys(platform.keys, [&] {
+    if (held) held->Flush();
+    platform.screen.Flush();
+  });
+  ErrorTrap trap(platform.screen, keys, colors);
   Printer printer(platform.printers, trap, block.ReportPrinterDevice, kReportPrinterWidth);
+  printer.HoldOutput(true);
+  held = &printer;
   return RunProgram("taxforms", trap, platform.err, [&] {
     CompanyFiles files(block);
-    ReportIo io{block, colors, platform.screen, platform.keys, trap, printer, files};
+    ReportIo io{block, colors, platform.screen, keys, trap, printer, files};
     UseNormal(io.screen, colors);
     io.employee_count = files.EmployeeCount();
     CreateTaxFileIfMissing(files);
@@ -117,6 +128,7 @@ int RunTaxformsProgram(const CommonBlock& block, const std::string& handover_fil
       QuarterEndRun(io, quarter);
     }
     printer.Close();
+    platform.screen.Flush();
     if (handover_file.empty()) return kExitOk;
     return ChainToMenu(block, handover_file, platform.starter, platform.err);
   });

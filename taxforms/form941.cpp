@@ -270,7 +270,7 @@ void PrintForm941(ReportIo& io, int quarter) {
   CheckQuarter(quarter);
   // Everything is read before the printer is opened: a damaged or short
   // file stops the form before paper is used.
-  const std::vector<EmployeeYear> employees = ReadEmployeeYears(io.files, io.employee_count);
+  const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.employee_count);
   TaxAccumulatorRecord tax;
   {
     RecordFile file = io.files.Open(CompanyFile::kTaxAccumulator, RecordFile::Access::kReadOnly);

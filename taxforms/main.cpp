@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   std::optional<CommonBlock> block = TakeOverBlock(argc, argv, "taxforms", std::cerr);
   if (!block) return kExitBadStart;
   TerminalScreen screen;
+  // The program sends the screen out before every key and before it chains.
+  screen.HoldOutput(true);
   std::unique_ptr<Keyboard> keys = MakeStandardKeyboard();
   SystemPrinterOpener printers;
   SystemProgramStarter starter;

@@ -1,6 +1,8 @@
 #include "taxforms/report_io.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "files/record_file.h"
 #include "frame/chain.h"
@@ -19,26 +21,49 @@ void RequireRecords(const RecordFile& file, long count) {
   }
 }
 
-std::vector<EmployeeYear> ReadPairs(const RecordFile& emp, const RecordFile& ytd, long count) {
-  std::vector<EmployeeYear> out;
-  out.reserve(static_cast<std::size_t>(count));
-  for (long n = 1; n <= count; ++n) {
-    out.push_back({n, DecodeEmployee(emp.Read(n)), DecodeYtd(ytd.Read(n))});
-  }
-  return out;
+}  // namespace
+
+RecordPairs::RecordPairs(const RecordFile& emp, const RecordFile& ytd, long count)
+    : count_(std::max(count, 0L)),
+      employee_length_(emp.record_length()),
+      ytd_length_(ytd.record_length()) {
+  if (count_ == 0) return;
+  employees_ = emp.ReadRecords(1, count_);
+  ytd_ = ytd.ReadRecords(1, count_);
 }
 
-}  // namespace
+EmployeeYear RecordPairs::Pair(long n) const {
+  if (n < 1 || n > count_)
+    throw std::out_of_range("pair " + std::to_string(n) + " of " + std::to_string(count_));
+  const std::size_t i = static_cast<std::size_t>(n - 1);
+  const std::string_view employees = employees_, ytd = ytd_;
+  return {n, DecodeEmployee(employees.substr(i * employee_length_, employee_length_)),
+          DecodeYtd(ytd.substr(i * ytd_length_, ytd_length_))};
+}
+
+std::vector<EmployeeYear> RecordPairs::All() const {
+  // Each pair is decoded straight into its place: the conversion makes it
+  // where emplace_back constructs it, with no temporary to move from.
+  struct Decoded {
+    const RecordPairs& pairs;
+    long n;
+    operator EmployeeYear() const { return pairs.Pair(n); }
+  };
+  std::vector<EmployeeYear> out;
+  out.reserve(static_cast<std::size_t>(count_));
+  for (long n = 1; n <= count_; ++n) out.emplace_back(Decoded{*this, n});
+  return out;
+}
 
 std::vector<EmployeeYear> ReadEmployeeYears(const CompanyFiles& files, long count) {
   RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
   RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
   RequireRecords(emp, count);
   RequireRecords(ytd, count);
-  return ReadPairs(emp, ytd, count);
+  return RecordPairs(emp, ytd, count).All();
 }
 
-std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files) {
+RecordPairs ReadAllYtdRecords(const CompanyFiles& files) {
   RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
   RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
   long count = ytd.Records();
@@ -48,10 +73,22 @@ std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files) {
                            " records, fewer than the " + std::to_string(count) +
                            " records of " + ytd.name());
   }
-  return ReadPairs(emp, ytd, count);
+  return RecordPairs(emp, ytd, count);
+}
+
+const std::vector<EmployeeYear>& EmployeeYears(ReportIo& io, long count) {
+  RecordsRead& read = io.read;
+  if (!read.employees || read.count != count) {
+    read.employees = ReadEmployeeYears(io.files, count);
+    read.count = count;
+  }
+  return *read.employees;
 }
 
 void OpenReportPrinter(ReportIo& io) {
+  // What the screen says goes out before the printing, which takes a
+  // printer its time.
+  io.screen.Flush();
   io.printer.Open();
   io.printer.Probe();
 }
@@ -73,10 +110,20 @@ void FormsAlignment(ReportIo& io, std::string_view load_request,
   const std::string blanks(78, ' ');
   ShowCentred(io.screen, 19, blanks);
   ShowCentred(io.screen, 20, blanks);
+  io.screen.Flush();
 }
 
 void AddEmptyLines(std::vector<std::string>& lines, int n) {
   lines.insert(lines.end(), static_cast<std::size_t>(n), std::string());
+}
+
+std::string Joined(std::initializer_list<std::string_view> pieces, std::size_t room) {
+  std::size_t size = room;
+  for (std::string_view p : pieces) size += p.size();
+  std::string line;
+  line.reserve(size);
+  for (std::string_view p : pieces) line += p;
+  return line;
 }
 
 void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
@@ -95,13 +142,13 @@ void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines) {
 }
 
 void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
-                       const std::vector<std::string>& test_page,
-                       const std::vector<std::vector<std::string>>& forms) {
+                       const std::vector<std::string>& test_page, std::size_t forms,
+                       const std::function<std::vector<std::string>(std::size_t)>& form_lines) {
   static constexpr std::size_t kFormsPerPage = 3;
   OpenReportPrinter(io);
   FormsAlignment(io, load_request, [&](Printer& p) { PrintPage(p, test_page); });
-  for (const std::vector<std::string>& form : forms) PrintLines(io.printer, form);
-  if (forms.size() % kFormsPerPage != 0) io.printer.FormFeed();
+  for (std::size_t k = 0; k < forms; ++k) PrintLines(io.printer, form_lines(k));
+  if (forms % kFormsPerPage != 0) io.printer.FormFeed();
   io.printer.Close();
 }
 

@@ -9,12 +9,15 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/company.h"
 #include "files/emp.h"
+#include "files/record_file.h"
 #include "files/ytd.h"
 #include "frame/colors.h"
 #include "frame/common.h"
@@ -25,6 +28,45 @@
 
 namespace payroll {
 
+// The employee master record and the year-to-date record of one record
+// number.
+struct EmployeeYear {
+  long record = 0;  // from 1
+  EmployeeRecord employee;
+  YtdRecord ytd;
+};
+
+// The records the reports of one program run have read. The company files
+// do not change while taxforms runs, so the first report that needs them
+// reads them and every later one works on the same records: the W-3 sums
+// exactly the W-2 forms printed before it.
+struct RecordsRead {
+  long count = -1;  // of `employees`
+  std::optional<std::vector<EmployeeYear>> employees;
+};
+
+// Records 1 to count of the employee master and the year-to-date file as
+// they are stored, each file read whole with one call; a pair is decoded
+// when it is asked for. A report that walks the records once keeps them
+// so, in a fifth of the memory of the decoded records.
+class RecordPairs {
+ public:
+  // Both files hold at least count records.
+  RecordPairs(const RecordFile& emp, const RecordFile& ytd, long count);
+  long count() const { return count_; }
+  // Pair n, from 1 to count.
+  EmployeeYear Pair(long n) const;
+  // Every pair, decoded.
+  std::vector<EmployeeYear> All() const;
+
+ private:
+  long count_;
+  std::size_t employee_length_;
+  std::size_t ytd_length_;
+  std::string employees_;
+  std::string ytd_;
+};
+
 struct ReportIo {
   const CommonBlock& common;
   const Colors& colors;
@@ -34,14 +76,7 @@ struct ReportIo {
   Printer& printer;  // the report printer (file 8), 140 columns
   const CompanyFiles& files;
   long employee_count = 0;  // control record 1 as read at start
-};
-
-// The employee master record and the year-to-date record of one record
-// number.
-struct EmployeeYear {
-  long record = 0;  // from 1
-  EmployeeRecord employee;
-  YtdRecord ytd;
+  RecordsRead read = {};
 };
 
 // Records 1 to count of the employee master and the year-to-date file,
@@ -52,24 +87,34 @@ std::vector<EmployeeYear> ReadEmployeeYears(const CompanyFiles& files, long coun
 
 // Every record of the year-to-date file (its length in whole records; a
 // trailing part of a record is left out), each with the employee master
-// record of the same number. An employee master shorter than that is
-// refused like a short file above.
-std::vector<EmployeeYear> ReadAllYtdRecords(const CompanyFiles& files);
+// record of the same number, read whole. An employee master shorter than
+// that is refused like a short file above. The earnings report, which reads
+// them, runs once a program run.
+RecordPairs ReadAllYtdRecords(const CompanyFiles& files);
+
+// Records 1 to count for the reports, read by the first report of the
+// program run that asks for them (with the errors above) and kept for the
+// later ones. A count other than the one read before (the control record
+// changed) reads the files again.
+const std::vector<EmployeeYear>& EmployeeYears(ReportIo& io, long count);
 
 // Opens the report printer and probes it: no report starts before the
-// printer takes output.
+// printer takes output. A screen that holds its drawing is sent out first.
 void OpenReportPrinter(ReportIo& io);
 
 // The alignment dialogue of a form on pre-printed stock. The printer is
 // open. Shows the load request on row 19 and "to align forms or 'P' to
 // print..." on row 20 with a blinking block after it; every key but P or p
 // prints the test page (which ends with its form feed) and waits again. P
-// clears both rows and returns.
+// clears both rows, sends the screen out and returns.
 void FormsAlignment(ReportIo& io, std::string_view load_request,
                     const std::function<void(Printer&)>& test_page);
 
 // Pages are built as lines without their line ends.
 void AddEmptyLines(std::vector<std::string>& lines, int n);
+// A line of the pieces given, made in one piece with room for `room`
+// characters more (amounts to be written onto its end, AppendPicture).
+std::string Joined(std::initializer_list<std::string_view> pieces, std::size_t room = 0);
 // Every line with its line end.
 void PrintLines(Printer& printer, const std::vector<std::string>& lines);
 // The lines, then the form feed that ends the page.
@@ -81,9 +126,10 @@ void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines);
 // and probed, the alignment dialogue with its test page, every form, a form
 // feed when the last printer page is only partly used, the printer closed.
 // With no form to print the dialogue still runs and nothing follows it.
+// Form k (from 0 to forms - 1) is made by form_lines as it is printed.
 void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
-                       const std::vector<std::string>& test_page,
-                       const std::vector<std::vector<std::string>>& forms);
+                       const std::vector<std::string>& test_page, std::size_t forms,
+                       const std::function<std::vector<std::string>(std::size_t)>& form_lines);
 
 // The value of a text-number field of the files (blank reads 0).
 double Amount(std::string_view text);

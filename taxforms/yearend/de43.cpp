@@ -59,8 +59,7 @@ std::vector<std::string> De43Lines(const De43Totals& t, const CommonBlock& commo
 }
 
 void PrintDe43(ReportIo& io) {
-  const std::vector<EmployeeYear> employees =
-      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
   const De43Totals totals = TotalsOfDe43(employees);
   if (totals.reported == 0) return;
   PrintPlainPage(io, De43Lines(totals, io.common));

@@ -11,7 +11,11 @@ constexpr std::string_view kRowPicture =
     "  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##";
 
 std::string RowLine(std::string_view label, const EarningsRow& row) {
-  return std::string(label) + Picture(kRowPicture, std::span<const double>(row));
+  std::string line;
+  line.reserve(label.size() + kRowPicture.size());
+  line += label;
+  AppendPicture(line, kRowPicture, std::span<const double>(row));
+  return line;
 }
 
 }  // namespace
@@ -36,13 +40,15 @@ std::vector<std::string> EarningsHeaderLines(const CommonBlock& common) {
 
 std::vector<std::string> EarningsBlockLines(const EmployeeRecord& e, const EarningsFigures& f) {
   std::vector<std::string> lines;
-  lines.push_back("         EMPLOYEE NUMBER: " + e.EmployeeNumber + "  " + TrimRight(e.FirstName) +
-                  " " + e.MiddleInitial + " " + e.LastName);
+  lines.reserve(10);
+  lines.push_back(Joined({"         EMPLOYEE NUMBER: ", e.EmployeeNumber, "  ",
+                          TrimRight(e.FirstName), " ", e.MiddleInitial, " ", e.LastName}));
   // MMDDYYYY; a day of two blanks is an employee still employed.
-  const std::string& date = e.TerminationDate;
-  const std::string day = date.substr(2, 2);
+  const std::string_view date = e.TerminationDate;
+  const std::string_view day = date.substr(2, 2);
   if (day != "  ") {
-    lines.push_back("    TERMINATED:  " + date.substr(0, 2) + "-" + day + "-" + date.substr(4, 4));
+    lines.push_back(
+        Joined({"    TERMINATED:  ", date.substr(0, 2), "-", day, "-", date.substr(4, 4)}));
   } else {
     lines.emplace_back();
   }
@@ -65,12 +71,13 @@ void PrintEarningsReport(ReportIo& io) {
 
   // Read whole before the printer is opened: a damaged file stops the
   // report before paper is used.
-  const std::vector<EmployeeYear> records = ReadAllYtdRecords(io.files);
+  const RecordPairs records = ReadAllYtdRecords(io.files);
 
   OpenReportPrinter(io);
   io.printer.Print(io.common.CompressedPitch);
   int row = 0;
-  for (const EmployeeYear& r : records) {
+  for (long n = 1; n <= records.count(); ++n) {
+    const EmployeeYear r = records.Pair(n);
     if (row == 0) PrintLines(io.printer, EarningsHeaderLines(io.common));
     PrintLines(io.printer, EarningsBlockLines(r.employee, EarningsOf(r.ytd)));
     if (++row == kEarningsBlocksPerPage) {

@@ -41,15 +41,13 @@ std::vector<std::string> Form1099TestPageLines(const CommonBlock& common) {
 }
 
 void Print1099Forms(ReportIo& io) {
-  const std::vector<EmployeeYear> records =
-      ReadEmployeeYears(io.files, io.files.EmployeeCount());
-  std::vector<std::vector<std::string>> forms;
-  for (const EmployeeYear& e : records) {
-    if (Gets1099(e)) forms.push_back(Form1099Lines(e, io.common));
-  }
-
+  const std::vector<EmployeeYear>& records = EmployeeYears(io, io.files.EmployeeCount());
+  std::vector<const EmployeeYear*> payees;
+  for (const EmployeeYear& e : records)
+    if (Gets1099(e)) payees.push_back(&e);
   PrintFormsOnStock(io, "Please load 1099 forms into printer, and press any key",
-                    Form1099TestPageLines(io.common), forms);
+                    Form1099TestPageLines(io.common), payees.size(),
+                    [&](std::size_t k) { return Form1099Lines(*payees[k], io.common); });
 }
 
 }  // namespace payroll

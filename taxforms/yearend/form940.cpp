@@ -89,8 +89,7 @@ std::vector<std::string> Form940Lines(const Form940Totals& t, const CommonBlock&
 }
 
 void PrintForm940(ReportIo& io) {
-  const std::vector<EmployeeYear> employees =
-      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
   const Form940Totals totals = TotalsOf940(employees);
   PrintPlainPage(io, Form940Lines(totals, io.common));
 }

@@ -1,6 +1,7 @@
 #include "taxforms/yearend/w2.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "frame/numbers.h"
 #include "frame/rules89.h"
@@ -54,26 +55,32 @@ std::vector<std::string> W2FormLines(const EmployeeRecord& employee, const W2Fig
                                      const CommonBlock& common) {
   const EmployeeRecord& e = employee;
   const W2Figures& f = figures;
+  // 500 forms a year-end run: each line is made in one piece, its amounts
+  // written onto the end of its text.
+  static constexpr std::string_view kTaxes = "       #######,.##      #######,.##    #######,.##";
+  static constexpr std::string_view kSocialSecurity = "      #######,.##    #######,.##";
   std::vector<std::string> l;
-  l.push_back("");
-  l.push_back(Blanks(32) + common.FederalId + " " + common.StateId);
+  l.reserve(22);
+  l.emplace_back();
+  l.push_back(Joined({Blanks(32), common.FederalId, " ", common.StateId}));
   l.push_back(common.CompanyName);
   l.push_back(common.CompanyAddress1);
   l.push_back(common.CompanyAddress2);
   l.push_back(common.CompanyAddress3);
-  l.push_back("");
-  l.push_back(SsnText(e.Ssn) + Picture("       #######,.##      #######,.##    #######,.##",
-                                       {f.federal_tax, f.federal_wages(), f.fica_tax}));
-  l.push_back("");
-  l.push_back(e.FirstName + " " + e.MiddleInitial + " " + e.LastName + " " +
-              Picture("      #######,.##    #######,.##",
-                      {f.social_security.wages, f.social_security.tips}));
-  l.push_back("");
+  l.emplace_back();
+  l.push_back(Joined({SsnText(e.Ssn)}, kTaxes.size()));
+  AppendPicture(l.back(), kTaxes, {f.federal_tax, f.federal_wages(), f.fica_tax});
+  l.emplace_back();
+  l.push_back(Joined({e.FirstName, " ", e.MiddleInitial, " ", e.LastName, " "},
+                     kSocialSecurity.size()));
+  AppendPicture(l.back(), kSocialSecurity, {f.social_security.wages, f.social_security.tips});
+  l.emplace_back();
   l.push_back(f.plan_deductions() > 0
                   ? Picture("                                 401-K ####.##", {f.plan_deductions()})
                   : "");
-  l.push_back(e.Street + "        CA-SDI" + Picture("###.##", {f.sdi_tax}));
-  l.push_back(TrimRight(e.City) + ", " + e.State + "  " + e.Zip);
+  l.push_back(Joined({e.Street, "        CA-SDI"}, 8));
+  AppendPicture(l.back(), "###.##", {f.sdi_tax});
+  l.push_back(Joined({TrimRight(e.City), ", ", e.State, "  ", e.Zip}));
   l.push_back(Picture("                             #######,.## ######,.##   Calif.",
                       {f.state_tax, f.gross}));
   AddEmptyLines(l, 7);
@@ -134,20 +141,20 @@ std::vector<std::string> W3Lines(const W3Totals& totals, const CommonBlock& comm
 }
 
 void PrintW2Forms(ReportIo& io) {
-  const std::vector<EmployeeYear> employees =
-      ReadEmployeeYears(io.files, io.files.EmployeeCount());
-  std::vector<std::vector<std::string>> forms;
-  for (const EmployeeYear& e : employees) {
-    if (GetsW2(e)) forms.push_back(W2FormLines(e.employee, FiguresOfW2(e, io.common), io.common));
-  }
-
+  const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
+  // The figures are worked out as the records are looked through, while
+  // each record is at hand.
+  std::vector<std::pair<const EmployeeRecord*, W2Figures>> payees;
+  for (const EmployeeYear& e : employees)
+    if (GetsW2(e)) payees.emplace_back(&e.employee, FiguresOfW2(e, io.common));
   PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key",
-                    W2TestPageLines(io.common), forms);
+                    W2TestPageLines(io.common), payees.size(), [&](std::size_t k) {
+                      return W2FormLines(*payees[k].first, payees[k].second, io.common);
+                    });
 }
 
 void PrintW3(ReportIo& io) {
-  const std::vector<EmployeeYear> employees =
-      ReadEmployeeYears(io.files, io.files.EmployeeCount());
+  const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
   const W3Totals totals = TotalsOfW3(employees, io.common);
   if (totals.count == 0) return;
   PrintPlainPage(io, W3Lines(totals, io.common));

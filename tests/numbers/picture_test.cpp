@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,24 @@ TEST(Picture, RejectsMissingValuesFieldsAndNonNumbers) {
                std::invalid_argument);
   EXPECT_TRUE(testing::ThrowsWithMessage<std::invalid_argument>(
       {"AMT ####.## ####.##"}, [] { Picture("AMT ####.## ####.##", {1}); }));
+}
+
+// AppendPicture adds to a line what Picture makes, and leaves the line as
+// it was when the picture is refused.
+TEST(Picture, AppendedToALine) {
+  const std::vector<std::pair<std::string, std::vector<double>>> cases = {
+      {"  #####.##  #####.##", {1234.5, -2.675}},
+      {"*** NET PAY ***", {}},
+      {std::string(300, '#'), {1e299}},  // longer than a printed line
+  };
+  for (const auto& [picture, values] : cases) {
+    std::string line = "LABEL";
+    AppendPicture(line, picture, values);
+    EXPECT_EQ(line, "LABEL" + Picture(picture, values)) << picture;
+  }
+  std::string line = "LABEL";
+  EXPECT_THROW(AppendPicture(line, "###  ###", {1}), std::invalid_argument);
+  EXPECT_EQ(line, "LABEL");
 }
 
 TEST(Picture, ExtremeMagnitudes) {

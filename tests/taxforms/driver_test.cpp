@@ -2,6 +2,8 @@
 // dialogue, the chain back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,56 @@ TEST_F(TaxformsTest, AlignmentDialogueShowsTheRequestAndABlinkingBlock) {
   EXPECT_EQ(r.screen.RowUtf8(20), "                       to align forms or 'P' to print...█");
   EXPECT_EQ(r.screen.Cell(20, 57).fg, 14 + kBlink);
   EXPECT_EQ(r.screen.Cell(20, 56).fg, 14);
+}
+
+// A report printer that is a file holds what it is given, and the screen
+// holds its drawing; both are sent out whenever the operator is asked for a
+// key: at the menu, at the alignment dialogue and after the forms.
+TEST_F(TaxformsTest, PrinterFileAndScreenAreSentOutBeforeEveryKey) {
+  struct CountingScreen : MemoryScreen {
+    int flushes = 0;
+    void Flush() override { ++flushes; }
+  };
+  struct WatchedKeys : Keyboard {
+    explicit WatchedKeys(std::string_view keys) : keys(keys) {}
+    std::string ReadKey() override {
+      watch();
+      return keys.ReadKey();
+    }
+    ScriptedKeyboard keys;
+    std::function<void()> watch;
+  };
+  company.common.ReportSelector = 2;
+  company.common.ReportPrinterDevice = company.dir / "FORMS.PRN";
+  CountingScreen screen;
+  WatchedKeys keys(keys::kEnter + "xP" + keys::kUp + keys::kEnter);
+  std::vector<std::string> printed;
+  std::vector<int> flushes;
+  keys.watch = [&] {
+    printed.push_back(WithoutProbe(ReadBytes(company.common.ReportPrinterDevice)));
+    flushes.push_back(screen.flushes);
+  };
+  SystemPrinterOpener printers;
+  RecordingStarter starter;
+  std::ostringstream err;
+  YearEndReports table = reports.Table();
+  table.w2 = [](ReportIo& io) {
+    PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key", {"TEST"}, 2,
+                      [](std::size_t k) {
+                        return std::vector<std::string>{"FORM " + std::to_string(k + 1)};
+                      });
+  };
+  WriteHandOver(company.handover(), company.common);
+  EXPECT_EQ(RunTaxformsProgram(company.common, company.handover(),
+                               {screen, keys, printers, starter, err}, table),
+            kExitOk)
+      << err.str();
+  const std::string forms = "TEST\r\n\fFORM 1\r\nFORM 2\r\n\f";
+  EXPECT_EQ(printed, (std::vector<std::string>{"", "", "TEST\r\n\f", forms, forms}));
+  ASSERT_EQ(flushes.size(), 5u);
+  for (std::size_t k = 0; k < flushes.size(); ++k)
+    EXPECT_GT(flushes[k], k == 0 ? 0 : flushes[k - 1]) << "key " << k + 1;
+  EXPECT_GT(screen.flushes, flushes.back()) << "the screen goes out before the chain";
 }
 
 TEST(ReportHelpers, TextForms) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,28 @@ TEST(EarningsReport, EmptyYtdFileSendsOnlyThePitchStrings) {
   EXPECT_NE(run->screen.RowText(12).find("PRINTING YTD EARNINGS REPORT, PLEASE WAIT..."),
             std::string::npos);
   EXPECT_EQ(run->starter.started.size(), 1u);
+}
+
+// A screen that holds its drawing shows the message before the printer is
+// given the report.
+TEST(EarningsReport, PleaseWaitGoesToTheScreenBeforeThePrinterStarts) {
+  ReportCompany company;
+  company.SetEmployees(Workers(2));
+  ReportRun run(company);
+  struct WatchedScreen : MemoryScreen {
+    std::function<void()> flushed;
+    void Flush() override { flushed(); }
+  } screen;
+  std::vector<std::pair<std::string, int>> flushes;  // row 12, printer writes
+  screen.flushed = [&] { flushes.emplace_back(screen.RowText(12), run.printers.attempts()); };
+  ReportIo io{company.common, run.colors, screen,      run.keyboard,
+              run.trap,       run.printer, run.company_files, run.io.employee_count};
+  PrintEarningsReport(io);
+  ASSERT_FALSE(flushes.empty());
+  EXPECT_NE(flushes.front().first.find("PRINTING YTD EARNINGS REPORT, PLEASE WAIT..."),
+            std::string::npos);
+  EXPECT_EQ(flushes.front().second, 0);
+  EXPECT_GT(run.printers.attempts(), 0);
 }
 
 TEST(EarningsReport, ShortEmployeeMasterStopsBeforeThePrinter) {
