@@ -455,11 +455,11 @@ const EntryPay* AsPlanned(const EmployeeIndex& index, const RecordStore& store,
 void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
                  const RunPlan& plan, int quarter, const EntryWalk& walk) {
   std::size_t k = 0;  // the entry's place in register order
+  std::optional<EntryPay> computed;  // an entry not as planned, worked out again
   for (Pass pass : kPasses) {
     const PassInput& input = plan.input(pass);
     walk.start_pass(pass);
     for (long record : input.order) {
-      std::optional<EntryPay> computed;
       const EntryPay* e = AsPlanned(index, store, input, record, plan, k);
       if (!e) {
         ComputeEntryInto(computed.emplace(), common, index, store, input, record, quarter);
