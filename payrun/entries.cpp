@@ -47,19 +47,15 @@ double SortKey(const PayInputRecord& entry, Pass pass) {
 std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass) {
   const std::size_t n = entries.size();
   std::vector<long> order(n);
-  std::vector<double> keys(n);
+  std::vector<double> keys(n);  // finite: ReadNumber reads digits only
   for (std::size_t i = 0; i < n; ++i) {
     order[i] = static_cast<long>(i + 1);
     keys[i] = SortKey(entries[i], pass);
   }
-  for (std::size_t top = n; top-- > 1;) {
-    for (std::size_t j = 0; j < top; ++j) {
-      if (keys[j] > keys[j + 1]) {
-        std::swap(keys[j], keys[j + 1]);
-        std::swap(order[j], order[j + 1]);
-      }
-    }
-  }
+  // Stable: entries with the same key keep the order of the file.
+  std::stable_sort(order.begin(), order.end(), [&](long a, long b) {
+    return keys[static_cast<std::size_t>(a - 1)] < keys[static_cast<std::size_t>(b - 1)];
+  });
   return order;
 }
 

@@ -59,8 +59,8 @@ int QuarterOf(std::string_view pay_date);
 // numeric employee number.
 double SortKey(const PayInputRecord& entry, Pass pass);
 
-// Positions 1..n (as record numbers) in processing order. Exchange sort,
-// ascending; equal keys are never exchanged, so they keep their file order.
+// Positions 1..n (as record numbers) in processing order: ascending keys,
+// and entries with equal keys in their file order.
 std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass);
 
 // The employee numbers of records 1 to employee count, as stored, read
