@@ -91,7 +91,8 @@ void CompanyFiles::CopyRecords(CompanyFile from, CompanyFile to, long count) con
   Open(to).WriteRecords(1, records);
 }
 
-void CompanyFiles::CommitRecords(CompanyFile from, CompanyFile to, long count) const {
+void CompanyFiles::CommitRecords(CompanyFile from, CompanyFile to, long count,
+                                 Durability durability) const {
   std::string contents;
   {
     const RecordFile work = Open(from);
@@ -104,7 +105,7 @@ void CompanyFiles::CommitRecords(CompanyFile from, CompanyFile to, long count) c
     const long have = master.Records();
     if (have > count) contents += master.ReadRecords(count + 1, have - count);
   }
-  ReplaceFile(FileName(to), contents);
+  ReplaceFile(FileName(to), contents, durability);
 }
 
 void CompanyFiles::RefreshWorkFiles(long employee_count) const {
@@ -112,9 +113,9 @@ void CompanyFiles::RefreshWorkFiles(long employee_count) const {
   CopyRecords(CompanyFile::kEmployee, CompanyFile::kEmployeeWork, employee_count);
 }
 
-void CompanyFiles::CommitWorkFiles(long employee_count) const {
-  CommitRecords(CompanyFile::kYtdWork, CompanyFile::kYtd, employee_count);
-  CommitRecords(CompanyFile::kEmployeeWork, CompanyFile::kEmployee, employee_count);
+void CompanyFiles::CommitWorkFiles(long employee_count, Durability durability) const {
+  CommitRecords(CompanyFile::kYtdWork, CompanyFile::kYtd, employee_count, durability);
+  CommitRecords(CompanyFile::kEmployeeWork, CompanyFile::kEmployee, employee_count, durability);
 }
 
 }  // namespace payroll

@@ -75,7 +75,7 @@ class CompanyFiles {
   // leaves it either as it was or fully new, never half written. Records of
   // a master beyond the count stay as they were. Handles opened on a master
   // before the commit still see the old file.
-  void CommitWorkFiles(long employee_count) const;
+  void CommitWorkFiles(long employee_count, Durability durability = Durability::kSynced) const;
 
   // A new tax accumulator record for this company (tax.h).
   TaxAccumulatorRecord NewTaxAccumulatorRecord() const {
@@ -84,7 +84,7 @@ class CompanyFiles {
 
  private:
   void CopyRecords(CompanyFile from, CompanyFile to, long count) const;
-  void CommitRecords(CompanyFile from, CompanyFile to, long count) const;
+  void CommitRecords(CompanyFile from, CompanyFile to, long count, Durability durability) const;
 
   std::string data_path_;
   std::string account_;

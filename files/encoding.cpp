@@ -63,9 +63,17 @@ float ToSingle(double value) {
 }
 
 std::string EncodeSingle(float value) {
-  if (!std::isfinite(value)) OutOfRange(value);
   std::string out(4, '\0');
-  if (value == 0) return out;
+  EncodeSingleAt(value, out.data());
+  return out;
+}
+
+void EncodeSingleAt(float value, char* out) {
+  if (!std::isfinite(value)) OutOfRange(value);
+  if (value == 0) {
+    out[0] = out[1] = out[2] = out[3] = '\0';
+    return;
+  }
   const double mag = std::fabs(static_cast<double>(value));
   int exp2 = 0;
   // mag = frac * 2^exp2 with frac in [0.5, 1): frac * 2^24 is the 24-bit
@@ -79,7 +87,6 @@ std::string EncodeSingle(float value) {
   out[1] = static_cast<char>((mantissa >> 8) & 0xFF);
   out[2] = static_cast<char>(((mantissa >> 16) & 0x7F) | (std::signbit(value) ? 0x80 : 0));
   out[3] = static_cast<char>(exponent);
-  return out;
 }
 
 float DecodeSingle(std::string_view four_bytes) {
@@ -98,11 +105,15 @@ float DecodeSingle(std::string_view four_bytes) {
 }
 
 std::string EncodeInt16(std::int16_t value) {
-  const auto u = static_cast<std::uint16_t>(value);
   std::string out(2, '\0');
+  EncodeInt16At(value, out.data());
+  return out;
+}
+
+void EncodeInt16At(std::int16_t value, char* out) {
+  const auto u = static_cast<std::uint16_t>(value);
   out[0] = static_cast<char>(u & 0xFF);
   out[1] = static_cast<char>(u >> 8);
-  return out;
 }
 
 std::int16_t DecodeInt16(std::string_view two_bytes) {

@@ -26,6 +26,8 @@ void PutNumber(std::string& field, double value);
 // single); a value outside the MBF range throws std::range_error. Zero
 // encodes as four zero bytes; any encoding with exponent byte 0 reads 0.
 std::string EncodeSingle(float value);
+// The same four bytes written at `out`.
+void EncodeSingleAt(float value, char* out);
 float DecodeSingle(std::string_view four_bytes);
 
 // Double -> nearest single, ties to even; throws std::range_error when the
@@ -33,6 +35,8 @@ float DecodeSingle(std::string_view four_bytes);
 float ToSingle(double value);
 
 std::string EncodeInt16(std::int16_t value);
+// The same two bytes written at `out`.
+void EncodeInt16At(std::int16_t value, char* out);
 std::int16_t DecodeInt16(std::string_view two_bytes);
 
 }  // namespace payroll

@@ -112,7 +112,9 @@ R DecodeWith(const std::array<Field<R>, N>& table, std::string_view bytes, std::
   for (const auto& f : table) {
     const auto w = static_cast<std::size_t>(f.spec.width);
     for (int i = 0; i < f.spec.count; ++i) {
-      const Slot s = Checked(f.slot(r, i), f.spec);
+      // Made in place and checked there: a copy of it would stall.
+      const Slot s = f.slot(r, i);
+      Checked(s, f.spec);
       const std::string_view b = bytes.substr(static_cast<std::size_t>(f.spec.offset) + i * w, w);
       if (IsTextEncoding(f.spec.encoding)) {
         // A fresh record's text members hold their blanks already: the
@@ -141,21 +143,22 @@ std::string EncodeWith(const std::array<Field<R>, N>& table, const R& rec, std::
   for (const auto& f : table) {
     const auto w = static_cast<std::size_t>(f.spec.width);
     for (int i = 0; i < f.spec.count; ++i) {
-      const Slot s = Checked(f.slot(r, i), f.spec);
-      std::string b;
+      // Made in place and checked there: a copy of it would stall.
+      const Slot s = f.slot(r, i);
+      Checked(s, f.spec);
+      char* at = out.data() + static_cast<std::size_t>(f.spec.offset) + i * w;
       if (IsTextEncoding(f.spec.encoding)) {
         const std::size_t size = s.size != 0 ? s.size : w;
         if (s.text->size() != size)
           throw std::logic_error(std::string(what) + " field " + ElementName(f.spec, i) +
                                  " holds " + std::to_string(s.text->size()) +
                                  " characters instead of " + std::to_string(size));
-        b = s.text->substr(s.pos, w);
+        s.text->copy(at, w, s.pos);
       } else if (f.spec.encoding == Encoding::kSingle) {
-        b = EncodeSingle(*s.single);
+        EncodeSingleAt(*s.single, at);
       } else {
-        b = EncodeInt16(*s.int16);
+        EncodeInt16At(*s.int16, at);
       }
-      out.replace(static_cast<std::size_t>(f.spec.offset) + i * w, w, b);
     }
   }
   return out;

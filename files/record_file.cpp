@@ -250,11 +250,29 @@ std::optional<std::string> FolderWriteProblem(const std::string& name) {
   return std::nullopt;
 }
 
-void ReplaceFile(const std::string& name, std::string_view contents) {
-  if (const std::optional<ReplaceFailure> failed = ReplaceWholeFile(name, contents)) {
+void ReplaceFile(const std::string& name, std::string_view contents, Durability durability) {
+  if (const std::optional<ReplaceFailure> failed = ReplaceWholeFile(name, contents, durability)) {
     FailOn(name, failed->step == ReplaceStep::kCreate ? "create a temporary file beside" : "replace",
            failed->error);
   }
+}
+
+void SyncReplaced(const std::vector<std::string>& names) {
+  const auto sync = [](const std::string& name, int flags) {
+    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) FailOn(name, "open", errno);
+    const int rc = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    if (rc != 0) FailOn(name, "sync", e);
+  };
+  std::vector<std::string> folders;
+  for (const std::string& name : names) {
+    sync(name, O_RDONLY);
+    const std::string folder = DirectoryOf(name);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) sync(folder, O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace payroll

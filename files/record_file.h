@@ -13,6 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "frame/replace_file.h"
 
 namespace payroll {
 
@@ -97,6 +100,13 @@ std::optional<std::string> FolderWriteProblem(const std::string& name);
 // either the old file whole or the new one whole: the contents go to a
 // temporary file in the same directory, which is synced and then renamed
 // over name. The file keeps its permission bits.
-void ReplaceFile(const std::string& name, std::string_view contents);
+// With Durability::kLater nothing is synced: SyncReplaced does it for all
+// the files replaced so.
+void ReplaceFile(const std::string& name, std::string_view contents,
+                 Durability durability = Durability::kSynced);
+
+// Syncs each named file, then each of their folders once: files replaced
+// or written in place earlier reach the disk, renames included.
+void SyncReplaced(const std::vector<std::string>& names);
 
 }  // namespace payroll

@@ -121,6 +121,9 @@ void ErrorTrap::Fatal(int number, std::string_view why) {
     keys_.ReadKey();
   } catch (const EndOfInput&) {
     // The message is shown; the stop is the same without the key.
+  } catch (const PayrollError&) {
+    // What the program sends out before a key (FlushBeforeKeys) failed in
+    // its turn: the stop is this one all the same.
   }
   throw FatalStop(number, std::move(reason));
 }

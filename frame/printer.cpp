@@ -275,8 +275,9 @@ Printer::Printer(PrinterOpener& opener, ErrorTrap& trap, std::string_view device
 
 Printer::~Printer() {
   // Only left when the program did not close the printer: no prompt can be
-  // shown here any more.
-  if (device_ && !held_.empty()) device_->Write(held_);
+  // shown here any more, and what must come before the output may not be
+  // done any more either.
+  if (device_ && !held_.empty() && !before_output_) device_->Write(held_);
 }
 
 std::string Printer::Named() const { return "the printer " + QuoteExcerpt(target_.device_text, 100); }
@@ -314,6 +315,15 @@ void Printer::Flush() {
     Printer& p;
     ~Done() { p.flushing_ = false; }
   } done{*this};
+  if (before_output_) {
+    try {
+      before_output_();
+    } catch (...) {
+      held_.clear();
+      held_outputs_.clear();
+      throw;
+    }
+  }
   while (!held_.empty()) {
     int error = 0;
     const std::size_t sent = device_->WriteCounted(held_, error);
@@ -341,12 +351,32 @@ void Printer::Flush() {
   held_outputs_.clear();
 }
 
+bool Printer::Hold(bool until_out) {
+  held_outputs_.push_back({held_.size(), until_out});
+  if (held_.size() >= kHeldLimit) Flush();
+  return true;
+}
+
+bool Printer::SendLine(std::string_view margin, std::string_view text) {
+  if (Holds()) {
+    if (held_.capacity() < kHeldLimit) held_.reserve(kHeldLimit + 1024);
+    held_ += margin;
+    held_ += text;
+    held_ += "\r\n";
+    return Hold(false);
+  }
+  std::string line;
+  line.reserve(margin.size() + text.size() + 2);
+  line += margin;
+  line += text;
+  line += "\r\n";
+  return Send(line);
+}
+
 bool Printer::Send(std::string_view bytes, bool until_out) {
   if (Holds()) {
     held_ += bytes;
-    held_outputs_.push_back({held_.size(), until_out});
-    if (held_.size() >= kHeldLimit) Flush();
-    return true;
+    return Hold(until_out);
   }
   if (!device_) {
     if (!offline_) {
@@ -365,6 +395,7 @@ bool Printer::Send(std::string_view bytes, bool until_out) {
     }
     offline_ = false;
   }
+  if (before_output_) before_output_();
   if (const int e = device_->Write(bytes); e != 0) {
     ReportWriteFailure(e);
     return false;
@@ -382,17 +413,10 @@ bool Printer::PrintLine(std::string_view text) {
       break;
     }
   }
-  std::string line = control_only ? std::string() : margin_;
-  line += text;
-  line += "\r\n";
-  return Send(line);
+  return SendLine(control_only ? std::string_view() : std::string_view(margin_), text);
 }
 
-bool Printer::PrintLineNoMargin(std::string_view text) {
-  std::string line(text);
-  line += "\r\n";
-  return Send(line);
-}
+bool Printer::PrintLineNoMargin(std::string_view text) { return SendLine({}, text); }
 
 bool Printer::FormFeed() { return Send("\f"); }
 

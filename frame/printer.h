@@ -29,6 +29,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -127,6 +128,11 @@ class Printer {
   // also covers the off-line prompt and the fatal stop, and before it
   // chains. A kill loses what is held.
   void HoldOutput(bool hold) { hold_ = hold; }
+  // Called before any output goes to the device, held or not: what must be
+  // on record before the paper shows it (the number a cheque form took). A
+  // failure it throws stops the output: what was held is dropped, never
+  // printed, and the failure goes on to the caller.
+  void BeforeOutput(std::function<void()> before) { before_output_ = std::move(before); }
   // Sends what is held. A write that fails brings up the off-line prompt
   // as for the output it failed in: the outputs before it went out, it is
   // lost (a probe is sent again) and after the key the rest goes on; Esc
@@ -168,6 +174,11 @@ class Printer {
 
   // `until_out`: the caller repeats the output until it goes out.
   bool Send(std::string_view bytes, bool until_out = false);
+  // Sends margin, text and CR LF as one output.
+  bool SendLine(std::string_view margin, std::string_view text);
+  // Notes the output just added to held_ and writes what is held once
+  // there is enough of it.
+  bool Hold(bool until_out);
   bool Holds() const { return hold_ && device_ && device_->IsFile(); }
   void ReportWriteFailure(int error);
   std::string Named() const;  // for messages: the printer "REPORT.TXT"
@@ -180,6 +191,7 @@ class Printer {
   bool offline_ = false;  // opened, but the port did not answer yet
   bool hold_ = false;
   bool flushing_ = false;
+  std::function<void()> before_output_;
   std::string held_;
   std::vector<HeldOutput> held_outputs_;
 };

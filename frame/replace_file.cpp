@@ -34,7 +34,8 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::string_view contents) {
+std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::string_view contents,
+                                               Durability durability) {
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ReplaceFailure{ReplaceStep::kCreate, errno};
@@ -57,13 +58,14 @@ std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::str
     failed = ReplaceFailure{ReplaceStep::kPermissions, errno};
   } else if (const int e = WriteAll(fd, contents); e != 0) {
     failed = ReplaceFailure{ReplaceStep::kWrite, e};
-  } else if (::fsync(fd) != 0) {
+  } else if (durability == Durability::kSynced && ::fsync(fd) != 0) {
     failed = ReplaceFailure{ReplaceStep::kFlush, errno};
   }
   if (::close(fd) != 0 && !failed) failed = ReplaceFailure{ReplaceStep::kClose, errno};
   if (failed) return give_up(failed->step, failed->error);
   if (::rename(temp.c_str(), path.c_str()) != 0) return give_up(ReplaceStep::kRename, errno);
 
+  if (durability == Durability::kLater) return std::nullopt;
   // Make the rename itself durable.
   const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

@@ -30,8 +30,16 @@ struct ReplaceFailure {
 // file in the root, "." for a name without a folder.
 std::string DirectoryOf(const std::string& name);
 
+// When a replaced file reaches the disk. kLater: neither the temporary
+// file nor the rename is synced; a crash still leaves the old file or the
+// new one whole, but a power cut may lose the new one until SyncReplaced
+// (record_file.h) has run. For a step that can be repeated from a record
+// already on the disk (the commit journal).
+enum class Durability { kSynced, kLater };
+
 // Replaces `path` by `contents`; what failed, or nothing. After a failure
 // the old file is untouched and the temporary file is gone.
-std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::string_view contents);
+std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::string_view contents,
+                                               Durability durability = Durability::kSynced);
 
 }  // namespace payroll

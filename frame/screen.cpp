@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 
 #include "frame/errors.h"
@@ -62,21 +64,30 @@ void Screen::Advance() {
   }
 }
 
-void Screen::Print(std::string_view text) {
-  for (char c : text) {
+void Screen::DrawCells(int row, int column, std::string_view chars, int fg, int bg) {
+  for (char c : chars) DrawCell(row, column++, static_cast<unsigned char>(c), fg, bg);
+}
+
+void Screen::Draw(std::string_view text) {
+  while (!text.empty()) {
     if (wrap_pending_) NextRow();
-    DrawCell(row_, column_, static_cast<unsigned char>(c), fg_, bg_);
+    // As far as the row goes; the cursor then stands after the last
+    // character, or waits at column 80 to wrap with the next one.
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
+    DrawCells(row_, column_, text.substr(0, n), fg_, bg_);
+    column_ += static_cast<int>(n) - 1;
     Advance();
+    text.remove_prefix(n);
   }
+}
+
+void Screen::Print(std::string_view text) {
+  Draw(text);
   DrawCursor(row_, column_, cursor_visible_);
 }
 
 void Screen::PrintLine(std::string_view text) {
-  for (char c : text) {
-    if (wrap_pending_) NextRow();
-    DrawCell(row_, column_, static_cast<unsigned char>(c), fg_, bg_);
-    Advance();
-  }
+  Draw(text);
   NextRow();
   DrawCursor(row_, column_, cursor_visible_);
 }
@@ -170,7 +181,12 @@ TerminalScreen::~TerminalScreen() {
 
 void TerminalScreen::MoveTo(int row, int column) {
   if (row == at_row_ && column == at_column_) return;
-  out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  char move[32] = "\x1b[";
+  char* at = std::to_chars(move + 2, move + 14, row).ptr;
+  *at++ = ';';
+  at = std::to_chars(at, at + 12, column).ptr;
+  *at++ = 'H';
+  out_.append(move, at);
   at_row_ = row;
   at_column_ = column;
 }
@@ -183,12 +199,26 @@ void TerminalScreen::Colour(int fg, int bg) {
 }
 
 void TerminalScreen::DrawCell(int row, int column, unsigned char ch, int fg, int bg) {
+  const char c = static_cast<char>(ch);
+  DrawCells(row, column, std::string_view(&c, 1), fg, bg);
+}
+
+void TerminalScreen::DrawCells(int row, int column, std::string_view chars, int fg, int bg) {
+  if (chars.empty()) return;
   MoveTo(row, column);
   Colour(fg, bg);
-  out_ += Cp437GlyphToUtf8(ch);
+  for (char c : chars) {
+    const auto ch = static_cast<unsigned char>(c);
+    if (ch >= 0x20 && ch < 0x7F) {
+      out_ += c;  // the same character in UTF-8
+    } else {
+      out_ += Cp437GlyphToUtf8(ch);
+    }
+  }
   // A window wider than 80 columns would not wrap where this screen does;
   // the next cell is always placed explicitly after column 80.
-  at_column_ = column < kColumns ? column + 1 : 0;
+  const int last = column + static_cast<int>(chars.size()) - 1;
+  at_column_ = last < kColumns ? last + 1 : 0;
 }
 
 void TerminalScreen::DrawScroll(int fg, int bg) {

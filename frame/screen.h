@@ -49,6 +49,9 @@ class Screen {
 
  protected:
   virtual void DrawCell(int row, int column, unsigned char ch, int fg, int bg) = 0;
+  // Characters side by side on one row from `column` on, as DrawCell draws
+  // each of them.
+  virtual void DrawCells(int row, int column, std::string_view chars, int fg, int bg);
   virtual void DrawScroll(int fg, int bg) = 0;  // all rows up one, new row 25 blank
   virtual void DrawClear(int fg, int bg) = 0;
   virtual void DrawCursor(int row, int column, bool visible) = 0;  // after every operation
@@ -57,6 +60,9 @@ class Screen {
  private:
   void Advance();
   void NextRow();
+  // Draws text from the cursor on, wrapping at the end of a row, and moves
+  // the cursor past it.
+  void Draw(std::string_view text);
 
   int row_ = 1;
   int column_ = 1;
@@ -110,6 +116,7 @@ class TerminalScreen : public Screen {
 
  protected:
   void DrawCell(int row, int column, unsigned char ch, int fg, int bg) override;
+  void DrawCells(int row, int column, std::string_view chars, int fg, int bg) override;
   void DrawScroll(int fg, int bg) override;
   void DrawClear(int fg, int bg) override;
   void DrawCursor(int row, int column, bool visible) override;

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/record_file.h"
 #include "files/tax.h"
@@ -115,20 +118,28 @@ std::optional<CommitJournal> ReadCommitJournal(const CompanyFiles& files) {
 }
 
 void FinishCommit(const CompanyFiles& files, const CommitJournal& j) {
-  if (j.net_pay_list) ReplaceFile(files.FileName(CompanyFile::kNetPay), *j.net_pay_list);
-  if (j.ledger_file) ReplaceFile(files.LedgerFileName(), *j.ledger_file);
-  files.CommitWorkFiles(j.employee_count);
-  ReplaceFile(files.FileName(CompanyFile::kTaxAccumulator), j.tax_record);
+  // Every step can be done again from the journal and the work copies, which
+  // are on the disk: the files replaced are synced together at the end,
+  // before the journal goes, not one by one.
+  const Durability later = Durability::kLater;
+  std::vector<std::string> written;
+  const auto replace = [&](const std::string& name, std::string_view contents) {
+    ReplaceFile(name, contents, later);
+    written.push_back(name);
+  };
+  if (j.net_pay_list) replace(files.FileName(CompanyFile::kNetPay), *j.net_pay_list);
+  if (j.ledger_file) replace(files.LedgerFileName(), *j.ledger_file);
+  files.CommitWorkFiles(j.employee_count, later);
+  written.push_back(files.FileName(CompanyFile::kYtd));
+  written.push_back(files.FileName(CompanyFile::kEmployee));
+  replace(files.FileName(CompanyFile::kTaxAccumulator), j.tax_record);
   files.WriteControlRecord(2, 0, "0");
   files.WriteControlRecord(3, 0, "0");
   files.WriteControlRecord(4, static_cast<double>(j.voucher_number), j.cheque_number);
-  {
-    RecordFile key = files.Open(CompanyFile::kControl);
-    key.Sync();
-  }
+  written.push_back(files.FileName(CompanyFile::kControl));
   files.RefreshWorkFiles(j.employee_count);
-  if (j.department_history)
-    ReplaceFile(files.FileName(CompanyFile::kDepartment), *j.department_history);
+  if (j.department_history) replace(files.FileName(CompanyFile::kDepartment), *j.department_history);
+  SyncReplaced(written);
   files.Remove(CompanyFile::kPayroll);
   files.Remove(CompanyFile::kPrepaid);
   RemoveFile(JournalFileName(files));

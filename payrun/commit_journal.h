@@ -16,7 +16,8 @@
 // journal finishes that commit first, from the journal and the work copies
 // (which hold the finished cheque pass until the masters equal them), and
 // does nothing else. Every step of the commit can be repeated with the
-// same result.
+// same result; so the files it replaces are synced all together, once,
+// just before the journal is deleted.
 #pragma once
 
 #include <optional>

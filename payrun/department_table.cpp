@@ -178,9 +178,12 @@ DepartmentTable ReadDepartmentHistory(const CompanyFiles& files, bool new_tax_ye
   RecordFile f = files.Open(CompanyFile::kDepartment, RecordFile::Access::kReadOnly);
   const int count = DepartmentCount(DecodeDepartmentHeader(f.Read(1)), kMaxDepartmentCodes, name);
   f.RequireRecords(count + 1L);
-  std::vector<DepartmentRecord> history;
-  for (int k = 1; k <= count; ++k) history.push_back(DecodeDepartment(f.Read(k + 1L)));
+  const std::string records = f.ReadRecords(2, count);
   f.Close();
+  std::vector<DepartmentRecord> history;
+  for (int k = 0; k < count; ++k)
+    history.push_back(DecodeDepartment(std::string_view(records).substr(
+        static_cast<std::size_t>(k) * kRecordLength, kRecordLength)));
   return DepartmentTable(std::move(history), name);
 }
 
@@ -256,8 +259,7 @@ std::string UpdatedDepartmentHistory(const CompanyFiles& files, const Department
   std::string current;
   if (files.Exists(CompanyFile::kDepartment)) {
     const RecordFile f = files.Open(CompanyFile::kDepartment, RecordFile::Access::kReadOnly);
-    const long records = f.Records();
-    for (long r = 1; r <= records; ++r) current += f.Read(r);
+    current = f.ReadRecords(1, f.Records());
   }
   return UpdatedDepartmentHistory(current, table, files.FileName(CompanyFile::kDepartment));
 }

@@ -47,19 +47,15 @@ double SortKey(const PayInputRecord& entry, Pass pass) {
 std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass) {
   const std::size_t n = entries.size();
   std::vector<long> order(n);
-  std::vector<double> keys(n);
+  std::vector<double> keys(n);  // finite: ReadNumber reads digits only
   for (std::size_t i = 0; i < n; ++i) {
     order[i] = static_cast<long>(i + 1);
     keys[i] = SortKey(entries[i], pass);
   }
-  for (std::size_t top = n; top-- > 1;) {
-    for (std::size_t j = 0; j < top; ++j) {
-      if (keys[j] > keys[j + 1]) {
-        std::swap(keys[j], keys[j + 1]);
-        std::swap(order[j], order[j + 1]);
-      }
-    }
-  }
+  // Stable: entries with the same key keep the order of the file.
+  std::stable_sort(order.begin(), order.end(), [&](long a, long b) {
+    return keys[static_cast<std::size_t>(a - 1)] < keys[static_cast<std::size_t>(b - 1)];
+  });
   return order;
 }
 
@@ -155,8 +151,15 @@ void RecordStore::Store(long n, const StoredRecords& records) {
 EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
                       const RecordStore& store, const PassInput& input, long record_number,
                       int quarter, bool with_pay) {
-  const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
   EntryPay e;
+  ComputeEntryInto(e, common, index, store, input, record_number, quarter, with_pay);
+  return e;
+}
+
+void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
+                      const RecordStore& store, const PassInput& input, long record_number,
+                      int quarter, bool with_pay) {
+  const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
   e.pass = input.pass;
   e.record_number = record_number;
   e.entry.employee_number = raw.EmployeeNumber;
@@ -166,20 +169,20 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
   const std::string number(Trim(raw.EmployeeNumber));
   if (!IsEmployeeNumberText(raw.EmployeeNumber)) {
     problem("the employee number \"" + raw.EmployeeNumber + "\" is not a number");
-    return e;
+    return;
   }
   const std::vector<long> found = index.FindAll(raw.EmployeeNumber);
   if (found.empty()) {
     problem("employee number " + number + " matches no employee");
-    return e;
+    return;
   }
   if (found.size() > 1) {
     problem("employee number " + number + " is held by more than one employee (records " +
             std::to_string(found[0]) + " and " + std::to_string(found[1]) + ")");
-    return e;
+    return;
   }
   e.employee_record = found[0];
-  if (!with_pay) return e;
+  if (!with_pay) return;
   e.found = store.Records(e.employee_record);
   const EmployeeRecord stored = DecodeEmployee(e.found.employee);
   const YtdRecord ytd = DecodeYtd(e.found.ytd);
@@ -188,15 +191,12 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
     e.pay = ComputePay(stored, ytd, e.entry, common);
     e.has_pay = true;
     e.ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
-    e.stored_after = stored;
-    e.left.employee = e.found.employee;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
-      if (e.pay.result.master_changed) {
-        e.stored_after = UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common);
-        e.left.employee = Encode(e.stored_after);
-      }
+      if (e.pay.result.master_changed)
+        e.left.employee = Encode(UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common));
     }
+    if (e.left.employee.empty()) e.left.employee = e.found.employee;
     e.left.ytd = Encode(e.ytd_after);
   } catch (const PayrollError& x) {
     if (!IsDataProblem(x.code())) throw;
@@ -205,7 +205,6 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
     // A figure too large for a single or a text number: never store it.
     problem("employee number " + number + ": " + x.what());
   }
-  return e;
 }
 
 namespace {
@@ -379,10 +378,15 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
     const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
     plan.inputs.push_back(ReadPassInput(files, pass, entries));
     const PassInput& input = plan.inputs.back();
+    // Entries are large: room for the other pass's too, made once.
+    if (plan.entries.empty())
+      plan.entries.reserve(static_cast<std::size_t>(
+          (counts.payroll_readable ? counts.payroll_count : 0) +
+          (counts.prepaid_readable ? counts.prepaid_count : 0)));
     for (long record : input.order) {
-      EntryPay e = ComputeEntry(common, index, store, input, record, quarter, plan.pay_worked_out);
+      EntryPay& e = plan.entries.emplace_back();
+      ComputeEntryInto(e, common, index, store, input, record, quarter, plan.pay_worked_out);
       if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
-      plan.entries.push_back(std::move(e));
     }
   }
 
@@ -447,15 +451,15 @@ const EntryPay* AsPlanned(const EmployeeIndex& index, const RecordStore& store,
 void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
                  const RunPlan& plan, int quarter, const EntryWalk& walk) {
   std::size_t k = 0;  // the entry's place in register order
+  std::optional<EntryPay> computed;  // an entry not as planned, worked out again
   for (Pass pass : kPasses) {
     const PassInput& input = plan.input(pass);
     walk.start_pass(pass);
     for (long record : input.order) {
-      EntryPay computed;
       const EntryPay* e = AsPlanned(index, store, input, record, plan, k);
       if (!e) {
-        computed = ComputeEntry(common, index, store, input, record, quarter);
-        e = &computed;
+        ComputeEntryInto(computed.emplace(), common, index, store, input, record, quarter);
+        e = &*computed;
       }
       walk.entry(*e, k++);
       if (e->has_pay && e->problems.empty()) store.Store(e->employee_record, e->left);

@@ -59,8 +59,8 @@ int QuarterOf(std::string_view pay_date);
 // numeric employee number.
 double SortKey(const PayInputRecord& entry, Pass pass);
 
-// Positions 1..n (as record numbers) in processing order. Exchange sort,
-// ascending; equal keys are never exchanged, so they keep their file order.
+// Positions 1..n (as record numbers) in processing order: ascending keys,
+// and entries with equal keys in their file order.
 std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass);
 
 // The employee numbers of records 1 to employee count, as stored, read
@@ -107,14 +107,13 @@ struct EntryPay {
   LoadedEntry entry;
   ComputedPay pay;           // pay.employee: the record as in force for this pay
   YtdRecord ytd_after;       // the year-to-date record with this pay added
-  EmployeeRecord stored_after;  // the employee record to store (payroll pass)
   bool has_pay = false;      // pay.result worked out
   Problems problems;         // why this entry cannot be paid; empty when it can
   // When the pay was worked out: the employee's records as the entry found
-  // them and as it leaves them (the employee record changes only in the
-  // payroll pass, when the pay changed it). The pay is a pure function of
-  // the records found, the entry and the common block: a pass that finds
-  // the same bytes pays the same.
+  // them and as it leaves them, to be stored (the employee record changes
+  // only in the payroll pass, when the pay changed it). The pay is a pure
+  // function of the records found, the entry and the common block: a pass
+  // that finds the same bytes pays the same.
   StoredRecords found;
   StoredRecords left;
 };
@@ -161,6 +160,10 @@ class RecordStore {
 // employee is looked up (the run's dates are wrong: no pay can be worked
 // out).
 EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
+                      const RecordStore& store, const PassInput& input, long record_number,
+                      int quarter, bool with_pay = true);
+// The same into `e`, a fresh EntryPay (one in its place in the plan).
+void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
                       const RecordStore& store, const PassInput& input, long record_number,
                       int quarter, bool with_pay = true);
 

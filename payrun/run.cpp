@@ -81,6 +81,8 @@ PayrollRun::PayrollRun(CommonBlock common, RunPlatform platform, LaterPages& pag
   // out before the operator is asked for a key.
   report_.HoldOutput(true);
   cheque_.HoldOutput(true);
+  // No line of a form reaches the printer before its number is noted.
+  cheque_.BeforeOutput([this] { NoteFormsUsed(); });
 }
 
 void PayrollRun::SendHeldOutput() {
@@ -332,6 +334,8 @@ void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
   if (!e.problems.empty())
     throw PayrollError(err::kBadFileData, e.problems.front() +
                                               "; a company file was changed during the run");
+  // The plan's own entry, which the pass found as planned, agrees at once.
+  if (k < plan_.entries.size() && &plan_.entries[k] == &e) return;
   if (k >= plan_.entries.size() || !(plan_.entries[k].pay.result == e.pay.result) ||
       plan_.entries[k].employee_record != e.employee_record) {
     throw PayrollError(err::kBadFileData,
@@ -440,16 +444,40 @@ bool PayrollRun::Confirm() {
 }
 
 void PayrollRun::PrintCheques() {
-  ChequeHistory history(*files_);
+  history_.emplace(*files_);
   EntryWalk work;
   work.entry = [&](const EntryPay& e, std::size_t) {
     if (e.pass != Pass::kPayroll) return;
     const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-    PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_, history,
+    PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_,
+                   [this](long voucher, std::string_view bytes) { HoldChequeRecord(voucher, bytes); },
                    [this] { FormUsed(); });
   };
   // The work copies as the cheque pass leaves them: the commit stores them.
   WriteWorkCopies(*files_, WalkWorkCopies(work));
+  cheque_.Flush();
+  NoteFormsUsed();
+}
+
+void PayrollRun::HoldChequeRecord(long voucher, std::string_view bytes) {
+  const long held = static_cast<long>(held_records_.size() / ChequeRecord::kLength);
+  if (held > 0 && voucher != held_first_voucher_ + held) NoteFormsUsed();
+  if (held_records_.empty()) held_first_voucher_ = voucher;
+  held_records_ += bytes;
+}
+
+void PayrollRun::NoteFormsUsed() {
+  // The cheque history records of the cheques before, with one write, and
+  // the last number a form took, in the company's note first: the hand-over
+  // file can be started again as it was.
+  if (!held_records_.empty()) {
+    history_->Store(held_first_voucher_, held_records_);
+    held_records_.clear();
+  }
+  if (!note_due_) return;
+  last_cheque_note_->Write(static_cast<long>(ReadNumber(cheque_number_)));
+  HandOverChequeNumber();
+  note_due_ = false;
 }
 
 void PayrollRun::SaveChequeNumber() {
@@ -467,11 +495,11 @@ void PayrollRun::HandOverChequeNumber() {
 void PayrollRun::FormUsed() {
   // Called as soon as a form takes its number (an alignment test, or a
   // cheque before its stub prints), not once it is printed whole: a form
-  // stopped halfway is spoilt and its number must not come again. The
-  // company's own note comes first: the hand-over file can be started again
-  // as it was.
-  last_cheque_note_->Write(static_cast<long>(ReadNumber(cheque_number_)));
-  HandOverChequeNumber();
+  // stopped halfway is spoilt and its number must not come again. It is
+  // noted before the next output goes to the printer (NoteFormsUsed): a
+  // printer file that holds its output writes the notes of all its forms
+  // just before their lines.
+  note_due_ = true;
 }
 
 void PayrollRun::PrepareCommit() {

@@ -64,6 +64,7 @@
 #include "payrun/department_table.h"
 #include "payrun/entries.h"
 #include "payrun/period.h"
+#include "payrun/reports/cheques.h"
 #include "payrun/reports/register.h"
 #include "payrun/reports/run_totals.h"
 
@@ -180,8 +181,12 @@ class PayrollRun {
   // The cheque number as it stands goes back to the menu program.
   void HandOverChequeNumber();
   // A form (an alignment test or a cheque) has taken cheque_number_: it is
-  // noted for the company and handed over before the form is printed.
+  // noted for the company and handed over before the form is printed
+  // (NoteFormsUsed, before every output to the cheque printer).
   void FormUsed();
+  void NoteFormsUsed();
+  // A cheque's history record, written with the next note.
+  void HoldChequeRecord(long voucher, std::string_view bytes);
 
   RunState state_;
   RunPlatform platform_;
@@ -201,6 +206,10 @@ class PayrollRun {
   std::vector<std::pair<double, double>> company_so_far_;
   std::string cheque_number_;
   long voucher_ = 0;
+  bool note_due_ = false;  // a form took a number not noted yet
+  std::optional<ChequeHistory> history_;  // through the cheque pass
+  std::string held_records_;  // cheque history records from held_first_voucher_ on
+  long held_first_voucher_ = 0;
 };
 
 // The lines of the order form, without line ends; the form feed follows.

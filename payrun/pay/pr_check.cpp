@@ -161,8 +161,7 @@ LoadedEntry LoadEntry(const PayInputRecord& raw) {
 
 ComputedPay ComputePay(const EmployeeRecord& employee, const YtdRecord& ytd,
                        const LoadedEntry& in, const CommonBlock& common) {
-  ComputedPay out;
-  out.employee = employee;
+  ComputedPay out{{}, employee};
   EmployeeRecord& e = out.employee;
   PayResult& r = out.result;
   r.employee_number = e.EmployeeNumber;

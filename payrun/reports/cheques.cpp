@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "files/encoding.h"
 #include "frame/numbers.h"
@@ -402,7 +403,7 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
 
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
-                            ChequeHistory& history, const FormUsed& used) {
+                            const ChequeRecordStore& store, const FormUsed& used) {
   // Everything that can refuse the cheque comes before the first line.
   ValidateChequeEntry(cheque.pay);
   const std::string next_cheque = NextChequeNumber(cheque_number);
@@ -427,29 +428,36 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
   PrintLines(printer, stub, 0, stub.size());
   PrintLines(printer, body, 0, body.size());
 
-  history.Store(voucher_number, bytes);
+  store(voucher_number, bytes);
   return record;
 }
 
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
                             const CompanyFiles& files, const FormUsed& used) {
-  ChequeHistory history(files);
-  return PrintPayCheque(common, cheque, cheque_number, voucher_number, printer, history, used);
+  return PrintPayCheque(common, cheque, cheque_number, voucher_number, printer,
+                        [&](long voucher, std::string_view bytes) {
+                          StoreChequeRecord(files, voucher, bytes);
+                        },
+                        used);
 }
 
-void ChequeHistory::Store(long voucher_number, std::string_view bytes) {
+void ChequeHistory::Store(long first_voucher, std::string_view records) {
   if (!file_) {
     // A piece of a record at the end, left by an interrupted write, goes
     // before the first record is written.
     DropTrailingFragment(files_.FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength);
     file_.emplace(files_.Open(CompanyFile::kChequeHistory));
   }
-  // Written whole or not at all (RecordFile::Write).
-  file_->Write(voucher_number, bytes);
+  // Written whole or not at all (RecordFile::WriteRecords).
+  file_->WriteRecords(first_voucher, records);
 }
 
 void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes) {
+  if (bytes.size() != ChequeRecord::kLength)
+    throw std::invalid_argument("a cheque history record takes " +
+                                std::to_string(ChequeRecord::kLength) + " bytes, not " +
+                                std::to_string(bytes.size()));
   ChequeHistory(files).Store(voucher_number, bytes);
 }
 

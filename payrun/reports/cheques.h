@@ -165,13 +165,14 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
 
 // The cheque history as a cheque pass writes it: opened at its first record
 // and kept open to the last. A piece of a record at its end, left by an
-// interrupted write, is dropped when the first record is written; every
-// record is written whole or not at all.
+// interrupted write, is dropped when the first record is written; records
+// are written whole or not at all.
 class ChequeHistory {
  public:
   explicit ChequeHistory(const CompanyFiles& files) : files_(files) {}
-  // Writes an encoded cheque history record at record voucher_number.
-  void Store(long voucher_number, std::string_view bytes);
+  // Writes encoded cheque history records, whole ones one after the other,
+  // from record first_voucher on, with one call.
+  void Store(long first_voucher, std::string_view records);
 
  private:
   const CompanyFiles& files_;
@@ -181,17 +182,21 @@ class ChequeHistory {
 // One record of the cheque history written by itself (ChequeHistory).
 void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes);
 
+// What takes the cheque history record of a cheque just printed: the
+// voucher number and the encoded record.
+using ChequeRecordStore = std::function<void(long voucher_number, std::string_view bytes)>;
+
 // The cheque of one payroll entry: the printer-ready probe (an empty line,
 // repeated until it goes out), voucher_number and
 // cheque_number raised and `used` told, stub lines 2 to 21, the cheque below it when
-// ChequeStock is "C", and its record written at record voucher_number of
-// the cheque history. Refuses
+// ChequeStock is "C", and its record handed to `store` for record
+// voucher_number of the cheque history. Refuses
 // (throws) before printing anything a cheque ValidateChequeEntry refuses or
-// whose cheque number would pass 99999. Returns the record written.
+// whose cheque number would pass 99999. Returns the record.
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
-                            ChequeHistory& history, const FormUsed& used = {});
-// The same with the record written by itself (StoreChequeRecord).
+                            const ChequeRecordStore& store, const FormUsed& used = {});
+// The same with the record written at once (StoreChequeRecord).
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
                             const CompanyFiles& files, const FormUsed& used = {});

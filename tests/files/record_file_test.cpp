@@ -124,5 +124,23 @@ TEST(RecordFile, RemoveAndReplace) {
                                  [&] { ReplaceFile(dir.file("NODIR/X.EMP"), "x"); }));
 }
 
+TEST(RecordFile, ReplacedNowAndSyncedLater) {
+  ScratchDir dir;
+  const std::string net = dir.file("1234.NET");
+  const std::string tax = dir.file("1234.TAX");
+  WriteBytes(net, "old");
+  ReplaceFile(net, "new net", Durability::kLater);
+  ReplaceFile(tax, "new tax", Durability::kLater);
+  EXPECT_EQ(ReadBytes(net), "new net");
+  EXPECT_EQ(ReadBytes(tax), "new tax");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);  // no temporary file left behind
+  SyncReplaced({net, tax});
+  // A file that is not there cannot be on the disk: the sync says so.
+  EXPECT_TRUE(ThrowsPayrollError(err::kFileNotFound, "1234.DPT",
+                                 [&] { SyncReplaced({net, dir.file("1234.DPT")}); }));
+}
+
 }  // namespace
 }  // namespace payroll

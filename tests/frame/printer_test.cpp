@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +27,7 @@ using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::ThrowsFatalStop;
 using testing::TrapFixture;
+using testing::Throws;
 using testing::WriteBytes;
 
 TEST(PrinterDevices, DeviceTextChoosesTheDevice) {
@@ -251,6 +262,227 @@ TEST(PrinterFaults, MissingPortOrDirectoryIsFatal) {
     Printer p(run, f.trap, r.device, kReportPrinterWidth);
     EXPECT_TRUE(ThrowsFatalStop(r.number, [&] { p.Open(); })) << r.device;
   }
+}
+
+// A device that records every write call. As a file (`is_file`) it may be
+// held; it takes the first `take` bytes offered and then refuses the next
+// `failures` writes with `error`.
+class RecordingDevice : public PrinterDevice {
+ public:
+  struct Log {
+    std::string paper;
+    std::vector<std::string> writes;  // what each call that went out held
+    std::vector<int> noted_at_write;  // the hook's count at each call
+    int noted = 0;
+  };
+  RecordingDevice(Log& log, bool is_file, std::size_t take, int failures, int error)
+      : log_(log), is_file_(is_file), take_(take), failures_(failures), error_(error) {}
+  int Write(std::string_view bytes) override {
+    int error = 0;
+    WriteCounted(bytes, error);
+    return error;
+  }
+  std::size_t WriteCounted(std::string_view bytes, int& error) override {
+    log_.noted_at_write.push_back(log_.noted);
+    std::size_t n = bytes.size();
+    error = 0;
+    if (failures_ > 0 && n > take_) {
+      n = take_;
+      take_ = 0;
+      --failures_;
+      error = error_;
+    } else {
+      take_ -= std::min(take_, n);
+    }
+    log_.paper += bytes.substr(0, n);
+    log_.writes.emplace_back(bytes.substr(0, n));
+    return n;
+  }
+  bool IsFile() const override { return is_file_; }
+
+ private:
+  Log& log_;
+  bool is_file_;
+  std::size_t take_;
+  int failures_;
+  int error_;
+};
+
+class RecordingOpener : public PrinterOpener {
+ public:
+  RecordingOpener(bool is_file, std::size_t take = 0, int failures = 0, int error = EIO)
+      : is_file_(is_file), take_(take), failures_(failures), error_(error) {}
+  std::unique_ptr<PrinterDevice> Open(const PrinterTarget&, int& error_number) override {
+    error_number = 0;
+    return std::make_unique<RecordingDevice>(log, is_file_, take_, failures_, error_);
+  }
+  RecordingDevice::Log log;
+
+ private:
+  bool is_file_;
+  std::size_t take_;
+  int failures_;
+  int error_;
+};
+
+TEST(HeldOutput, AFileWaitsForTheFlushAnyOtherDeviceTakesEachOutput) {
+  for (const bool is_file : {true, false}) {
+    TrapFixture f;
+    RecordingOpener opener(is_file);
+    Printer p(opener, f.trap, "REPORT.TXT", kReportPrinterWidth);
+    p.HoldOutput(true);
+    p.Open();
+    p.PrintLine("LINE 1");
+    p.PrintLineNoMargin("LINE 2");
+    p.FormFeed();
+    EXPECT_EQ(opener.log.writes.size(), is_file ? 0u : 3u) << is_file;
+    p.Close();
+    EXPECT_EQ(opener.log.paper, "LINE 1\r\nLINE 2\r\n\f") << is_file;
+    const std::vector<std::string> one_write = {"LINE 1\r\nLINE 2\r\n\f"};
+    const std::vector<std::string> each_output = {"LINE 1\r\n", "LINE 2\r\n", "\f"};
+    EXPECT_EQ(opener.log.writes, is_file ? one_write : each_output) << is_file;
+  }
+}
+
+TEST(HeldOutput, AFailedWriteBringsUpThePromptForTheOutputItFailedIn) {
+  // Three held outputs; the file takes the first eight bytes (LINE 1 and its
+  // line end) and then refuses one write. The output it failed in is lost
+  // (a probe is sent again), what follows goes out after the key, Esc stops
+  // the program and nothing more is printed. A full disk is a printer fault
+  // like any other.
+  struct Row {
+    const char* name;
+    bool probe_second;  // the second output is a probe, not LINE 2
+    int error;
+    std::string key;
+    std::string paper;
+  };
+  const std::vector<Row> rows = {
+      {"line lost", false, EIO, "k", "LINE 1\r\nLINE 3\r\n"},
+      {"full disk", false, ENOSPC, "k", "LINE 1\r\nLINE 3\r\n"},
+      {"probe again", true, EIO, "k", std::string("LINE 1\r\n\0\0LINE 3\r\n", 18)},
+      {"esc", false, ENOSPC, "\x1b", "LINE 1\r\n"},
+  };
+  for (const Row& r : rows) {
+    TrapFixture f({r.key});
+    RecordingOpener opener(true, 8, 1, r.error);
+    Printer p(opener, f.trap, "CHEQUES.PRN", kChequePrinterWidth);
+    p.HoldOutput(true);
+    p.Open();
+    EXPECT_TRUE(p.PrintLine("LINE 1"));
+    if (r.probe_second) {
+      p.Probe();
+    } else {
+      EXPECT_TRUE(p.PrintLine("LINE 2"));
+    }
+    EXPECT_TRUE(p.PrintLine("LINE 3"));
+    EXPECT_TRUE(f.keys.seen.empty()) << r.name;
+    if (r.key == "\x1b") {
+      EXPECT_TRUE(Throws<FatalStop>([&] { p.Flush(); }, [&](const FatalStop& e) {
+        EXPECT_EQ(e.number(), err::kDeviceIo);
+        EXPECT_NE(e.reason().find(std::strerror(r.error)), std::string::npos) << e.reason();
+      })) << r.name;
+      p.Close();
+    } else {
+      p.Flush();
+    }
+    // Esc: the fatal stop waits for a key of its own.
+    ASSERT_EQ(f.keys.seen.size(), r.key == "\x1b" ? 2u : 1u) << r.name;
+    EXPECT_EQ(f.keys.seen[0].row4.substr(static_cast<std::size_t>(
+                  CentredColumn(testing::WatchingKeyboard::kPrompt.size()) - 1)),
+              testing::WatchingKeyboard::kPrompt)
+        << r.name;
+    EXPECT_EQ(opener.log.paper, r.paper) << r.name;
+  }
+}
+
+TEST(HeldOutput, WhatMustComeFirstIsDoneBeforeAnyOutputReachesTheDevice) {
+  for (const bool is_file : {true, false}) {
+    TrapFixture f;
+    RecordingOpener opener(is_file);
+    Printer p(opener, f.trap, "CHEQUES.PRN", kChequePrinterWidth);
+    p.HoldOutput(true);
+    p.BeforeOutput([&] { ++opener.log.noted; });
+    p.Open();
+    p.PrintLine("FORM 1");
+    p.PrintLine("FORM 2");
+    p.Close();
+    const std::vector<int> once = {1};
+    const std::vector<int> each = {1, 2};
+    EXPECT_EQ(opener.log.noted_at_write, is_file ? once : each) << is_file;
+    EXPECT_EQ(opener.log.paper, "FORM 1\r\nFORM 2\r\n") << is_file;
+  }
+  // When it fails, what is held is never printed, not even at the end.
+  TrapFixture f;
+  RecordingOpener opener(true);
+  {
+    Printer p(opener, f.trap, "CHEQUES.PRN", kChequePrinterWidth);
+    p.HoldOutput(true);
+    p.BeforeOutput([] { throw std::runtime_error("the note cannot be written"); });
+    p.Open();
+    p.PrintLine("FORM 1");
+    EXPECT_THROW(p.Flush(), std::runtime_error);
+    p.PrintLine("FORM 2");
+  }
+  EXPECT_EQ(opener.log.paper, "");
+}
+
+// Reads `size` bytes from the other end of a device the printer writes to.
+// A pseudo-terminal passes them on a moment after the write; the wait is
+// only bounded so that output that never comes fails the test instead of
+// hanging it.
+std::string ReadSent(int fd, std::size_t size) {
+  std::string got;
+  char buf[256];
+  while (got.size() < size) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 10000) <= 0) break;
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, size - got.size()));
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+TEST(HeldOutput, ARealDeviceGetsEveryLineAsItIsPrinted) {
+  ScratchDir dir;
+  struct Device {
+    std::string name;  // the printer's device text
+    int reader = -1;   // the other end, non-blocking
+  };
+  std::vector<Device> devices;
+  int pty_master = -1;
+  int pty_slave = -1;
+  ASSERT_EQ(::openpty(&pty_master, &pty_slave, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(pty_slave, &raw), 0);
+  ::cfmakeraw(&raw);  // the line ends as sent
+  ASSERT_EQ(::tcsetattr(pty_slave, TCSANOW, &raw), 0);
+  ::fcntl(pty_master, F_SETFL, O_NONBLOCK);
+  devices.push_back({::ttyname(pty_slave), pty_master});
+  const std::string fifo = dir / "PRINTER.FIFO";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  devices.push_back({fifo, ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK)});
+  ASSERT_GE(devices.back().reader, 0);
+
+  for (const Device& d : devices) {
+    TrapFixture f;
+    SystemPrinterOpener run;
+    Printer p(run, f.trap, d.name, kChequePrinterWidth);
+    p.HoldOutput(true);
+    p.Open();
+    for (const std::string line : {"STUB LINE 1", "STUB LINE 2", "CHEQUE"}) {
+      // The line is there before the next one is printed.
+      p.PrintLine(line);
+      EXPECT_EQ(ReadSent(d.reader, line.size() + 2), line + "\r\n") << d.name;
+    }
+    p.FormFeed();
+    EXPECT_EQ(ReadSent(d.reader, 1), "\f") << d.name;
+    p.Close();
+    EXPECT_TRUE(f.keys.seen.empty()) << d.name;
+  }
+  for (const Device& d : devices) ::close(d.reader);
+  ::close(pty_slave);
 }
 
 }  // namespace

@@ -187,6 +187,23 @@ TEST(TerminalScreen, ShowsCodePage437AsUtf8AndRestoresTheTerminal) {
   EXPECT_EQ(out.substr(out.size() - reset.size()), reset);
 }
 
+TEST(TerminalScreen, TextPastColumn80GoesOnAtTheStartOfTheNextRow) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  {
+    TerminalScreen s(fds[1]);
+    s.Locate(2, 78);
+    s.Print("ABCDE");
+    EXPECT_EQ(s.row(), 3);
+    EXPECT_EQ(s.column(), 3);
+  }
+  ::close(fds[1]);
+  const std::string out = Drain(fds[0]);
+  ::close(fds[0]);
+  // Each row's part in one piece, the next row placed explicitly.
+  EXPECT_NE(out.find("ABC\x1b[3;1HDE"), std::string::npos) << out;
+}
+
 // An output stream straight onto a file descriptor, as standard error is.
 class FdStream : public std::ostream {
  public:

@@ -271,6 +271,30 @@ TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
   EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(2)).GrossPay, 100.0f);
 }
 
+TEST(Run, EntriesGoInKeyOrderAndEqualKeysKeepTheirFileOrder) {
+  struct Row {
+    Pass pass;
+    std::vector<std::pair<std::string, std::string>> entries;  // employee number, SortNumber
+    std::vector<long> order;
+  };
+  const std::vector<Row> rows = {
+      {Pass::kPayroll, {{"   3", "    2"}, {"   1", "    9"}, {"   3", "   -1"}, {"   2", "     "}}, {2, 4, 3, 1}},
+      {Pass::kPayroll, {{"   5", "    1"}, {"   5", "    1"}, {"   4", "    7"}, {"   5", "   -1"}}, {3, 1, 2, 4}},
+      {Pass::kPrepay, {{"   7", "    3"}, {"   2", "    1"}, {"   7", "    1"}, {"   2", "    9"}}, {2, 4, 1, 3}},
+      {Pass::kPrepay, {}, {}},
+  };
+  for (const Row& r : rows) {
+    std::vector<PayInputRecord> entries;
+    for (const auto& [number, sort_number] : r.entries) {
+      PayInputRecord e;
+      e.EmployeeNumber = number;
+      e.InputFields[SortNumber] = sort_number;
+      entries.push_back(e);
+    }
+    EXPECT_EQ(SortInput(entries, r.pass), r.order) << (r.pass == Pass::kPrepay ? "pre-paid" : "payroll");
+  }
+}
+
 TEST(Run, AVoidPrepaidEntryPrintsVoidTakesThePayBackAndGetsNoCheque) {
   Company company;
   company.SetEmployees({Hourly("3", "DOGWOOD", "10.00", "01")}, {EarlierYtd("400")});
