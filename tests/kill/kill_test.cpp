@@ -10,9 +10,8 @@
 // that count is then a kill, and each write also once half done. The
 // points are split over a few test instances so that they run side by
 // side.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -57,8 +56,7 @@ using Files = std::map<std::string, std::string>;
 
 bool IsTemporary(const std::string& name) {
   const std::size_t dot = name.rfind('.');
-  return dot != std::string::npos && dot > 0 && name.size() - dot == 7 &&
-         name.find('.') < dot;
+  return dot != std::string::npos && dot > 0 && name.size() - dot == 7 && name.find('.') < dot;
 }
 
 // Three hourly employees with a cheque each, the cheque history up to
@@ -265,12 +263,12 @@ TEST_P(Kill, AtEveryPointNoNumberIsPrintedTwiceAndTheFilesAreAsBeforeOrAsAfter) 
   // the journal and the masters it replaces.
   ASSERT_GT(count.calls.size(), 20u);
   for (const char* seen : {"1234.WRK", "CHEQUES.PRN", "1234.LCN", "1234.JNL", "1234.YTD"})
-    ASSERT_TRUE(std::ranges::any_of(count.calls,
-                                    [&](const std::string& c) { return c.find(seen) != c.npos; }))
-        << seen;
+    ASSERT_TRUE(std::ranges::any_of(count.calls, [&](const std::string& c) {
+      return c.find(seen) != c.npos;
+    })) << seen;
   const Files& after_run = Reference(1001, kKilledKeys);
-  ASSERT_TRUE(count.after == after_run)
-      << "the counting run is not an undisturbed run: " << Joined(Differing(count.after, after_run));
+  ASSERT_TRUE(count.after == after_run) << "the counting run is not an undisturbed run: "
+                                        << Joined(Differing(count.after, after_run));
 
   std::vector<KillPoint> points;
   for (std::size_t i = 0; i < count.calls.size(); ++i) {
@@ -324,7 +322,7 @@ TEST_P(Kill, AtEveryPointNoNumberIsPrintedTwiceAndTheFilesAreAsBeforeOrAsAfter) 
       // The commit had begun: the start after it finishes it (or finds it
       // done) and pays nothing again.
       EXPECT_TRUE(now == after_run) << "differ: " << Joined(Differing(now, after_run)) << "\n"
-                                << company.Screen();
+                                    << company.Screen();
       EXPECT_TRUE(next.empty()) << "the committed run was paid again";
       if (!journal) {
         EXPECT_TRUE(killed == after_run) << "differ: " << Joined(Differing(killed, after_run));
@@ -345,7 +343,7 @@ TEST_P(Kill, AtEveryPointNoNumberIsPrintedTwiceAndTheFilesAreAsBeforeOrAsAfter) 
       ASSERT_NE(next_start, 0) << "no run after the kill printed cheques\n" << company.Screen();
       const Files& after_next = Reference(next_start, kNextKeys);
       EXPECT_TRUE(now == after_next) << "differ: " << Joined(Differing(now, after_next)) << "\n"
-                                 << company.Screen();
+                                     << company.Screen();
     }
   }
 }

@@ -70,19 +70,7 @@ __attribute__((constructor)) void Start() {
   active = true;
 }
 
-bool InDir(const char* path) {
-  return path != nullptr && strncmp(path, dir, dir_length) == 0;
-}
-
-bool FdInDir(int fd) {
-  if (fd == trace_fd) return false;
-  char link[64], path[4096];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = readlink(link, path, sizeof path - 1);
-  if (n <= 0) return false;
-  path[n] = '\0';
-  return InDir(path);
-}
+bool InDir(const char* path) { return path != nullptr && strncmp(path, dir, dir_length) == 0; }
 
 // Counts one call; true when this is the call to be killed at.
 bool Counts(const char* call, const char* path) {
@@ -90,18 +78,21 @@ bool Counts(const char* call, const char* path) {
   if (trace_fd >= 0) {
     char line[4200];
     const int len = snprintf(line, sizeof line, "%ld %s %s\n", count, call, path);
-    if (len > 0) RealWrite()(trace_fd, line, static_cast<size_t>(len) < sizeof line ? len : sizeof line - 1);
+    if (len > 0)
+      RealWrite()(trace_fd, line, static_cast<size_t>(len) < sizeof line ? len : sizeof line - 1);
   }
   return kill_at > 0 && count == kill_at;
 }
 
+// A call on a file descriptor, counted when its file is in the folder.
 bool AtFd(const char* call, int fd) {
-  if (!active || !FdInDir(fd)) return false;
+  if (!active || fd == trace_fd) return false;
   char link[64], path[4096];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   const ssize_t n = readlink(link, path, sizeof path - 1);
-  path[n > 0 ? n : 0] = '\0';
-  return Counts(call, path);
+  if (n <= 0) return false;
+  path[n] = '\0';
+  return InDir(path) && Counts(call, path);
 }
 
 bool AtPath(const char* call, const char* path, const char* other = nullptr) {
@@ -114,7 +105,24 @@ bool AtPath(const char* call, const char* path, const char* other = nullptr) {
   for (;;) pause();
 }
 
-bool Mutates(int flags) { return (flags & (O_CREAT | O_TRUNC)) != 0; }
+template <typename F, typename Offset>
+ssize_t Pwrite(F real, int fd, const void* buf, size_t size, Offset offset) {
+  if (AtFd("pwrite", fd)) {
+    if (half && size > 1) real(fd, buf, size / 2, offset);
+    Die();
+  }
+  return real(fd, buf, size, offset);
+}
+
+using OpenFn = int (*)(const char*, int, ...);
+
+// An open that creates or truncates a file changes it.
+int Open(OpenFn real, const char* path, int flags, va_list ap) {
+  const mode_t mode =
+      (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(ap, int)) : 0;
+  if ((flags & (O_CREAT | O_TRUNC)) != 0 && AtPath("open", path)) Die();
+  return real(path, flags, mode);
+}
 
 }  // namespace
 
@@ -130,20 +138,12 @@ ssize_t write(int fd, const void* buf, size_t size) {
 
 ssize_t pwrite(int fd, const void* buf, size_t size, off_t offset) {
   static PwriteFn real = Next<PwriteFn>("pwrite");
-  if (AtFd("pwrite", fd)) {
-    if (half && size > 1) real(fd, buf, size / 2, offset);
-    Die();
-  }
-  return real(fd, buf, size, offset);
+  return Pwrite(real, fd, buf, size, offset);
 }
 
 ssize_t pwrite64(int fd, const void* buf, size_t size, off64_t offset) {
   static Pwrite64Fn real = Next<Pwrite64Fn>("pwrite64");
-  if (AtFd("pwrite", fd)) {
-    if (half && size > 1) real(fd, buf, size / 2, offset);
-    Die();
-  }
-  return real(fd, buf, size, offset);
+  return Pwrite(real, fd, buf, size, offset);
 }
 
 ssize_t writev(int fd, const struct iovec* iov, int n) {
@@ -228,29 +228,15 @@ int mkostemp(char* name, int flags) {
 }
 
 int open(const char* path, int flags, ...) {
-  static auto real = Next<int (*)(const char*, int, ...)>("open");
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
-  if (Mutates(flags) && AtPath("open", path)) Die();
-  return real(path, flags, mode);
+  static auto real = Next<OpenFn>("open");
+  va_list ap;
+  va_start(ap, flags);
+  const int fd = Open(real, path, flags, ap);
+  va_end(ap);
+  return fd;
 }
 
-int open64(const char* path, int flags, ...) {
-  static auto real = Next<int (*)(const char*, int, ...)>("open64");
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
-  if (Mutates(flags) && AtPath("open", path)) Die();
-  return real(path, flags, mode);
-}
+// The same call on this system.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 }  // extern "C"
