@@ -59,18 +59,22 @@ bool IsTemporary(const std::string& name) {
   return dot != std::string::npos && dot > 0 && name.size() - dot == 7 && name.find('.') < dot;
 }
 
+// The year of the run: under way, or a new tax year (no tax deposit file:
+// the run blanks the year to date and makes the file in its commit).
+enum class Year { kUnderWay, kNew };
+
 // Three hourly employees with a cheque each, the cheque history up to
 // voucher 100, the last cheque 01000; the programs of the build and printer
 // files in the folder.
 class KilledCompany {
  public:
-  KilledCompany() {
+  explicit KilledCompany(Year year) {
     company.common.DataPath = std::filesystem::canonical(company.dir.path()).string() + "/";
     company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "12.00"),
                           Hourly("3", "CEDAR", "9.50", "02")},
                          {EarlierYtd("1000"), EarlierYtd("500"), EarlierYtd("0")});
     company.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), Hours("2", "44"), Hours("3", "20")});
-    company.SetUp(100);
+    company.SetUp(100, year == Year::kUnderWay);
     company.files().WriteControlRecord(4, 100, "01000");
     company.files().Open(CompanyFile::kChequeHistory).Write(100, Encode(ChequeRecord{}));
     company.common.ProgramPath = kBin;
@@ -197,10 +201,12 @@ struct Count {
   Files after;
 };
 
-const Count& CountingRun() {
-  static const Count count = [] {
-    Count c;
-    KilledCompany company;
+const Count& CountingRun(Year year) {
+  static std::map<Year, Count> counts;
+  auto [at, fresh] = counts.try_emplace(year);
+  if (fresh) {
+    Count& c = at->second;
+    KilledCompany company(year);
     const std::string trace = company.side / "trace";
     const int status = company.Menu(kKilledKeys, company.KillEnv(0, false, trace));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << company.Screen();
@@ -209,18 +215,17 @@ const Count& CountingRun() {
       c.calls.push_back(line.substr(line.find(' ') + 1));
     std::filesystem::remove(trace);
     c.after = company.Stored();
-    return c;
-  }();
-  return count;
+  }
+  return at->second;
 }
 
 // What an undisturbed run through the menu leaves, its first cheque number
 // `first`.
-const Files& Reference(long first, const std::string& keys) {
-  static std::map<std::pair<long, std::string>, Files> references;
-  auto [at, fresh] = references.try_emplace({first, keys});
+const Files& Reference(Year year, long first, const std::string& keys) {
+  static std::map<std::tuple<Year, long, std::string>, Files> references;
+  auto [at, fresh] = references.try_emplace({year, first, keys});
   if (fresh) {
-    KilledCompany company;
+    KilledCompany company(year);
     company.company.common.ChequeNumber = ZeroPad(first - 1, 5);
     WriteHandOver(company.company.handover(), company.company.common);
     const int status = company.Menu(keys);
@@ -251,14 +256,16 @@ std::string Joined(const std::vector<std::string>& names) {
 // hand-over file as the killed run left it, then the menu.
 enum class Restart { kMenu, kPayrunThenMenu };
 
+std::string NameOf(Year y) { return y == Year::kUnderWay ? "YearUnderWay" : "NewYear"; }
 std::string NameOf(Restart r) { return r == Restart::kMenu ? "Menu" : "PayrunThenMenu"; }
+void PrintTo(Year y, std::ostream* os) { *os << NameOf(y); }
 void PrintTo(Restart r, std::ostream* os) { *os << NameOf(r); }
 
-class Kill : public ::testing::TestWithParam<std::tuple<Restart, int>> {};
+class Kill : public ::testing::TestWithParam<std::tuple<Year, Restart, int>> {};
 
 TEST_P(Kill, AtEveryPointNoNumberIsPrintedTwiceAndTheFilesAreAsBeforeOrAsAfter) {
-  const auto [restart, slice] = GetParam();
-  const Count& count = CountingRun();
+  const auto [year, restart, slice] = GetParam();
+  const Count& count = CountingRun(year);
   // The preload really sees the run: its work copies, its cheque printer,
   // the journal and the masters it replaces.
   ASSERT_GT(count.calls.size(), 20u);
@@ -266,7 +273,7 @@ TEST_P(Kill, AtEveryPointNoNumberIsPrintedTwiceAndTheFilesAreAsBeforeOrAsAfter) 
     ASSERT_TRUE(std::ranges::any_of(count.calls, [&](const std::string& c) {
       return c.find(seen) != c.npos;
     })) << seen;
-  const Files& after_run = Reference(1001, kKilledKeys);
+  const Files& after_run = Reference(year, 1001, kKilledKeys);
   ASSERT_TRUE(count.after == after_run) << "the counting run is not an undisturbed run: "
                                         << Joined(Differing(count.after, after_run));
 
@@ -282,7 +289,7 @@ TEST_P(Kill, AtEveryPointNoNumberIsPrintedTwiceAndTheFilesAreAsBeforeOrAsAfter) 
     const KillPoint& point = points[p];
     SCOPED_TRACE("killed at call " + std::to_string(point.at) + " (" + point.call + ")" +
                  (point.half ? " half written" : ""));
-    KilledCompany company;
+    KilledCompany company(year);
     const Files before = company.Stored();
     ASSERT_TRUE(Killed(company.Menu(kKilledKeys, company.KillEnv(point.at, point.half))))
         << company.Screen();
@@ -341,21 +348,30 @@ TEST_P(Kill, AtEveryPointNoNumberIsPrintedTwiceAndTheFilesAreAsBeforeOrAsAfter) 
       // The run after it pays the period as an undisturbed run from its
       // first number does.
       ASSERT_NE(next_start, 0) << "no run after the kill printed cheques\n" << company.Screen();
-      const Files& after_next = Reference(next_start, kNextKeys);
+      const Files& after_next = Reference(year, next_start, kNextKeys);
       EXPECT_TRUE(now == after_next) << "differ: " << Joined(Differing(now, after_next)) << "\n"
                                      << company.Screen();
     }
   }
 }
 
+std::string PointsName(const ::testing::TestParamInfo<Kill::ParamType>& info) {
+  return NameOf(std::get<0>(info.param)) + "_" + NameOf(std::get<1>(info.param)) + "_" +
+         std::to_string(std::get<2>(info.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(Points, Kill,
-                         ::testing::Combine(::testing::Values(Restart::kMenu,
+                         ::testing::Combine(::testing::Values(Year::kUnderWay),
+                                            ::testing::Values(Restart::kMenu,
                                                               Restart::kPayrunThenMenu),
                                             ::testing::Range(0, kSlices)),
-                         [](const ::testing::TestParamInfo<Kill::ParamType>& info) {
-                           return NameOf(std::get<0>(info.param)) + "_" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         PointsName);
+// The new year's commit writes more files; started again through the menu.
+INSTANTIATE_TEST_SUITE_P(NewYearPoints, Kill,
+                         ::testing::Combine(::testing::Values(Year::kNew),
+                                            ::testing::Values(Restart::kMenu),
+                                            ::testing::Range(0, kSlices)),
+                         PointsName);
 
 }  // namespace
 }  // namespace payroll::testing
