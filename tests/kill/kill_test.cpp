@@ -29,6 +29,7 @@
 #include "files/cheque.h"
 #include "frame/numbers.h"
 #include "tests/payrun/run_fixture.h"
+#include "tools/paymenu.h"
 
 extern char** environ;
 
@@ -181,42 +182,102 @@ std::vector<long> NumbersOnForms(const std::string& cheques, long first) {
   return numbers;
 }
 
-// The first number a run without alignment tests put on a form (0: none).
-long FirstShown(const std::string& cheques) {
-  const std::size_t at = cheques.find(kNumberLabel);
-  return at == std::string::npos ? 0 : std::stol(cheques.substr(at + kNumberLabel.size(), 5));
-}
-
 bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
+// A call to kill a run at: the n-th call that changes a file (0: none), the
+// write of that call half done or not.
 struct KillPoint {
-  long at;
-  bool half;
+  long at = 0;
+  bool half = false;
   std::string call;  // "write /path" as the counting run saw it
 };
 
-// The counting run: every call that changes a file, in order.
-struct Count {
-  std::vector<std::string> calls;
-  Files after;
+std::string Describe(const KillPoint& p) {
+  return "call " + std::to_string(p.at) + " (" + p.call + ")" + (p.half ? " half written" : "");
+}
+
+// Every call of a counted run a kill point, each write also half done.
+std::vector<KillPoint> PointsOf(const std::vector<std::string>& calls) {
+  std::vector<KillPoint> points;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string& call = calls[i];
+    points.push_back({static_cast<long>(i + 1), false, call});
+    if (call.starts_with("write ") || call.starts_with("pwrite ") || call.starts_with("writev "))
+      points.push_back({static_cast<long>(i + 1), true, call});
+  }
+  return points;
+}
+
+// One start of payrun in a trial: through the menu (which gives it the
+// number after the last one used), or payrun itself with the hand-over
+// file as it was left; its keys; killed at a point, or its calls counted.
+struct Step {
+  bool menu = true;
+  std::string keys = kNextKeys;
+  KillPoint kill;
+  bool count = false;
 };
 
-const Count& CountingRun(Year year) {
-  static std::map<Year, Count> counts;
-  auto [at, fresh] = counts.try_emplace(year);
-  if (fresh) {
-    Count& c = at->second;
-    KilledCompany company(year);
-    const std::string trace = company.side / "trace";
-    const int status = company.Menu(kKilledKeys, company.KillEnv(0, false, trace));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << company.Screen();
+Step ThroughMenu(const std::string& keys = kNextKeys) {
+  Step s;
+  s.keys = keys;
+  return s;
+}
+Step KilledAt(const KillPoint& point, const std::string& keys = kNextKeys) {
+  Step s = ThroughMenu(keys);
+  s.kill = point;
+  return s;
+}
+Step Counted(const std::string& keys = kNextKeys) {
+  Step s = ThroughMenu(keys);
+  s.count = true;
+  return s;
+}
+Step PayrunAsLeft() {
+  Step s;
+  s.menu = false;
+  return s;
+}
+
+// What a start did: the number its first form took, its cheque printer's
+// output, the company files after it, whether its commit had begun (a
+// journal, or the pay input gone), and the calls it made when counted.
+struct Outcome {
+  Step step;
+  long start = 0;
+  std::string cheques;
+  Files after;
+  bool committing = false;
+  std::vector<std::string> calls;
+};
+
+Outcome Start(KilledCompany& company, const Step& step) {
+  Outcome o;
+  o.step = step;
+  const CommonBlock block = ReadHandOver(company.company.handover());
+  o.start =
+      static_cast<long>(ReadNumber(step.menu ? NextRunChequeNumber(block) : block.ChequeNumber));
+  const std::string trace = company.side / "trace";
+  std::vector<std::string> env;
+  if (step.kill.at > 0) env = company.KillEnv(step.kill.at, step.kill.half);
+  if (step.count) env = company.KillEnv(0, false, trace);
+  const int status = step.menu ? company.Menu(step.keys, env) : company.Payrun(step.keys);
+  if (step.kill.at > 0) {
+    EXPECT_TRUE(Killed(status)) << "not killed at " << Describe(step.kill) << "\n"
+                                << company.Screen();
+  } else {
+    EXPECT_TRUE(WIFEXITED(status)) << company.Screen();
+  }
+  o.cheques = company.cheques.back();
+  o.after = company.Stored();
+  o.committing = o.after.contains("1234.JNL") || !o.after.contains("1234.PAY");
+  if (step.count) {
     std::istringstream lines(ReadBytes(trace));
     for (std::string line; std::getline(lines, line);)
-      c.calls.push_back(line.substr(line.find(' ') + 1));
+      o.calls.push_back(line.substr(line.find(' ') + 1));
     std::filesystem::remove(trace);
-    c.after = company.Stored();
   }
-  return at->second;
+  return o;
 }
 
 // What an undisturbed run through the menu leaves, its first cheque number
@@ -228,10 +289,10 @@ const Files& Reference(Year year, long first, const std::string& keys) {
     KilledCompany company(year);
     company.company.common.ChequeNumber = ZeroPad(first - 1, 5);
     WriteHandOver(company.company.handover(), company.company.common);
-    const int status = company.Menu(keys);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << company.Screen();
-    EXPECT_EQ(FirstShown(company.cheques.back()), first + (keys == kKilledKeys ? 1 : 0));
-    at->second = company.Stored();
+    const Outcome o = Start(company, ThroughMenu(keys));
+    EXPECT_EQ(o.start, first);
+    EXPECT_FALSE(o.after.contains("1234.PAY")) << "the undisturbed run did not pay";
+    at->second = o.after;
   }
   return at->second;
 }
@@ -251,9 +312,81 @@ std::string Joined(const std::vector<std::string>& names) {
   return s.empty() ? "(none)" : s;
 }
 
-// How the clerk starts again after the kill: through the menu, which starts
-// payrun after the last number used; or first payrun itself with the
-// hand-over file as the killed run left it, then the menu.
+// The starts of a trial, one after the other on one company: no number on
+// two forms, every start's numbers after all numbers printed before it;
+// the company files as before until the start whose commit began (the
+// cheque history at most holds records of cheques after its own), and from
+// the first settled state after it (no journal left) byte for byte what an
+// undisturbed run from that start's number leaves; nothing printed after it.
+void RunTrial(Year year, const std::vector<Step>& steps, std::vector<Outcome>* outcomes = nullptr) {
+  KilledCompany company(year);
+  const Files before = company.Stored();
+  std::vector<Outcome> done;
+  std::set<long> printed;
+  const Files* after = nullptr;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("start " + std::to_string(done.size() + 1) +
+                 (step.kill.at > 0 ? ", killed at " + Describe(step.kill) : ""));
+    done.push_back(Start(company, step));
+    const Outcome& o = done.back();
+
+    // a) Numbers.
+    const std::vector<long> numbers = NumbersOnForms(o.cheques, o.start);
+    if (!numbers.empty() && !printed.empty()) {
+      EXPECT_GT(numbers.front(), *printed.rbegin()) << "a number at or below one printed before";
+    }
+    for (const long n : numbers) EXPECT_TRUE(printed.insert(n).second) << n << " on two forms";
+
+    // b) Files.
+    if (after != nullptr) {
+      EXPECT_TRUE(numbers.empty()) << "the committed run was paid again";
+    } else if (o.committing) {
+      after = &Reference(year, o.start, step.keys);
+    } else {
+      Files kept = o.after, was = before;
+      for (const char* f : {"1234.WRK", "1234.BAK", "1234.CHK", "1234.LCN"}) {
+        kept.erase(f);
+        was.erase(f);
+      }
+      EXPECT_TRUE(kept == was) << "not as before: " << Joined(Differing(kept, was)) << "\n"
+                               << company.Screen();
+      EXPECT_TRUE(o.after.at("1234.CHK").starts_with(before.at("1234.CHK")))
+          << "the cheque history's records of before changed";
+    }
+    if (after != nullptr && !o.after.contains("1234.JNL")) {
+      EXPECT_TRUE(o.after == *after)
+          << "not as after: " << Joined(Differing(o.after, *after)) << "\n"
+          << company.Screen();
+    }
+  }
+  EXPECT_NE(after, nullptr) << "the last start did not pay\n" << company.Screen();
+  EXPECT_FALSE(done.back().after.contains("1234.JNL"));
+  if (outcomes != nullptr) *outcomes = std::move(done);
+}
+
+// The counted run of a company: a run through the menu with an alignment
+// test, undisturbed.
+const std::vector<std::string>& CountedCalls(Year year) {
+  static std::map<Year, std::vector<std::string>> counts;
+  auto [at, fresh] = counts.try_emplace(year);
+  if (fresh) {
+    std::vector<Outcome> o;
+    RunTrial(year, {Counted(kKilledKeys)}, &o);
+    at->second = o.at(0).calls;
+    // The preload really sees the run: its work copies, its cheque
+    // printer, the note of the last number, the journal and the masters.
+    EXPECT_GT(at->second.size(), 20u);
+    for (const char* seen : {"1234.WRK", "CHEQUES.PRN", "1234.LCN", "1234.JNL", "1234.YTD"})
+      EXPECT_TRUE(std::ranges::any_of(at->second, [&](const std::string& c) {
+        return c.find(seen) != c.npos;
+      })) << seen;
+  }
+  return at->second;
+}
+
+// How the clerk starts again after the kill: through the menu; or first
+// payrun itself with the hand-over file as the killed run left it (refused
+// once a form took its number, else it pays), then the menu.
 enum class Restart { kMenu, kPayrunThenMenu };
 
 std::string NameOf(Year y) { return y == Year::kUnderWay ? "YearUnderWay" : "NewYear"; }
@@ -265,93 +398,13 @@ class Kill : public ::testing::TestWithParam<std::tuple<Year, Restart, int>> {};
 
 TEST_P(Kill, AtEveryPointNoNumberIsPrintedTwiceAndTheFilesAreAsBeforeOrAsAfter) {
   const auto [year, restart, slice] = GetParam();
-  const Count& count = CountingRun(year);
-  // The preload really sees the run: its work copies, its cheque printer,
-  // the journal and the masters it replaces.
-  ASSERT_GT(count.calls.size(), 20u);
-  for (const char* seen : {"1234.WRK", "CHEQUES.PRN", "1234.LCN", "1234.JNL", "1234.YTD"})
-    ASSERT_TRUE(std::ranges::any_of(count.calls, [&](const std::string& c) {
-      return c.find(seen) != c.npos;
-    })) << seen;
-  const Files& after_run = Reference(year, 1001, kKilledKeys);
-  ASSERT_TRUE(count.after == after_run) << "the counting run is not an undisturbed run: "
-                                        << Joined(Differing(count.after, after_run));
-
-  std::vector<KillPoint> points;
-  for (std::size_t i = 0; i < count.calls.size(); ++i) {
-    const std::string& call = count.calls[i];
-    points.push_back({static_cast<long>(i + 1), false, call});
-    if (call.starts_with("write ") || call.starts_with("pwrite ") || call.starts_with("writev "))
-      points.push_back({static_cast<long>(i + 1), true, call});
-  }
-
+  const std::vector<KillPoint> points = PointsOf(CountedCalls(year));
+  ASSERT_FALSE(points.empty());
   for (std::size_t p = static_cast<std::size_t>(slice); p < points.size(); p += kSlices) {
-    const KillPoint& point = points[p];
-    SCOPED_TRACE("killed at call " + std::to_string(point.at) + " (" + point.call + ")" +
-                 (point.half ? " half written" : ""));
-    KilledCompany company(year);
-    const Files before = company.Stored();
-    ASSERT_TRUE(Killed(company.Menu(kKilledKeys, company.KillEnv(point.at, point.half))))
-        << company.Screen();
-    const Files killed = company.Stored();
-    const bool journal = killed.contains("1234.JNL");
-    const bool paid = !killed.contains("1234.PAY");
-
-    // Started again; a journal is finished first. payrun started with the
-    // hand-over file as it was left is refused once a form took its
-    // number; else it pays, and the menu after it finds nothing to pay.
-    if (restart == Restart::kPayrunThenMenu) {
-      EXPECT_TRUE(WIFEXITED(company.Payrun(kNextKeys))) << company.Screen();
-    }
-    EXPECT_TRUE(WIFEXITED(company.Menu(kNextKeys))) << company.Screen();
-    const Files now = company.Stored();
-
-    // a) Every form has a number of its own, and the later runs' numbers
-    // come after all of the killed run's. One later run at most prints.
-    const std::vector<long> first = NumbersOnForms(company.cheques[0], 1001);
-    std::vector<long> all = first, next;
-    long next_start = 0;
-    for (std::size_t run = 1; run < company.cheques.size(); ++run) {
-      const long start = FirstShown(company.cheques[run]);
-      if (start == 0) continue;
-      EXPECT_EQ(next_start, 0) << "two runs after the kill printed cheques";
-      next_start = start;
-      next = NumbersOnForms(company.cheques[run], start);
-      all.insert(all.end(), next.begin(), next.end());
-    }
-    EXPECT_EQ(std::set<long>(all.begin(), all.end()).size(), all.size()) << "a number on two forms";
-    if (!first.empty() && !next.empty()) {
-      EXPECT_GT(next.front(), first.back());
-    }
-
-    // b) As before or as after.
-    if (journal || paid) {
-      // The commit had begun: the start after it finishes it (or finds it
-      // done) and pays nothing again.
-      EXPECT_TRUE(now == after_run) << "differ: " << Joined(Differing(now, after_run)) << "\n"
-                                    << company.Screen();
-      EXPECT_TRUE(next.empty()) << "the committed run was paid again";
-      if (!journal) {
-        EXPECT_TRUE(killed == after_run) << "differ: " << Joined(Differing(killed, after_run));
-      }
-    } else {
-      // Nothing stored: the masters are those of before, the cheque history
-      // at most holds records of the killed run's cheques after its own.
-      Files kept = killed, was = before;
-      for (const char* f : {"1234.WRK", "1234.BAK", "1234.CHK", "1234.LCN"}) {
-        kept.erase(f);
-        was.erase(f);
-      }
-      EXPECT_TRUE(kept == was) << "differ: " << Joined(Differing(kept, was));
-      EXPECT_TRUE(killed.at("1234.CHK").starts_with(before.at("1234.CHK")))
-          << "the cheque history's records of before changed";
-      // The run after it pays the period as an undisturbed run from its
-      // first number does.
-      ASSERT_NE(next_start, 0) << "no run after the kill printed cheques\n" << company.Screen();
-      const Files& after_next = Reference(year, next_start, kNextKeys);
-      EXPECT_TRUE(now == after_next) << "differ: " << Joined(Differing(now, after_next)) << "\n"
-                                     << company.Screen();
-    }
+    std::vector<Step> steps = {KilledAt(points[p], kKilledKeys)};
+    if (restart == Restart::kPayrunThenMenu) steps.push_back(PayrunAsLeft());
+    steps.push_back(ThroughMenu());
+    RunTrial(year, steps);
   }
 }
 
@@ -372,6 +425,38 @@ INSTANTIATE_TEST_SUITE_P(NewYearPoints, Kill,
                                             ::testing::Values(Restart::kMenu),
                                             ::testing::Range(0, kSlices)),
                          PointsName);
+
+// The start after a kill killed in its turn at every point, then started
+// once more: after a kill just after the journal was written (the next
+// start finishes the commit), and after a kill half way through the second
+// cheque's history record (the next start drops the piece and pays).
+class KillAgain : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillAgain, TheStartAfterAKillKilledAtEveryPointStillPrintsNoNumberTwice) {
+  const std::vector<std::string>& calls = CountedCalls(Year::kUnderWay);
+  std::vector<KillPoint> firsts;
+  int records = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const long n = static_cast<long>(i + 1);
+    if (calls[i].starts_with("rename ") && calls[i].ends_with("/1234.JNL"))
+      firsts.push_back({n + 1, false, calls[i + 1]});
+    if (calls[i].starts_with("pwrite ") && calls[i].ends_with("/1234.CHK") && ++records == 2)
+      firsts.push_back({n, true, calls[i]});
+  }
+  ASSERT_EQ(firsts.size(), 2u);
+  for (const KillPoint& first : firsts) {
+    SCOPED_TRACE("first killed at " + Describe(first));
+    const Step killed = KilledAt(first, kKilledKeys);
+    std::vector<Outcome> counted;
+    RunTrial(Year::kUnderWay, {killed, Counted()}, &counted);
+    const std::vector<KillPoint> points = PointsOf(counted.at(1).calls);
+    ASSERT_FALSE(points.empty());
+    for (std::size_t p = static_cast<std::size_t>(GetParam()); p < points.size(); p += kSlices)
+      RunTrial(Year::kUnderWay, {killed, KilledAt(points[p]), ThroughMenu()});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KillAgain, ::testing::Range(0, kSlices));
 
 }  // namespace
 }  // namespace payroll::testing
