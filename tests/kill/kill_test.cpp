@@ -1,8 +1,9 @@
 // payrun killed (SIGKILL) at every call that changes a file, from its first
 // printer page through the cheques and the commit, then started again as a
-// clerk starts it. After each kill no cheque number may stand on two forms,
-// and the company files must be as before the run or as after it, byte for
-// byte.
+// clerk starts it (through the menu, or payrun with the hand-over file as it
+// was left and then the menu); and the start after a kill killed in its
+// turn. After each kill no cheque number may stand on two forms, and the
+// company files must be as before the run or as after it, byte for byte.
 //
 // The kills come from a preloaded library (preload/kill_at.cpp) that counts
 // the calls of the run which change a file of its folder and kills the
@@ -10,8 +11,9 @@
 // that count is then a kill, and each write also once half done. The
 // points are split over a few test instances so that they run side by
 // side.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -196,14 +198,16 @@ std::string Describe(const KillPoint& p) {
   return "call " + std::to_string(p.at) + " (" + p.call + ")" + (p.half ? " half written" : "");
 }
 
+bool IsWrite(const std::string& call) {
+  return call.starts_with("write ") || call.starts_with("pwrite ") || call.starts_with("writev ");
+}
+
 // Every call of a counted run a kill point, each write also half done.
 std::vector<KillPoint> PointsOf(const std::vector<std::string>& calls) {
   std::vector<KillPoint> points;
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    const std::string& call = calls[i];
-    points.push_back({static_cast<long>(i + 1), false, call});
-    if (call.starts_with("write ") || call.starts_with("pwrite ") || call.starts_with("writev "))
-      points.push_back({static_cast<long>(i + 1), true, call});
+    points.push_back({static_cast<long>(i + 1), false, calls[i]});
+    if (IsWrite(calls[i])) points.push_back({static_cast<long>(i + 1), true, calls[i]});
   }
   return points;
 }
@@ -427,28 +431,32 @@ INSTANTIATE_TEST_SUITE_P(NewYearPoints, Kill,
                          PointsName);
 
 // The start after a kill killed in its turn at every point, then started
-// once more: after a kill just after the journal was written (the next
-// start finishes the commit), and after a kill half way through the second
-// cheque's history record (the next start drops the piece and pays).
+// once more. The first kill comes just after the first call that puts the
+// journal down (the next start finishes the commit), or half way through a
+// write of the cheque history, the second if there are more (the next
+// start drops the piece and pays).
 class KillAgain : public ::testing::TestWithParam<int> {};
 
 TEST_P(KillAgain, TheStartAfterAKillKilledAtEveryPointStillPrintsNoNumberTwice) {
   const std::vector<std::string>& calls = CountedCalls(Year::kUnderWay);
   std::vector<KillPoint> firsts;
-  int records = 0;
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    const long n = static_cast<long>(i + 1);
-    if (calls[i].starts_with("rename ") && calls[i].ends_with("/1234.JNL"))
-      firsts.push_back({n + 1, false, calls[i + 1]});
-    if (calls[i].starts_with("pwrite ") && calls[i].ends_with("/1234.CHK") && ++records == 2)
-      firsts.push_back({n, true, calls[i]});
+  std::vector<std::size_t> history_writes;
+  for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+    if (firsts.empty() && calls[i].ends_with("/1234.JNL"))
+      firsts.push_back({static_cast<long>(i + 2), false, calls[i + 1]});
+    if (IsWrite(calls[i]) && calls[i].ends_with("/1234.CHK")) history_writes.push_back(i);
   }
-  ASSERT_EQ(firsts.size(), 2u);
+  if (!history_writes.empty()) {
+    const std::size_t i = history_writes[std::min<std::size_t>(1, history_writes.size() - 1)];
+    firsts.push_back({static_cast<long>(i + 1), true, calls[i]});
+  }
+  ASSERT_EQ(firsts.size(), 2u) << "the run wrote no journal or no cheque history";
   for (const KillPoint& first : firsts) {
     SCOPED_TRACE("first killed at " + Describe(first));
     const Step killed = KilledAt(first, kKilledKeys);
     std::vector<Outcome> counted;
     RunTrial(Year::kUnderWay, {killed, Counted()}, &counted);
+    EXPECT_EQ(counted.at(0).committing, &first == &firsts.front());
     const std::vector<KillPoint> points = PointsOf(counted.at(1).calls);
     ASSERT_FALSE(points.empty());
     for (std::size_t p = static_cast<std::size_t>(GetParam()); p < points.size(); p += kSlices)
