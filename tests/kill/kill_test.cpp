@@ -150,9 +150,10 @@ class KilledCompany {
 
   std::string Screen() const { return ReadBytes(side / "screen"); }
 
-  std::vector<std::string> KillEnv(long at, bool half, const std::string& trace = "") const {
+  std::vector<std::string> KillEnv(const std::string& program, long at, bool half,
+                                   const std::string& trace = "") const {
     std::vector<std::string> env = {"LD_PRELOAD=" + kPreload, "KILL_DIR=" + folder(),
-                                    "KILL_PROGRAM=payrun", "KILL_AT=" + std::to_string(at),
+                                    "KILL_PROGRAM=" + program, "KILL_AT=" + std::to_string(at),
                                     std::string("KILL_HALF=") + (half ? "1" : "0")};
     if (!trace.empty()) env.push_back("KILL_TRACE=" + trace);
     return env;
@@ -220,6 +221,7 @@ struct Step {
   std::string keys = kNextKeys;
   KillPoint kill;
   bool count = false;
+  std::string program = "payrun";  // the program killed or counted
 };
 
 Step ThroughMenu(const std::string& keys = kNextKeys) {
@@ -263,8 +265,8 @@ Outcome Start(KilledCompany& company, const Step& step) {
       static_cast<long>(ReadNumber(step.menu ? NextRunChequeNumber(block) : block.ChequeNumber));
   const std::string trace = company.side / "trace";
   std::vector<std::string> env;
-  if (step.kill.at > 0) env = company.KillEnv(step.kill.at, step.kill.half);
-  if (step.count) env = company.KillEnv(0, false, trace);
+  if (step.kill.at > 0) env = company.KillEnv(step.program, step.kill.at, step.kill.half);
+  if (step.count) env = company.KillEnv(step.program, 0, false, trace);
   const int status = step.menu ? company.Menu(step.keys, env) : company.Payrun(step.keys);
   if (step.kill.at > 0) {
     EXPECT_TRUE(Killed(status)) << "not killed at " << Describe(step.kill) << "\n"
@@ -276,8 +278,11 @@ Outcome Start(KilledCompany& company, const Step& step) {
   o.after = company.Stored();
   o.committing = o.after.contains("1234.JNL") || !o.after.contains("1234.PAY");
   if (step.count) {
+    // The counted program's own calls: a program of the same name it
+    // chains to counts from 1 again.
     std::istringstream lines(ReadBytes(trace));
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line) && line.starts_with(
+                                std::to_string(o.calls.size() + 1) + " ");)
       o.calls.push_back(line.substr(line.find(' ') + 1));
     std::filesystem::remove(trace);
   }
@@ -429,6 +434,22 @@ INSTANTIATE_TEST_SUITE_P(NewYearPoints, Kill,
                                             ::testing::Values(Restart::kMenu),
                                             ::testing::Range(0, kSlices)),
                          PointsName);
+
+// The menu killed as it gives the run its cheque number: nothing is lost,
+// and the next start pays.
+TEST(KillTheMenu, AtEveryPointBeforeTheRunStartsNothingIsLost) {
+  Step counted = Counted(kKilledKeys);
+  counted.program = "paymenu";
+  std::vector<Outcome> o;
+  RunTrial(Year::kUnderWay, {counted}, &o);
+  const std::vector<KillPoint> points = PointsOf(o.at(0).calls);
+  ASSERT_FALSE(points.empty());
+  for (const KillPoint& point : points) {
+    Step killed = KilledAt(point, kKilledKeys);
+    killed.program = "paymenu";
+    RunTrial(Year::kUnderWay, {killed, ThroughMenu()});
+  }
+}
 
 // The start after a kill killed in its turn at every point, then started
 // once more. The first kill comes just after the first call that puts the

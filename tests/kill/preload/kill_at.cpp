@@ -1,7 +1,7 @@
 // A kill at a chosen moment, for the kill tests.
 //
 // Preloaded into a program (LD_PRELOAD), it counts the calls that change a
-// file whose path begins with KILL_DIR: write, pwrite, writev, ftruncate,
+// file whose absolute path begins with KILL_DIR: write, pwrite, writev, ftruncate,
 // truncate, fsync, fdatasync, rename, unlink, mkstemp, and open with O_CREAT
 // or O_TRUNC. With KILL_AT=n the process sends itself SIGKILL at the n-th
 // such call, before the call takes effect; with KILL_HALF=1 as well, a write
@@ -95,8 +95,21 @@ bool AtFd(const char* call, int fd) {
   return InDir(path) && Counts(call, path);
 }
 
+// The path as an absolute one: a relative path is from the current folder.
+const char* Absolute(const char* path, char* buffer, size_t size) {
+  if (path == nullptr || path[0] == '/' || getcwd(buffer, size) == nullptr) return path;
+  const size_t used = strlen(buffer);
+  snprintf(buffer + used, size - used, "/%s", path);
+  return buffer;
+}
+
+// A call on a path (or on either of two), counted when it is in the folder.
 bool AtPath(const char* call, const char* path, const char* other = nullptr) {
-  if (!active || !(InDir(path) || InDir(other))) return false;
+  if (!active) return false;
+  char one[4096], two[4096];
+  path = Absolute(path, one, sizeof one);
+  other = Absolute(other, two, sizeof two);
+  if (!(InDir(path) || InDir(other))) return false;
   return Counts(call, InDir(path) ? path : other);
 }
 
