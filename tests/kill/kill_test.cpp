@@ -40,7 +40,10 @@ namespace {
 
 const std::string kBin = std::string(PAYROLL_BINARY_DIR) + "/";
 const std::string kPreload = std::string(PAYROLL_BINARY_DIR) + "/kill_at.so";
+// The instances a test's kill points are split over; the second kills,
+// three starts each, over more.
 constexpr int kSlices = 8;
+constexpr int kAgainSlices = 16;
 
 // The killed run prints an alignment test before its cheques; the run after
 // it prints the cheques at once.
@@ -281,8 +284,8 @@ Outcome Start(KilledCompany& company, const Step& step) {
     // The counted program's own calls: a program of the same name it
     // chains to counts from 1 again.
     std::istringstream lines(ReadBytes(trace));
-    for (std::string line; std::getline(lines, line) && line.starts_with(
-                                std::to_string(o.calls.size() + 1) + " ");)
+    for (std::string line;
+         std::getline(lines, line) && line.starts_with(std::to_string(o.calls.size() + 1) + " ");)
       o.calls.push_back(line.substr(line.find(' ') + 1));
     std::filesystem::remove(trace);
   }
@@ -480,12 +483,12 @@ TEST_P(KillAgain, TheStartAfterAKillKilledAtEveryPointStillPrintsNoNumberTwice) 
     EXPECT_EQ(counted.at(0).committing, &first == &firsts.front());
     const std::vector<KillPoint> points = PointsOf(counted.at(1).calls);
     ASSERT_FALSE(points.empty());
-    for (std::size_t p = static_cast<std::size_t>(GetParam()); p < points.size(); p += kSlices)
+    for (std::size_t p = static_cast<std::size_t>(GetParam()); p < points.size(); p += kAgainSlices)
       RunTrial(Year::kUnderWay, {killed, KilledAt(points[p]), ThroughMenu()});
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, KillAgain, ::testing::Range(0, kSlices));
+INSTANTIATE_TEST_SUITE_P(Points, KillAgain, ::testing::Range(0, kAgainSlices));
 
 }  // namespace
 }  // namespace payroll::testing
