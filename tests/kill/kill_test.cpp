@@ -100,8 +100,8 @@ class KilledCompany {
   }
 
   // One start of a program with these keys and extra environment; returns
-  // the wait status. The cheque printer's output is kept in `cheques`, one
-  // entry a run, and taken away for the next run.
+  // the wait status. The cheque printer's output is kept in `cheques` and
+  // taken away for the next start.
   int Run(const std::vector<std::string>& args, const std::string& keys,
           const std::vector<std::string>& extra_env = {}) {
     WriteBytes(side / "keys", keys);
@@ -138,7 +138,7 @@ class KilledCompany {
     if (failed == 0) ::waitpid(pid, &status, 0);
 
     const std::string printer = folder() + "CHEQUES.PRN";
-    cheques.push_back(ReadBytes(printer));
+    cheques = ReadBytes(printer);
     std::filesystem::remove(printer);
     std::filesystem::remove(folder() + "REPORT.PRN");
     return status;
@@ -164,7 +164,7 @@ class KilledCompany {
 
   Company company;
   ScratchDir side;  // keys, screen and trace, beside the company's folder
-  std::vector<std::string> cheques;
+  std::string cheques;
 };
 
 // The numbers on the forms of one run's cheque printer, the run's first
@@ -218,7 +218,8 @@ std::vector<KillPoint> PointsOf(const std::vector<std::string>& calls) {
 
 // One start of payrun in a trial: through the menu (which gives it the
 // number after the last one used), or payrun itself with the hand-over
-// file as it was left; its keys; killed at a point, or its calls counted.
+// file as it was left; its keys; killed at a point, or its calls counted
+// (payrun's, or the menu's before it starts payrun).
 struct Step {
   bool menu = true;
   std::string keys = kNextKeys;
@@ -252,7 +253,6 @@ Step PayrunAsLeft() {
 // output, the company files after it, whether its commit had begun (a
 // journal, or the pay input gone), and the calls it made when counted.
 struct Outcome {
-  Step step;
   long start = 0;
   std::string cheques;
   Files after;
@@ -262,7 +262,6 @@ struct Outcome {
 
 Outcome Start(KilledCompany& company, const Step& step) {
   Outcome o;
-  o.step = step;
   const CommonBlock block = ReadHandOver(company.company.handover());
   o.start =
       static_cast<long>(ReadNumber(step.menu ? NextRunChequeNumber(block) : block.ChequeNumber));
@@ -277,7 +276,7 @@ Outcome Start(KilledCompany& company, const Step& step) {
   } else {
     EXPECT_TRUE(WIFEXITED(status)) << company.Screen();
   }
-  o.cheques = company.cheques.back();
+  o.cheques = company.cheques;
   o.after = company.Stored();
   o.committing = o.after.contains("1234.JNL") || !o.after.contains("1234.PAY");
   if (step.count) {
