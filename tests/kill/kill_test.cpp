@@ -87,10 +87,11 @@ class KilledCompany {
     company.common.ReportPrinterDevice = folder() + "REPORT.PRN";
     company.common.ChequePrinterDevice = folder() + "CHEQUES.PRN";
     company.common.ChequeNumber = "01000";
-    WriteHandOver(company.handover(), company.common);
+    WriteHandOver(handover(), company.common);
   }
 
   std::string folder() const { return company.common.DataPath; }
+  std::string handover() const { return folder() + "run.blk"; }
 
   Files Stored() const {
     Files files = company.Snapshot();
@@ -146,10 +147,10 @@ class KilledCompany {
 
   // The menu's payroll run, as the clerk starts it.
   int Menu(const std::string& keys, const std::vector<std::string>& env = {}) {
-    return Run({kBin + "paymenu", company.handover(), "--once", "payroll"}, keys, env);
+    return Run({kBin + "paymenu", handover(), "--once", "payroll"}, keys, env);
   }
   // payrun started again with the hand-over file as it was left.
-  int Payrun(const std::string& keys) { return Run({kBin + "payrun", company.handover()}, keys); }
+  int Payrun(const std::string& keys) { return Run({kBin + "payrun", handover()}, keys); }
 
   std::string Screen() const { return ReadBytes(side / "screen"); }
 
@@ -262,7 +263,7 @@ struct Outcome {
 
 Outcome Start(KilledCompany& company, const Step& step) {
   Outcome o;
-  const CommonBlock block = ReadHandOver(company.company.handover());
+  const CommonBlock block = ReadHandOver(company.handover());
   o.start =
       static_cast<long>(ReadNumber(step.menu ? NextRunChequeNumber(block) : block.ChequeNumber));
   const std::string trace = company.side / "trace";
@@ -299,7 +300,7 @@ const Files& Reference(Year year, long first, const std::string& keys) {
   if (fresh) {
     KilledCompany company(year);
     company.company.common.ChequeNumber = ZeroPad(first - 1, 5);
-    WriteHandOver(company.company.handover(), company.company.common);
+    WriteHandOver(company.handover(), company.company.common);
     const Outcome o = Start(company, ThroughMenu(keys));
     EXPECT_EQ(o.start, first);
     EXPECT_FALSE(o.after.contains("1234.PAY")) << "the undisturbed run did not pay";
