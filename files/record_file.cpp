@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "frame/errors.h"
 #include "frame/replace_file.h"
@@ -257,22 +259,65 @@ void ReplaceFile(const std::string& name, std::string_view contents, Durability 
   }
 }
 
-void SyncReplaced(const std::vector<std::string>& names) {
-  const auto sync = [](const std::string& name, int flags) {
+namespace {
+
+// The descriptors opened for one sync, closed when it ends however it ends.
+struct OpenFiles {
+  std::vector<int> fds;
+  ~OpenFiles() {
+    for (const int fd : fds) ::close(fd);
+  }
+  int Open(const std::string& name, int flags) {
     const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
     if (fd < 0) FailOn(name, "open", errno);
-    const int rc = ::fsync(fd);
-    const int e = errno;
-    ::close(fd);
-    if (rc != 0) FailOn(name, "sync", e);
+    fds.push_back(fd);
+    return fd;
+  }
+};
+
+// Waits for every file at once, one thread each, so that their writes and
+// the disk's flushes overlap instead of following one another. Only the
+// data and what reading it back needs (the size, the blocks) must be
+// durable: fdatasync. The first file that fails is the one reported.
+void SyncData(OpenFiles& open, const std::vector<std::string>& names) {
+  std::vector<int> fds;
+  for (const std::string& name : names) fds.push_back(open.Open(name, O_RDONLY));
+  std::vector<int> errors(fds.size(), 0);
+  const auto sync = [&](std::size_t i) {
+    if (::fdatasync(fds[i]) != 0) errors[i] = errno;
   };
+  {
+    std::vector<std::jthread> waits;
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+      try {
+        waits.emplace_back(sync, i);
+      } catch (const std::system_error&) {
+        sync(i);  // no thread to be had: this one waits in turn
+      }
+    }
+    if (!fds.empty()) sync(0);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (errors[i] != 0) FailOn(names[i], "sync", errors[i]);
+}
+
+}  // namespace
+
+void SyncFiles(const std::vector<std::string>& names) {
+  OpenFiles open;
+  SyncData(open, names);
+}
+
+void SyncReplaced(const std::vector<std::string>& names) {
+  OpenFiles open;
+  SyncData(open, names);
   std::vector<std::string> folders;
   for (const std::string& name : names) {
-    sync(name, O_RDONLY);
     const std::string folder = DirectoryOf(name);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  for (const std::string& folder : folders) sync(folder, O_RDONLY | O_DIRECTORY);
+  for (const std::string& folder : folders)
+    if (::fsync(open.Open(folder, O_RDONLY | O_DIRECTORY)) != 0) FailOn(folder, "sync", errno);
 }
 
 }  // namespace payroll
