@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace payroll {
@@ -519,23 +523,20 @@ void FormatField(LineOut& out, const Field& f, double value) {
   }
 }
 
-// The fields of the pictures printed last: a report prints the same few
-// pictures line after line, and finds their fields only once.
+// The fields of every picture printed: a report prints the same few dozen
+// pictures line after line (a register entry and a cheque use some thirty
+// between them), and finds their fields only once. Pictures made up as a
+// program runs could grow the table without end: it starts again when it
+// holds too many.
 const PictureFields& FieldsOf(std::string_view picture) {
-  struct Known {
-    std::string text;
-    std::optional<PictureFields> fields;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  thread_local std::array<Known, 8> known;
-  thread_local std::size_t next = 0;
-  for (Known& k : known)
-    if (k.fields && k.text == picture) return *k.fields;
-  Known& k = known[next];
-  next = (next + 1) % known.size();
-  k.fields.reset();
-  k.text.assign(picture);
-  k.fields.emplace(picture);
-  return *k.fields;
+  thread_local std::unordered_map<std::string, PictureFields, Hash, std::equal_to<>> known;
+  if (const auto found = known.find(picture); found != known.end()) return found->second;
+  if (known.size() >= 1024) known.clear();
+  return known.try_emplace(std::string(picture), picture).first->second;
 }
 
 // Writes what Picture gives to out, which is empty.
