@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <functional>
@@ -466,8 +467,7 @@ class LineOut {
     return big_.data() + at;
   }
   void Put(std::string_view text) {
-    char* p = Room(text.size());
-    for (char c : text) *p++ = c;
+    if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
   }
   std::string Take() { return spilled_ ? std::move(big_) : std::string(small_, used_); }
   std::string_view View() const {
