@@ -1,3 +1,5 @@
+#include <sys/mman.h>
+
 #include "payrun/entries.h"
 
 #include <sys/stat.h>
@@ -100,6 +102,31 @@ bool CollectProblem(Problems& problems, const std::function<void()>& check) {
     if (!IsDataProblem(e.code())) throw;
     problems.push_back(e.what());
     return false;
+  }
+}
+
+namespace {
+// Below this a plan's room comes from operator new like anything else.
+constexpr std::size_t kMappedRoom = 256 * 1024;
+}  // namespace
+
+void* AllocatePlanRoom(std::size_t bytes) {
+  if (bytes >= kMappedRoom) {
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+    flags |= MAP_POPULATE;
+#endif
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+    if (p != MAP_FAILED) return p;
+  }
+  return ::operator new(bytes);
+}
+
+void FreePlanRoom(void* p, std::size_t bytes) {
+  if (bytes >= kMappedRoom) {
+    ::munmap(p, bytes);
+  } else {
+    ::operator delete(p);
   }
 }
 

@@ -202,6 +202,22 @@ std::vector<std::string> EmployeeNumbers(const RecordStore& store);
 // PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
 Problems CheckRunDates(const CommonBlock& common);
 
+void* AllocatePlanRoom(std::size_t bytes);
+void FreePlanRoom(void* p, std::size_t bytes);
+// Room for a plan's entries, a few megabytes made at once: taken from the
+// system in one piece with its pages already there, instead of a page at a
+// time as the entries are first written. Falls back to operator new.
+template <class T>
+struct PlanAllocator {
+  using value_type = T;
+  PlanAllocator() = default;
+  template <class U>
+  PlanAllocator(const PlanAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePlanRoom(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreePlanRoom(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PlanAllocator<U>&) const { return true; }
+};
 // Everything a whole run would compute, on copies in memory of the master
 // files as the run would see them after its file preparation (a missing
 // .TAX: a new tax year with blank year-to-date records), and every problem
@@ -221,7 +237,7 @@ struct RunPlan {
   // was worked out where the entry allows it.
   bool pay_worked_out = false;
   std::vector<PassInput> inputs;  // pre-paid first, then payroll: as kPasses
-  std::vector<EntryPay> entries;  // register order
+  std::vector<EntryPay, PlanAllocator<EntryPay>> entries;  // register order
   Problems run_problems;          // of the run as a whole
   // The last cheque number used: the higher of control record 4's and the
   // one noted for the last form (last_cheque.h); 0 when neither reads.
