@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,7 +62,7 @@ double SortKey(const PayInputRecord& entry, Pass pass);
 
 // Positions 1..n (as record numbers) in processing order: ascending keys,
 // and entries with equal keys in their file order.
-std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass);
+std::vector<long> SortInput(std::span<const PayInputRecord> entries, Pass pass);
 
 // The employee numbers of records 1 to employee count, as stored, read
 // once: a lookup compares values, not texts.
@@ -82,11 +83,29 @@ class EmployeeIndex {
   long size_ = 0;
 };
 
+// Room for the large arrays of a plan (its entries, its pay inputs),
+// megabytes made at once: taken from the system in one piece with its pages
+// already there, instead of a page fault at a time as the array is first
+// written. Small arrays come from operator new.
+void* AllocatePlanRoom(std::size_t bytes);
+void FreePlanRoom(void* p, std::size_t bytes);
+template <class T>
+struct PlanAllocator {
+  using value_type = T;
+  PlanAllocator() = default;
+  template <class U>
+  PlanAllocator(const PlanAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePlanRoom(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreePlanRoom(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PlanAllocator<U>&) const { return true; }
+};
+
 // One pay input file as read for a pass.
 struct PassInput {
   Pass pass = Pass::kPayroll;
   std::string file_name;
-  std::vector<PayInputRecord> records;  // records 1 to the count of the control record
+  std::vector<PayInputRecord, PlanAllocator<PayInputRecord>> records;  // records 1 to the count
   std::vector<long> order;              // record numbers in processing order
   long VoidEntries() const;             // entries whose VoidFlag is "1"
 };
@@ -202,22 +221,6 @@ std::vector<std::string> EmployeeNumbers(const RecordStore& store);
 // PeriodEndingDate real MM/DD/YYYY dates, PayDate in 1989.
 Problems CheckRunDates(const CommonBlock& common);
 
-void* AllocatePlanRoom(std::size_t bytes);
-void FreePlanRoom(void* p, std::size_t bytes);
-// Room for a plan's entries, a few megabytes made at once: taken from the
-// system in one piece with its pages already there, instead of a page at a
-// time as the entries are first written. Falls back to operator new.
-template <class T>
-struct PlanAllocator {
-  using value_type = T;
-  PlanAllocator() = default;
-  template <class U>
-  PlanAllocator(const PlanAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePlanRoom(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { FreePlanRoom(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PlanAllocator<U>&) const { return true; }
-};
 // Everything a whole run would compute, on copies in memory of the master
 // files as the run would see them after its file preparation (a missing
 // .TAX: a new tax year with blank year-to-date records), and every problem
