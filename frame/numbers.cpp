@@ -534,9 +534,26 @@ const PictureFields& FieldsOf(std::string_view picture) {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   thread_local std::unordered_map<std::string, PictureFields, Hash, std::equal_to<>> known;
-  if (const auto found = known.find(picture); found != known.end()) return found->second;
-  if (known.size() >= 1024) known.clear();
-  return known.try_emplace(std::string(picture), picture).first->second;
+  // Most pictures are literals, printed from the same place line after
+  // line: a slot chosen by where the text lies finds them again without
+  // hashing it, and the text itself is compared to be sure.
+  struct Recent {
+    const std::string* text = nullptr;
+    const PictureFields* fields = nullptr;
+  };
+  thread_local std::array<Recent, 64> recent{};
+  Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(picture.data()) >> 3) % recent.size()];
+  if (slot.text != nullptr && *slot.text == picture) return *slot.fields;
+  auto found = known.find(picture);
+  if (found == known.end()) {
+    if (known.size() >= 1024) {
+      known.clear();
+      recent.fill(Recent{});
+    }
+    found = known.try_emplace(std::string(picture), picture).first;
+  }
+  slot = Recent{&found->first, &found->second};
+  return found->second;
 }
 
 // Writes what Picture gives to out, which is empty.
