@@ -50,17 +50,21 @@ std::string AmountText(double x) {
     throw std::range_error("amount " + NumberText(x) + " has no text form in whole cents");
   long long cents = CentsOf(rounded);
   if (cents == 0) return " 0";
-  std::string out(1, cents < 0 ? '-' : ' ');
   unsigned long long mag = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
                                      : static_cast<unsigned long long>(cents);
   unsigned long long whole = mag / 100, frac = mag % 100;
-  if (whole != 0) out += std::to_string(whole);
+  // Made from the right in a buffer: the cents (a trailing zero dropped),
+  // the whole amount, the sign.
+  char buf[32];
+  char* at = buf + sizeof buf;
   if (frac != 0) {
-    out += '.';
-    out += static_cast<char>('0' + frac / 10);
-    if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
+    if (frac % 10 != 0) *--at = static_cast<char>('0' + frac % 10);
+    *--at = static_cast<char>('0' + frac / 10);
+    *--at = '.';
   }
-  return out;
+  for (; whole != 0; whole /= 10) *--at = static_cast<char>('0' + whole % 10);
+  *--at = cents < 0 ? '-' : ' ';
+  return std::string(at, static_cast<std::size_t>(buf + sizeof buf - at));
 }
 
 std::string AmountText2(double x) {
