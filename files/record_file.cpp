@@ -275,16 +275,26 @@ struct OpenFiles {
   }
 };
 
-// Waits for every file at once, one thread each, so that their writes and
-// the disk's flushes overlap instead of following one another. Only the
-// data and what reading it back needs (the size, the blocks) must be
-// durable: fdatasync. The first file that fails is the one reported.
-void SyncData(OpenFiles& open, const std::vector<std::string>& names) {
+// A file or folder to be on the disk.
+struct SyncJob {
+  std::string name;
+  bool folder = false;
+};
+
+// Waits for every file and folder at once, one thread each, so that their
+// writes and the disk's flushes overlap instead of following one another:
+// nothing among them has to reach the disk before another. Of a file only
+// the data and what reading it back needs (the size, the blocks) must be
+// durable: fdatasync; of a folder its entries: fsync. The first that fails
+// is the one reported.
+void SyncTogether(const std::vector<SyncJob>& jobs) {
+  OpenFiles open;
   std::vector<int> fds;
-  for (const std::string& name : names) fds.push_back(open.Open(name, O_RDONLY));
+  for (const SyncJob& job : jobs)
+    fds.push_back(open.Open(job.name, job.folder ? O_RDONLY | O_DIRECTORY : O_RDONLY));
   std::vector<int> errors(fds.size(), 0);
   const auto sync = [&](std::size_t i) {
-    if (::fdatasync(fds[i]) != 0) errors[i] = errno;
+    if ((jobs[i].folder ? ::fsync(fds[i]) : ::fdatasync(fds[i])) != 0) errors[i] = errno;
   };
   {
     std::vector<std::jthread> waits;
@@ -297,27 +307,27 @@ void SyncData(OpenFiles& open, const std::vector<std::string>& names) {
     }
     if (!fds.empty()) sync(0);
   }
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (errors[i] != 0) FailOn(names[i], "sync", errors[i]);
+  for (std::size_t i = 0; i < jobs.size(); ++i)
+    if (errors[i] != 0) FailOn(jobs[i].name, "sync", errors[i]);
 }
 
 }  // namespace
 
 void SyncFiles(const std::vector<std::string>& names) {
-  OpenFiles open;
-  SyncData(open, names);
+  std::vector<SyncJob> jobs;
+  for (const std::string& name : names) jobs.push_back({name, false});
+  SyncTogether(jobs);
 }
 
 void SyncReplaced(const std::vector<std::string>& names) {
-  OpenFiles open;
-  SyncData(open, names);
-  std::vector<std::string> folders;
+  std::vector<SyncJob> jobs;
+  for (const std::string& name : names) jobs.push_back({name, false});
   for (const std::string& name : names) {
     const std::string folder = DirectoryOf(name);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    const auto same = [&](const SyncJob& j) { return j.folder && j.name == folder; };
+    if (std::none_of(jobs.begin(), jobs.end(), same)) jobs.push_back({folder, true});
   }
-  for (const std::string& folder : folders)
-    if (::fsync(open.Open(folder, O_RDONLY | O_DIRECTORY)) != 0) FailOn(folder, "sync", errno);
+  SyncTogether(jobs);
 }
 
 }  // namespace payroll
