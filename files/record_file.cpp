@@ -289,7 +289,9 @@ struct SyncJob {
 // is the one reported.
 void SyncTogether(const std::vector<SyncJob>& jobs) {
   OpenFiles open;
+  open.fds.reserve(jobs.size());
   std::vector<int> fds;
+  fds.reserve(jobs.size());
   for (const SyncJob& job : jobs)
     fds.push_back(open.Open(job.name, job.folder ? O_RDONLY | O_DIRECTORY : O_RDONLY));
   std::vector<int> errors(fds.size(), 0);
@@ -298,6 +300,7 @@ void SyncTogether(const std::vector<SyncJob>& jobs) {
   };
   {
     std::vector<std::jthread> waits;
+    waits.reserve(fds.size());
     for (std::size_t i = 1; i < fds.size(); ++i) {
       try {
         waits.emplace_back(sync, i);
