@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "frame/errors.h"
 #include "frame/replace_file.h"
@@ -261,76 +259,31 @@ void ReplaceFile(const std::string& name, std::string_view contents, Durability 
 
 namespace {
 
-// The descriptors opened for one sync, closed when it ends however it ends.
-struct OpenFiles {
-  std::vector<int> fds;
-  ~OpenFiles() {
-    for (const int fd : fds) ::close(fd);
-  }
-  int Open(const std::string& name, int flags) {
-    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) FailOn(name, "open", errno);
-    fds.push_back(fd);
-    return fd;
-  }
-};
-
-// A file or folder to be on the disk.
-struct SyncJob {
-  std::string name;
-  bool folder = false;
-};
-
-// Waits for every file and folder at once, one thread each, so that their
-// writes and the disk's flushes overlap instead of following one another:
-// nothing among them has to reach the disk before another. Of a file only
-// the data and what reading it back needs (the size, the blocks) must be
-// durable: fdatasync; of a folder its entries: fsync. The first that fails
-// is the one reported.
-void SyncTogether(const std::vector<SyncJob>& jobs) {
-  OpenFiles open;
-  open.fds.reserve(jobs.size());
-  std::vector<int> fds;
-  fds.reserve(jobs.size());
-  for (const SyncJob& job : jobs)
-    fds.push_back(open.Open(job.name, job.folder ? O_RDONLY | O_DIRECTORY : O_RDONLY));
-  std::vector<int> errors(fds.size(), 0);
-  const auto sync = [&](std::size_t i) {
-    if ((jobs[i].folder ? ::fsync(fds[i]) : ::fdatasync(fds[i])) != 0) errors[i] = errno;
-  };
-  {
-    std::vector<std::jthread> waits;
-    waits.reserve(fds.size());
-    for (std::size_t i = 1; i < fds.size(); ++i) {
-      try {
-        waits.emplace_back(sync, i);
-      } catch (const std::system_error&) {
-        sync(i);  // no thread to be had: this one waits in turn
-      }
-    }
-    if (!fds.empty()) sync(0);
-  }
-  for (std::size_t i = 0; i < jobs.size(); ++i)
-    if (errors[i] != 0) FailOn(jobs[i].name, "sync", errors[i]);
+// Of a file only the data and what reading it back needs (the size, the
+// blocks) must be durable: fdatasync; of a folder its entries: fsync.
+void SyncOne(const std::string& name, bool folder) {
+  const int fd = ::open(name.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) FailOn(name, "open", errno);
+  const int rc = folder ? ::fsync(fd) : ::fdatasync(fd);
+  const int e = errno;
+  ::close(fd);
+  if (rc != 0) FailOn(name, "sync", e);
 }
 
 }  // namespace
 
 void SyncFiles(const std::vector<std::string>& names) {
-  std::vector<SyncJob> jobs;
-  for (const std::string& name : names) jobs.push_back({name, false});
-  SyncTogether(jobs);
+  for (const std::string& name : names) SyncOne(name, false);
 }
 
 void SyncReplaced(const std::vector<std::string>& names) {
-  std::vector<SyncJob> jobs;
-  for (const std::string& name : names) jobs.push_back({name, false});
+  std::vector<std::string> folders;
   for (const std::string& name : names) {
+    SyncOne(name, false);
     const std::string folder = DirectoryOf(name);
-    const auto same = [&](const SyncJob& j) { return j.folder && j.name == folder; };
-    if (std::none_of(jobs.begin(), jobs.end(), same)) jobs.push_back({folder, true});
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  SyncTogether(jobs);
+  for (const std::string& folder : folders) SyncOne(folder, true);
 }
 
 }  // namespace payroll

@@ -105,9 +105,8 @@ std::optional<std::string> FolderWriteProblem(const std::string& name);
 void ReplaceFile(const std::string& name, std::string_view contents,
                  Durability durability = Durability::kSynced);
 
-// Syncs each named file and each of their folders once, all waited for at
-// the same time: files replaced or written in place earlier reach the disk,
-// renames included.
+// Syncs each named file, then each of their folders once: files replaced
+// or written in place earlier reach the disk, renames included.
 void SyncReplaced(const std::vector<std::string>& names);
 // The same for files written in place, without their folders.
 void SyncFiles(const std::vector<std::string>& names);
