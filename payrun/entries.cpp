@@ -1,12 +1,10 @@
 #include "payrun/entries.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -46,7 +44,7 @@ double SortKey(const PayInputRecord& entry, Pass pass) {
   return number * 100000 + std::fabs(ReadNumber(entry[SortNumber]));
 }
 
-std::vector<long> SortInput(std::span<const PayInputRecord> entries, Pass pass) {
+std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass) {
   const std::size_t n = entries.size();
   std::vector<long> order(n);
   std::vector<double> keys(n);  // finite: ReadNumber reads digits only
@@ -102,32 +100,6 @@ bool CollectProblem(Problems& problems, const std::function<void()>& check) {
     if (!IsDataProblem(e.code())) throw;
     problems.push_back(e.what());
     return false;
-  }
-}
-
-namespace {
-// Below this a plan's room comes from operator new like anything else.
-constexpr std::size_t kMappedRoom = 64 * 1024;
-}  // namespace
-
-void* AllocatePlanRoom(std::size_t bytes) {
-  if (bytes >= kMappedRoom) {
-    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
-#ifdef MAP_POPULATE
-    flags |= MAP_POPULATE;
-#endif
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    return p;
-  }
-  return ::operator new(bytes);
-}
-
-void FreePlanRoom(void* p, std::size_t bytes) {
-  if (bytes >= kMappedRoom) {
-    ::munmap(p, bytes);
-  } else {
-    ::operator delete(p);
   }
 }
 

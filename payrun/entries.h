@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,7 +61,7 @@ double SortKey(const PayInputRecord& entry, Pass pass);
 
 // Positions 1..n (as record numbers) in processing order: ascending keys,
 // and entries with equal keys in their file order.
-std::vector<long> SortInput(std::span<const PayInputRecord> entries, Pass pass);
+std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass);
 
 // The employee numbers of records 1 to employee count, as stored, read
 // once: a lookup compares values, not texts.
@@ -83,29 +82,11 @@ class EmployeeIndex {
   long size_ = 0;
 };
 
-// Room for the large arrays of a plan (its entries, its pay inputs),
-// megabytes made at once: taken from the system in one piece with its pages
-// already there, instead of a page fault at a time as the array is first
-// written. Small arrays come from operator new.
-void* AllocatePlanRoom(std::size_t bytes);
-void FreePlanRoom(void* p, std::size_t bytes);
-template <class T>
-struct PlanAllocator {
-  using value_type = T;
-  PlanAllocator() = default;
-  template <class U>
-  PlanAllocator(const PlanAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePlanRoom(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { FreePlanRoom(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PlanAllocator<U>&) const { return true; }
-};
-
 // One pay input file as read for a pass.
 struct PassInput {
   Pass pass = Pass::kPayroll;
   std::string file_name;
-  std::vector<PayInputRecord, PlanAllocator<PayInputRecord>> records;  // records 1 to the count
+  std::vector<PayInputRecord> records;  // records 1 to the count of the control record
   std::vector<long> order;              // record numbers in processing order
   long VoidEntries() const;             // entries whose VoidFlag is "1"
 };
@@ -240,7 +221,7 @@ struct RunPlan {
   // was worked out where the entry allows it.
   bool pay_worked_out = false;
   std::vector<PassInput> inputs;  // pre-paid first, then payroll: as kPasses
-  std::vector<EntryPay, PlanAllocator<EntryPay>> entries;  // register order
+  std::vector<EntryPay> entries;  // register order
   Problems run_problems;          // of the run as a whole
   // The last cheque number used: the higher of control record 4's and the
   // one noted for the last form (last_cheque.h); 0 when neither reads.
