@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
