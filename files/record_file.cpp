@@ -257,22 +257,33 @@ void ReplaceFile(const std::string& name, std::string_view contents, Durability 
   }
 }
 
+namespace {
+
+// Of a file only the data and what reading it back needs (the size, the
+// blocks) must be durable: fdatasync; of a folder its entries: fsync.
+void SyncOne(const std::string& name, bool folder) {
+  const int fd = ::open(name.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) FailOn(name, "open", errno);
+  const int rc = folder ? ::fsync(fd) : ::fdatasync(fd);
+  const int e = errno;
+  ::close(fd);
+  if (rc != 0) FailOn(name, "sync", e);
+}
+
+}  // namespace
+
+void SyncFiles(const std::vector<std::string>& names) {
+  for (const std::string& name : names) SyncOne(name, false);
+}
+
 void SyncReplaced(const std::vector<std::string>& names) {
-  const auto sync = [](const std::string& name, int flags) {
-    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) FailOn(name, "open", errno);
-    const int rc = ::fsync(fd);
-    const int e = errno;
-    ::close(fd);
-    if (rc != 0) FailOn(name, "sync", e);
-  };
   std::vector<std::string> folders;
   for (const std::string& name : names) {
-    sync(name, O_RDONLY);
+    SyncOne(name, false);
     const std::string folder = DirectoryOf(name);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  for (const std::string& folder : folders) sync(folder, O_RDONLY | O_DIRECTORY);
+  for (const std::string& folder : folders) SyncOne(folder, true);
 }
 
 }  // namespace payroll

@@ -108,5 +108,7 @@ void ReplaceFile(const std::string& name, std::string_view contents,
 // Syncs each named file, then each of their folders once: files replaced
 // or written in place earlier reach the disk, renames included.
 void SyncReplaced(const std::vector<std::string>& names);
+// The same for files written in place, without their folders.
+void SyncFiles(const std::vector<std::string>& names);
 
 }  // namespace payroll

@@ -392,7 +392,7 @@ std::optional<std::string> HandOverBytes(const std::string& path) {
 bool SyncFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
+  const bool synced = ::fdatasync(fd) == 0;
   ::close(fd);
   return synced;
 }

@@ -6,9 +6,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace payroll {
@@ -45,17 +50,21 @@ std::string AmountText(double x) {
     throw std::range_error("amount " + NumberText(x) + " has no text form in whole cents");
   long long cents = CentsOf(rounded);
   if (cents == 0) return " 0";
-  std::string out(1, cents < 0 ? '-' : ' ');
   unsigned long long mag = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
                                      : static_cast<unsigned long long>(cents);
   unsigned long long whole = mag / 100, frac = mag % 100;
-  if (whole != 0) out += std::to_string(whole);
+  // Made from the right in a buffer: the cents (a trailing zero dropped),
+  // the whole amount, the sign.
+  char buf[32];
+  char* at = buf + sizeof buf;
   if (frac != 0) {
-    out += '.';
-    out += static_cast<char>('0' + frac / 10);
-    if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
+    if (frac % 10 != 0) *--at = static_cast<char>('0' + frac % 10);
+    *--at = static_cast<char>('0' + frac / 10);
+    *--at = '.';
   }
-  return out;
+  for (; whole != 0; whole /= 10) *--at = static_cast<char>('0' + whole % 10);
+  *--at = cents < 0 ? '-' : ' ';
+  return std::string(at, static_cast<std::size_t>(buf + sizeof buf - at));
 }
 
 std::string AmountText2(double x) {
@@ -462,8 +471,7 @@ class LineOut {
     return big_.data() + at;
   }
   void Put(std::string_view text) {
-    char* p = Room(text.size());
-    for (char c : text) *p++ = c;
+    if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
   }
   std::string Take() { return spilled_ ? std::move(big_) : std::string(small_, used_); }
   std::string_view View() const {
@@ -519,23 +527,37 @@ void FormatField(LineOut& out, const Field& f, double value) {
   }
 }
 
-// The fields of the pictures printed last: a report prints the same few
-// pictures line after line, and finds their fields only once.
+// The fields of every picture printed: a report prints the same few dozen
+// pictures line after line (a register entry and a cheque use some thirty
+// between them), and finds their fields only once. Pictures made up as a
+// program runs could grow the table without end: it starts again when it
+// holds too many.
 const PictureFields& FieldsOf(std::string_view picture) {
-  struct Known {
-    std::string text;
-    std::optional<PictureFields> fields;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  thread_local std::array<Known, 8> known;
-  thread_local std::size_t next = 0;
-  for (Known& k : known)
-    if (k.fields && k.text == picture) return *k.fields;
-  Known& k = known[next];
-  next = (next + 1) % known.size();
-  k.fields.reset();
-  k.text.assign(picture);
-  k.fields.emplace(picture);
-  return *k.fields;
+  thread_local std::unordered_map<std::string, PictureFields, Hash, std::equal_to<>> known;
+  // Most pictures are literals, printed from the same place line after
+  // line: a slot chosen by where the text lies finds them again without
+  // hashing it, and the text itself is compared to be sure.
+  struct Recent {
+    const std::string* text = nullptr;
+    const PictureFields* fields = nullptr;
+  };
+  thread_local std::array<Recent, 64> recent{};
+  Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(picture.data()) >> 3) % recent.size()];
+  if (slot.text != nullptr && *slot.text == picture) return *slot.fields;
+  auto found = known.find(picture);
+  if (found == known.end()) {
+    if (known.size() >= 1024) {
+      known.clear();
+      recent.fill(Recent{});
+    }
+    found = known.try_emplace(std::string(picture), picture).first;
+  }
+  slot = Recent{&found->first, &found->second};
+  return found->second;
 }
 
 // Writes what Picture gives to out, which is empty.

@@ -147,12 +147,7 @@ void FinishCommit(const CompanyFiles& files, const CommitJournal& j) {
 
 void CommitRun(const CompanyFiles& files, const CommitJournal& j) {
   // The work copies must be on disk before the journal says they are final.
-  {
-    RecordFile wrk = files.Open(CompanyFile::kEmployeeWork);
-    wrk.Sync();
-    RecordFile bak = files.Open(CompanyFile::kYtdWork);
-    bak.Sync();
-  }
+  SyncFiles({files.FileName(CompanyFile::kEmployeeWork), files.FileName(CompanyFile::kYtdWork)});
   ReplaceFile(JournalFileName(files), FormatCommitJournal(j));
   FinishCommit(files, j);
 }

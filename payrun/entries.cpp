@@ -368,7 +368,7 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   const int quarter = QuarterOf(common.PayDate);
   if (dates_ok) {
     for (long n = 1; n <= count; ++n)
-      if (AddOpeningEmployee(plan.opening, DecodeEmployee(store.Employee(n)), store.Ytd(n), quarter))
+      if (AddOpeningEmployee(plan.opening, store.Employee(n), store.Ytd(n), quarter))
         plan.zeroed_deductions.push_back(n);
   }
   const EmployeeIndex index(EmployeeNumbers(store));

@@ -53,9 +53,13 @@ void AddOpeningFigures(RunTotals& t, const YtdRecord& y, int quarter) {
   ytd.total_deductions = ytd.deductions[0] + ytd.deductions[1] + ytd.deductions[2] + ytd.deductions[3];
 }
 
-bool AddOpeningEmployee(RunTotals& totals, const EmployeeRecord& employee,
+bool AddOpeningEmployee(RunTotals& totals, std::string_view employee_bytes,
                         std::string_view ytd_bytes, int quarter) {
-  if (employee.ContractorFlag == "1") return false;
+  static const FieldSpec& contractor =
+      *FindField(LayoutOf(RecordKind::kEmployee), "ContractorFlag");
+  if (employee_bytes.substr(static_cast<std::size_t>(contractor.offset),
+                            static_cast<std::size_t>(contractor.width)) == "1")
+    return false;
   YtdRecord ytd = DecodeYtd(ytd_bytes);
   const bool blank = HasBlankDeductions(ytd_bytes);
   if (blank) ZeroDeductions(ytd);

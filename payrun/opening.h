@@ -27,7 +27,9 @@ void AddOpeningFigures(RunTotals& totals, const YtdRecord& ytd, int quarter);
 // contractor (ContractorFlag "1") is left out; a year-to-date record never
 // written (HasBlankDeductions) is taken with its deductions set to 0, and
 // the run stores it so with its pay. True when the deductions were set to 0.
-bool AddOpeningEmployee(RunTotals& totals, const EmployeeRecord& employee,
+// The employee comes as the bytes of its record: only its ContractorFlag is
+// read.
+bool AddOpeningEmployee(RunTotals& totals, std::string_view employee_bytes,
                         std::string_view ytd_bytes, int quarter);
 
 }  // namespace payroll

@@ -3,7 +3,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "files/encoding.h"
 #include "frame/numbers.h"
@@ -253,6 +256,7 @@ std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry&
   const YtdRecord& y = cheque.ytd;
   const PayResult& p = cheque.pay;
   std::vector<std::string> lines;
+  lines.reserve(20);
 
   // 2, 3: the company.
   if (Mid(common.CompanyName, 0, 5) == "     ") {
@@ -273,13 +277,24 @@ std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry&
 
   // 6 to 9: social security number, rates, cheque number, hours.
   const std::string ssn = e.Ssn + Spaces(e.Ssn.size() < 9 ? 9 - e.Ssn.size() : 0);
-  lines.push_back(" SS # " + ssn.substr(0, 3) + "-" + ssn.substr(3, 2) + "-" + ssn.substr(5, 4) +
-                  Spaces(12) + Picture("PAY RATE 1: ####.##", {p.pay_rate_1}) +
-                  "     PERIOD ENDING: " + common.PeriodEndingDate);
-  lines.push_back(
-      Picture("REG-HOURS  ###.##            PAY RATE 2: ####.##      CHECK NUMBER: ",
-              {p.regular_hours, p.pay_rate_2}) +
-      std::string(cheque_number));
+  std::string line;
+  line.reserve(100);
+  line += " SS # ";
+  line.append(ssn, 0, 3);
+  line += '-';
+  line.append(ssn, 3, 2);
+  line += '-';
+  line.append(ssn, 5, 4);
+  line.append(12, ' ');
+  AppendPicture(line, "PAY RATE 1: ####.##", {p.pay_rate_1});
+  line += "     PERIOD ENDING: ";
+  line += common.PeriodEndingDate;
+  lines.push_back(line);
+  line.clear();
+  AppendPicture(line, "REG-HOURS  ###.##            PAY RATE 2: ####.##      CHECK NUMBER: ",
+                {p.regular_hours, p.pay_rate_2});
+  line += cheque_number;
+  lines.push_back(line);
   lines.push_back(Picture("OT-HOURS   ###.##", {p.overtime_hours}));
   lines.push_back(Picture("DT-HOURS   ###.##            ..CURRENT..                  ..Y.T.D..",
                           {p.double_time_hours}));
@@ -302,14 +317,22 @@ std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry&
                           {p.meals, p.meals, ReadNumber(y.MealsYtd)}));
 
   // 17 to 20: deductions and net pay.
-  lines.push_back(Spaces(12) + common.DeductionName1 +
-                  Picture("  ######.##                            ", {p.deduction_1}));
-  lines.push_back(Spaces(12) + common.DeductionName2 +
-                  Picture("  ######.##                ", {p.deduction_2}) + "*** NET PAY ***");
-  lines.push_back(Spaces(12) + common.DeductionName3 +
-                  Picture("  ######.##                  #######.##", {p.deduction_3, p.net_pay}));
-  lines.push_back(Spaces(12) + common.DeductionName4 +
-                  Picture("  ######.##                NOT  NEGOTIABLE", {p.deduction_4}));
+  const auto deduction_line = [&](const std::string& name, std::string_view picture,
+                                  std::initializer_list<double> values, std::string_view after) {
+    std::string out(12, ' ');
+    out += name;
+    AppendPicture(out, picture, values);
+    out += after;
+    lines.push_back(std::move(out));
+  };
+  deduction_line(common.DeductionName1, "  ######.##                            ", {p.deduction_1},
+                 "");
+  deduction_line(common.DeductionName2, "  ######.##                ", {p.deduction_2},
+                 "*** NET PAY ***");
+  deduction_line(common.DeductionName3, "  ######.##                  #######.##",
+                 {p.deduction_3, p.net_pay}, "");
+  deduction_line(common.DeductionName4, "  ######.##                NOT  NEGOTIABLE",
+                 {p.deduction_4}, "");
   lines.emplace_back();  // 21
   return lines;
 }

@@ -30,9 +30,13 @@ void CheckQuarter(int quarter) {
                        "earnings register: quarter " + std::to_string(quarter) + " is not 1 to 4");
 }
 
-// An amount column that is blank when the amount is zero.
-std::string Column(double value, std::string_view picture, std::size_t blanks) {
-  return value == 0 ? Blank(static_cast<long>(blanks)) : Picture(picture, {value});
+// Appends an amount column that is blank when the amount is zero.
+void AppendColumn(std::string& line, double value, std::string_view picture, std::size_t blanks) {
+  if (value == 0) {
+    line.append(blanks, ' ');
+  } else {
+    AppendPicture(line, picture, {value});
+  }
 }
 
 void Add(CompanyTotals& group, const PayResult& pay) {
@@ -182,60 +186,85 @@ std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_
   lines.push_back("EMP # " + Part(employee.EmployeeNumber, 0, 4) + Blank(5) + NamePart(employee) +
                   AddressPart(employee) + "   PAY FREQ: " +
                   std::string(FrequencyWord(pay.pay_frequency)));
-  lines.push_back("DEPT:   " + department + " SSN: " + Part(ssn, 0, 3) + "-" + Part(ssn, 3, 2) +
-                  "-" + Part(ssn, 5, 4) + std::string(StatusWord(employee.MaritalStatus)) +
-                  ExemptionsText(employee.Exemptions) + " EXEMPTION(S)" +
-                  Picture("  PAY RATE1: #####.## ", {pay.pay_rate_1}) +
-                  std::string(RateType1Word(employee.RateType1)) +
-                  Picture("  PAY RATE2: #####.## ", {pay.pay_rate_2}) +
-                  std::string(RateType2Word(employee.RateType2)) + std::string(voucher));
+  std::string line;
+  line.reserve(160);
+  line += "DEPT:   ";
+  line += department;
+  line += " SSN: ";
+  line += Part(ssn, 0, 3);
+  line += '-';
+  line += Part(ssn, 3, 2);
+  line += '-';
+  line += Part(ssn, 5, 4);
+  line += StatusWord(employee.MaritalStatus);
+  line += ExemptionsText(employee.Exemptions);
+  line += " EXEMPTION(S)";
+  AppendPicture(line, "  PAY RATE1: #####.## ", {pay.pay_rate_1});
+  line += RateType1Word(employee.RateType1);
+  AppendPicture(line, "  PAY RATE2: #####.## ", {pay.pay_rate_2});
+  line += RateType2Word(employee.RateType2);
+  line += voucher;
+  lines.push_back(line);
 
   // Lines 4 and 5: the column heading and the hours of both slots.
   lines.push_back(std::string(kColumnHeading));
-  lines.push_back(
-      "HRS  " +
-      Picture(" ####.## ", {ReadNumber(entry[RegularHours1]) + ReadNumber(entry[RegularHours2])}) +
-      Picture("####.## ", {ReadNumber(entry[OvertimeHours1]) + ReadNumber(entry[OvertimeHours2])}) +
-      Picture("####.## ",
-              {ReadNumber(entry[DoubleTimeHours1]) + ReadNumber(entry[DoubleTimeHours2])}));
+  line.assign("HRS  ");
+  AppendPicture(line, " ####.## ",
+                {ReadNumber(entry[RegularHours1]) + ReadNumber(entry[RegularHours2])});
+  AppendPicture(line, "####.## ",
+                {ReadNumber(entry[OvertimeHours1]) + ReadNumber(entry[OvertimeHours2])});
+  AppendPicture(line, "####.## ",
+                {ReadNumber(entry[DoubleTimeHours1]) + ReadNumber(entry[DoubleTimeHours2])});
+  lines.push_back(line);
 
   // Line 6: this pay.
   const double tips = ReadNumber(entry[Tips]);
   const double meals = ReadNumber(entry[Meals]);
-  lines.push_back(
-      Picture("AMT ######.## ####.## ####.##",
-              {pay.regular_pay, pay.overtime_pay, pay.double_time_pay}) +
-      (ReadNumber(entry[BonusBase]) == 0 ? Blank(9) : Picture("######.##", {pay.bonus_pay})) +
-      Picture("######.## #######.## #####.## ######.##   ###.##",
-              {pay.gross_pay, pay.federal_tax, pay.fica_tax, pay.state_tax, pay.sdi_tax}) +
-      Column(tips, "  #####.##", 10) + Column(meals, "  #####.##", 10) +
-      Picture("  ######.##  #######.##", {pay.total_deductions, pay.net_pay}));
+  line.clear();
+  AppendPicture(line, "AMT ######.## ####.## ####.##",
+                {pay.regular_pay, pay.overtime_pay, pay.double_time_pay});
+  if (ReadNumber(entry[BonusBase]) == 0) {
+    line.append(9, ' ');
+  } else {
+    AppendPicture(line, "######.##", {pay.bonus_pay});
+  }
+  AppendPicture(line, "######.## #######.## #####.## ######.##   ###.##",
+                {pay.gross_pay, pay.federal_tax, pay.fica_tax, pay.state_tax, pay.sdi_tax});
+  AppendColumn(line, tips, "  #####.##", 10);
+  AppendColumn(line, meals, "  #####.##", 10);
+  AppendPicture(line, "  ######.##  #######.##", {pay.total_deductions, pay.net_pay});
+  lines.push_back(line);
 
   // Line 7: the quarter to date, this pay included.
-  lines.push_back(
-      Picture("DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
-              "###.##",
-              {pay.deduction_1, pay.deduction_2, ReadNumber(ytd.GrossQ[q]),
-               ReadNumber(ytd.FederalTaxQ[q]), ReadNumber(ytd.FicaQ[q]),
-               ReadNumber(ytd.StateTaxQ[q]), ReadNumber(ytd.SdiQ[q])}) +
-      Column(ReadNumber(ytd.TipsQ[q]), "  #####.## ", 10) +
-      Column(ReadNumber(ytd.MealsQ[q]), " #####.##", 9));
+  line.clear();
+  AppendPicture(line,
+                "DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
+                "###.##",
+                {pay.deduction_1, pay.deduction_2, ReadNumber(ytd.GrossQ[q]),
+                 ReadNumber(ytd.FederalTaxQ[q]), ReadNumber(ytd.FicaQ[q]),
+                 ReadNumber(ytd.StateTaxQ[q]), ReadNumber(ytd.SdiQ[q])});
+  AppendColumn(line, ReadNumber(ytd.TipsQ[q]), "  #####.## ", 10);
+  AppendColumn(line, ReadNumber(ytd.MealsQ[q]), " #####.##", 9);
+  lines.push_back(line);
 
   // Lines 8 and 9: the year to date. A year-to-date meals figure makes the
   // entry one line longer: line 9 is then an empty line of its own instead
   // of the end of line 8.
   const double meals_ytd = ReadNumber(ytd.MealsYtd);
-  const std::string line_8 =
-      Picture("DED-3 ####.##   DED-4 ####.##    YTD #######.## #######.## #####.## ######.##   "
-              "###.##",
-              {pay.deduction_3, pay.deduction_4, ReadNumber(ytd.GrossYtd),
-               ReadNumber(ytd.FederalTaxYtd), ReadNumber(ytd.FicaYtd), ReadNumber(ytd.StateTaxYtd),
-               ReadNumber(ytd.SdiYtd)}) +
-      Column(ReadNumber(ytd.TipsYtd), "  #####.## ", 10);
+  line.clear();
+  AppendPicture(line,
+                "DED-3 ####.##   DED-4 ####.##    YTD #######.## #######.## #####.## ######.##   "
+                "###.##",
+                {pay.deduction_3, pay.deduction_4, ReadNumber(ytd.GrossYtd),
+                 ReadNumber(ytd.FederalTaxYtd), ReadNumber(ytd.FicaYtd),
+                 ReadNumber(ytd.StateTaxYtd), ReadNumber(ytd.SdiYtd)});
+  AppendColumn(line, ReadNumber(ytd.TipsYtd), "  #####.## ", 10);
   if (meals_ytd == 0) {
-    lines.push_back(line_8 + Blank(9));
+    line.append(9, ' ');
+    lines.push_back(line);
   } else {
-    lines.push_back(line_8 + Picture(" #####.##", {meals_ytd}));
+    AppendPicture(line, " #####.##", {meals_ytd});
+    lines.push_back(line);
     lines.push_back("");
   }
 
