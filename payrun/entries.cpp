@@ -38,25 +38,57 @@ int QuarterOf(std::string_view pay_date) {
   return q;
 }
 
-double SortKey(const PayInputRecord& entry, Pass pass) {
-  const double number = ReadNumber(entry.EmployeeNumber);
-  if (pass == Pass::kPrepay) return number;
-  return number * 100000 + std::fabs(ReadNumber(entry[SortNumber]));
+namespace {
+
+// The fields of a stored pay input record that are read without decoding it.
+const FieldSpec& InputSpec(std::string_view name) {
+  return *FindField(LayoutOf(RecordKind::kPayInput), name);
+}
+const FieldSpec& EmployeeNumberField() {
+  static const FieldSpec& f = InputSpec("EmployeeNumber");
+  return f;
+}
+const FieldSpec& SortNumberField() {
+  static const FieldSpec& f = InputSpec("SortNumber");
+  return f;
+}
+const FieldSpec& VoidFlagField() {
+  static const FieldSpec& f = InputSpec("VoidFlag");
+  return f;
 }
 
-std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass) {
-  const std::size_t n = entries.size();
-  std::vector<long> order(n);
-  std::vector<double> keys(n);  // finite: ReadNumber reads digits only
-  for (std::size_t i = 0; i < n; ++i) {
-    order[i] = static_cast<long>(i + 1);
-    keys[i] = SortKey(entries[i], pass);
-  }
-  // Stable: entries with the same key keep the order of the file.
+std::string_view StoredField(std::string_view record, const FieldSpec& f) {
+  return record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
+}
+
+double SortKeyOf(std::string_view employee_number, std::string_view sort_number, Pass pass) {
+  const double number = ReadNumber(employee_number);
+  if (pass == Pass::kPrepay) return number;
+  return number * 100000 + std::fabs(ReadNumber(sort_number));
+}
+
+// Record numbers 1 to keys.size() by their keys. Stable: entries with the
+// same key keep the order of the file.
+std::vector<long> OrderByKeys(const std::vector<double>& keys) {
+  std::vector<long> order(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<long>(i + 1);
   std::stable_sort(order.begin(), order.end(), [&](long a, long b) {
     return keys[static_cast<std::size_t>(a - 1)] < keys[static_cast<std::size_t>(b - 1)];
   });
   return order;
+}
+
+}  // namespace
+
+double SortKey(const PayInputRecord& entry, Pass pass) {
+  return SortKeyOf(entry.EmployeeNumber, entry[SortNumber], pass);
+}
+
+std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass) {
+  std::vector<double> keys;  // finite: ReadNumber reads digits only
+  keys.reserve(entries.size());
+  for (const PayInputRecord& e : entries) keys.push_back(SortKey(e, pass));
+  return OrderByKeys(keys);
 }
 
 EmployeeIndex::EmployeeIndex(const std::vector<std::string>& numbers)
@@ -75,10 +107,30 @@ std::vector<long> EmployeeIndex::FindAll(std::string_view employee_number) const
   return found;
 }
 
+long PassInput::size() const { return static_cast<long>(bytes.size() / PayInputRecord::kLength); }
+
+namespace {
+
+std::string_view StoredRecord(const PassInput& input, long n) {
+  if (n < 1 || n > input.size())
+    throw std::out_of_range("record " + std::to_string(n) + " of " + input.file_name +
+                            " is not among the " + std::to_string(input.size()) + " read");
+  return std::string_view(input.bytes)
+      .substr(static_cast<std::size_t>(n - 1) * PayInputRecord::kLength, PayInputRecord::kLength);
+}
+
+}  // namespace
+
+PayInputRecord PassInput::Record(long n) const { return DecodePayInput(StoredRecord(*this, n)); }
+
+std::string_view PassInput::EmployeeNumber(long n) const {
+  return StoredField(StoredRecord(*this, n), EmployeeNumberField());
+}
+
 long PassInput::VoidEntries() const {
   long n = 0;
-  for (const PayInputRecord& r : records)
-    if (r.VoidFlag == "1") ++n;
+  for (long r = 1; r <= size(); ++r)
+    if (StoredField(StoredRecord(*this, r), VoidFlagField()) == "1") ++n;
   return n;
 }
 
@@ -159,7 +211,7 @@ EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
 void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
                       const RecordStore& store, const PassInput& input, long record_number,
                       int quarter, bool with_pay) {
-  const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record_number - 1));
+  const PayInputRecord raw = input.Record(record_number);
   e.pass = input.pass;
   e.record_number = record_number;
   e.entry.employee_number = raw.EmployeeNumber;
@@ -289,14 +341,16 @@ PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count) {
   if (count > 0) {
     const RecordFile f = files.Open(InputFileOf(pass), RecordFile::Access::kReadOnly);
     f.RequireRecords(count);
-    const std::string bytes = f.ReadRecords(1, count);
-    const std::string_view all(bytes);
-    in.records.reserve(static_cast<std::size_t>(count));
-    for (long n = 0; n < count; ++n)
-      in.records.push_back(DecodePayInput(
-          all.substr(static_cast<std::size_t>(n) * PayInputRecord::kLength, PayInputRecord::kLength)));
+    in.bytes = f.ReadRecords(1, count);
   }
-  in.order = SortInput(in.records, pass);
+  std::vector<double> keys;
+  keys.reserve(static_cast<std::size_t>(in.size()));
+  for (long n = 1; n <= in.size(); ++n) {
+    const std::string_view record = StoredRecord(in, n);
+    keys.push_back(SortKeyOf(StoredField(record, EmployeeNumberField()),
+                             StoredField(record, SortNumberField()), pass));
+  }
+  in.order = OrderByKeys(keys);
   return in;
 }
 
@@ -438,8 +492,7 @@ const EntryPay* AsPlanned(const EmployeeIndex& index, const RecordStore& store,
   const EntryPay& p = plan.entries[k];
   if (p.pass != input.pass || p.record_number != record || !p.has_pay || !p.problems.empty())
     return nullptr;
-  const PayInputRecord& raw = input.records.at(static_cast<std::size_t>(record - 1));
-  const std::vector<long> found = index.FindAll(raw.EmployeeNumber);
+  const std::vector<long> found = index.FindAll(input.EmployeeNumber(record));
   if (found.size() != 1 || found[0] != p.employee_record) return nullptr;
   if (store.Employee(p.employee_record) != p.found.employee || store.Ytd(p.employee_record) != p.found.ytd)
     return nullptr;

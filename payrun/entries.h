@@ -83,12 +83,17 @@ class EmployeeIndex {
 };
 
 // One pay input file as read for a pass.
+// The records stay as the file holds them, read whole: an entry is decoded
+// when it is worked out, so a run keeps one copy of each, the bytes.
 struct PassInput {
   Pass pass = Pass::kPayroll;
   std::string file_name;
-  std::vector<PayInputRecord> records;  // records 1 to the count of the control record
-  std::vector<long> order;              // record numbers in processing order
-  long VoidEntries() const;             // entries whose VoidFlag is "1"
+  std::string bytes;        // records 1 to the count of the control record
+  std::vector<long> order;  // record numbers in processing order
+  long size() const;        // the count of records
+  PayInputRecord Record(long n) const;
+  std::string_view EmployeeNumber(long n) const;  // as stored, of record n
+  long VoidEntries() const;                       // entries whose VoidFlag is "1"
 };
 
 // The employee and year-to-date records of one employee as the files hold
