@@ -438,6 +438,18 @@ def check_confirmed(t, before, journal_planted=False):
     t.check_numbers()
 
 
+def run_with_random_keys(t, rng, journal_planted=False):
+    """Runs payrun with keys that refuse or confirm the run, chosen at
+    random, and checks the company as either leaves it."""
+    keys = rng.choice(REFUSING_KEYS + CONFIRMING_KEYS)
+    before = t.files()
+    t.payrun(keys)
+    if keys in REFUSING_KEYS:
+        refused_changed_nothing(t, before, "a refused run")
+    else:
+        check_confirmed(t, before, journal_planted=journal_planted)
+
+
 def handover_trial(base, seed):
     rng = random.Random(seed)
     c = Counts()
@@ -456,13 +468,7 @@ def handover_trial(base, seed):
         else:
             with open(t.handover, "wb") as f:
                 f.write(mutate_text(rng, data, keep))
-        keys = rng.choice(REFUSING_KEYS + CONFIRMING_KEYS)
-        before = t.files()
-        t.payrun(keys)
-        if keys in REFUSING_KEYS:
-            refused_changed_nothing(t, before, "a refused run")
-        else:
-            check_confirmed(t, before)
+        run_with_random_keys(t, rng)
     return c
 
 
@@ -476,13 +482,7 @@ def company_trial(base, seed):
             ext = rng.choice(targets)
             what.append((ext, mutate_file(rng, t.path(ext))))
         t.name += " (%s)" % ", ".join("%s %s" % w for w in what)
-        keys = rng.choice(REFUSING_KEYS + CONFIRMING_KEYS)
-        before = t.files()
-        t.payrun(keys)
-        if keys in REFUSING_KEYS:
-            refused_changed_nothing(t, before, "a refused run")
-        else:
-            check_confirmed(t, before, journal_planted=any(e == "JNL" for e, _ in what))
+        run_with_random_keys(t, rng, journal_planted=any(e == "JNL" for e, _ in what))
     return c
 
 

@@ -18,8 +18,6 @@
 
 namespace payroll::testing {
 
-// Right-aligned text in a field of its own width (a text number as stored).
-// Left-aligned text in a field of its own width.
 inline EmployeeRecord HourlyEmployee() {
   EmployeeRecord e = Worker("1001", "HOLLOWAY");
   Txt(e.FirstName, "MARGARET");
