@@ -10,6 +10,7 @@
 
 #include "files/record_file.h"
 #include "frame/errors.h"
+#include "frame/fd_io.h"
 #include "frame/numbers.h"
 
 namespace payroll {
@@ -72,14 +73,8 @@ void LastChequeNote::Write(long number) {
       return;
     }
   }
-  for (;;) {
-    const ssize_t n = ::pwrite(fd_, text.data(), kDigits, 0);
-    if (n == static_cast<ssize_t>(kDigits)) return;
-    if (n < 0 && errno == EINTR) continue;
-    // Five bytes within one block are written whole or not at all.
-    const int e = n < 0 ? errno : ENOSPC;
+  if (const int e = WriteAllAt(fd_, std::string_view(text).substr(0, kDigits), 0); e != 0)
     throw PayrollError(FileErrorCode(e), "cannot write " + name + ": " + std::strerror(e));
-  }
 }
 
 }  // namespace payroll

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "frame/errors.h"
+#include "frame/fd_io.h"
 #include "frame/replace_file.h"
 
 namespace payroll {
@@ -21,36 +22,6 @@ std::string SystemText(int errno_value) { return std::strerror(errno_value); }
 [[noreturn]] void FailOn(const std::string& name, std::string_view what, int errno_value) {
   throw PayrollError(FileErrorCode(errno_value),
                      "cannot " + std::string(what) + " " + name + ": " + SystemText(errno_value));
-}
-
-// Writes all of bytes at offset, retrying short writes and interruptions.
-int WriteAll(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    offset += n;
-  }
-  return 0;
-}
-
-// Reads up to size bytes at offset; the count read, or -errno.
-long ReadAll(int fd, char* out, std::size_t size, off_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -errno;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<long>(done);
 }
 
 }  // namespace
@@ -145,7 +116,7 @@ std::string RecordFile::ReadRecords(long first, long count) const {
   if (last > have) throw beyond();
   const std::size_t size = static_cast<std::size_t>(count) * length_;
   std::string out(size, '\0');
-  const long got = ReadAll(fd_, out.data(), size, static_cast<off_t>(first - 1) * static_cast<off_t>(length_));
+  const long got = ReadAllAt(fd_, out.data(), size, static_cast<off_t>(first - 1) * static_cast<off_t>(length_));
   if (got < 0) Fail("read", static_cast<int>(-got));
   if (static_cast<std::size_t>(got) != size) throw beyond();
   return out;
@@ -182,13 +153,13 @@ void RecordFile::WriteRecords(long first, std::string_view bytes) {
     const std::string blanks(length_ * 64, ' ');
     while (have < first - 1) {
       const long k = std::min<long>(64, first - 1 - have);
-      const int e = WriteAll(fd_, std::string_view(blanks).substr(0, static_cast<std::size_t>(k) * length_),
+      const int e = WriteAllAt(fd_, std::string_view(blanks).substr(0, static_cast<std::size_t>(k) * length_),
                              static_cast<off_t>(have) * len);
       if (e != 0) undo(e);
       have += k;
     }
   }
-  const int e = WriteAll(fd_, bytes, static_cast<off_t>(first - 1) * len);
+  const int e = WriteAllAt(fd_, bytes, static_cast<off_t>(first - 1) * len);
   if (e != 0) undo(e);
 }
 
@@ -262,12 +233,7 @@ namespace {
 // Of a file only the data and what reading it back needs (the size, the
 // blocks) must be durable: fdatasync; of a folder its entries: fsync.
 void SyncOne(const std::string& name, bool folder) {
-  const int fd = ::open(name.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) FailOn(name, "open", errno);
-  const int rc = folder ? ::fsync(fd) : ::fdatasync(fd);
-  const int e = errno;
-  ::close(fd);
-  if (rc != 0) FailOn(name, "sync", e);
+  if (const int e = SyncPath(name, folder); e != 0) FailOn(name, "sync", e);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "frame/dates.h"
+#include "frame/fd_io.h"
 #include "frame/numbers.h"
 #include "frame/replace_file.h"
 #include "frame/text.h"
@@ -374,14 +375,7 @@ std::optional<std::string> HandOverBytes(const std::string& path) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
       st.st_size <= static_cast<off_t>(kHandOverLimit)) {
     std::string b(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t done = 0;
-    while (done < b.size()) {
-      const ssize_t n = ::pread(fd, b.data() + done, b.size() - done, static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    if (done == b.size()) bytes = std::move(b);
+    if (ReadAllAt(fd, b.data(), b.size(), 0) == static_cast<long>(b.size())) bytes = std::move(b);
   }
   ::close(fd);
   return bytes;
@@ -389,13 +383,7 @@ std::optional<std::string> HandOverBytes(const std::string& path) {
 
 // Flushes a file already holding what is to be written; false when it
 // cannot be.
-bool SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fdatasync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
+bool SyncFile(const std::string& path) { return SyncPath(path, false) == 0; }
 
 void ReplaceHandOver(const std::string& path, const std::string& content) {
   const std::optional<ReplaceFailure> failed = ReplaceWholeFile(path, content);
@@ -453,14 +441,8 @@ void HandOverNote::Close() {
 }
 
 void HandOverNote::WriteDigits(const std::string& digits) {
-  std::size_t done = 0;
-  while (done < digits.size()) {
-    const ssize_t n = ::pwrite(fd_, digits.data() + done, digits.size() - done,
-                               static_cast<off_t>(digits_at_ + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw WriteError(path_, "cannot write", n < 0 ? errno : ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
+  if (const int e = WriteAllAt(fd_, digits, static_cast<off_t>(digits_at_)); e != 0)
+    throw WriteError(path_, "cannot write", e);
 }
 
 void HandOverNote::Write(const CommonBlock& block) {

@@ -1,5 +1,7 @@
 #include "frame/replace_file.h"
 
+#include "frame/fd_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,25 +16,6 @@ std::string DirectoryOf(const std::string& name) {
   if (slash == 0) return "/";
   return name.substr(0, slash);
 }
-
-namespace {
-
-// Writes all of bytes, retrying short writes and interruptions; 0 or the
-// errno.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-}  // namespace
 
 std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::string_view contents,
                                                Durability durability) {
@@ -56,7 +39,7 @@ std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::str
   std::optional<ReplaceFailure> failed;
   if (::fchmod(fd, mode) != 0) {
     failed = ReplaceFailure{ReplaceStep::kPermissions, errno};
-  } else if (const int e = WriteAll(fd, contents); e != 0) {
+  } else if (const int e = WriteAllAt(fd, contents, 0); e != 0) {
     failed = ReplaceFailure{ReplaceStep::kWrite, e};
   } else if (durability == Durability::kSynced && ::fsync(fd) != 0) {
     failed = ReplaceFailure{ReplaceStep::kFlush, errno};
@@ -67,11 +50,7 @@ std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::str
 
   if (durability == Durability::kLater) return std::nullopt;
   // Make the rename itself durable.
-  const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  SyncPath(DirectoryOf(path), true);
   return std::nullopt;
 }
 
