@@ -91,8 +91,7 @@ std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pas
   return OrderByKeys(keys);
 }
 
-EmployeeIndex::EmployeeIndex(const std::vector<std::string>& numbers)
-    : size_(static_cast<long>(numbers.size())) {
+EmployeeIndex::EmployeeIndex(const std::vector<std::string>& numbers) {
   for (std::size_t n = 0; n < numbers.size(); ++n)
     if (IsEmployeeNumberText(numbers[n]))
       sorted_.emplace_back(ReadNumber(numbers[n]), static_cast<long>(n + 1));
@@ -198,14 +197,6 @@ void RecordStore::Store(long n, const StoredRecords& records) {
     throw std::invalid_argument("records of the wrong length for record " + std::to_string(n));
   employees_.replace(i * EmployeeRecord::kLength, EmployeeRecord::kLength, records.employee);
   ytd_.replace(i * YtdRecord::kLength, YtdRecord::kLength, records.ytd);
-}
-
-EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
-                      const RecordStore& store, const PassInput& input, long record_number,
-                      int quarter, bool with_pay) {
-  EntryPay e;
-  ComputeEntryInto(e, common, index, store, input, record_number, quarter, with_pay);
-  return e;
 }
 
 void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
@@ -364,7 +355,8 @@ std::vector<std::string> EmployeeNumbers(const RecordStore& store) {
   return numbers;
 }
 
-RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year) {
+RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year,
+                                const std::vector<long>& zeroed_deductions) {
   if (count == 0) return RecordStore();
   const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
   const RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
@@ -372,7 +364,18 @@ RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_
   std::string years = new_tax_year
                           ? std::string(static_cast<std::size_t>(count) * YtdRecord::kLength, ' ')
                           : ytd.ReadRecords(1, count);
-  return RecordStore(std::move(employees), std::move(years));
+  RecordStore store(std::move(employees), std::move(years));
+  for (long n : zeroed_deductions) {
+    YtdRecord y = DecodeYtd(store.Ytd(n));
+    ZeroDeductions(y);
+    store.Store(n, {std::string(store.Employee(n)), Encode(y)});
+  }
+  return store;
+}
+
+void WriteWorkCopies(const CompanyFiles& files, const RecordStore& store) {
+  files.Open(CompanyFile::kEmployeeWork).WriteRecords(1, store.employees());
+  files.Open(CompanyFile::kYtdWork).WriteRecords(1, store.ytd());
 }
 
 Problems CheckRunDates(const CommonBlock& common) {

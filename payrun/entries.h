@@ -74,12 +74,10 @@ class EmployeeIndex {
   // same numeric value. Employee records whose number is not numeric text
   // are never matched.
   std::vector<long> FindAll(std::string_view employee_number) const;
-  long size() const { return size_; }
 
  private:
   // (value, record number) of every numeric employee number, in order.
   std::vector<std::pair<double, long>> sorted_;
-  long size_ = 0;
 };
 
 // One pay input file as read for a pass.
@@ -101,7 +99,6 @@ struct PassInput {
 struct StoredRecords {
   std::string employee;
   std::string ytd;
-  bool operator==(const StoredRecords&) const = default;
 };
 
 // One entry's pay as a pass works it out.
@@ -163,11 +160,7 @@ class RecordStore {
 // or more than one, a pay that does not compute or a figure that does not
 // fit, a cheque that could not be printed. With `with_pay` false only the
 // employee is looked up (the run's dates are wrong: no pay can be worked
-// out).
-EntryPay ComputeEntry(const CommonBlock& common, const EmployeeIndex& index,
-                      const RecordStore& store, const PassInput& input, long record_number,
-                      int quarter, bool with_pay = true);
-// The same into `e`, a fresh EntryPay (one in its place in the plan).
+// out). `e` is a fresh EntryPay (one in its place in the plan).
 void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
                       const RecordStore& store, const PassInput& input, long record_number,
                       int quarter, bool with_pay = true);
@@ -198,8 +191,13 @@ PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count);
 
 // Records 1 to `count` of the employee master and of the year-to-date file
 // as a run starts from them after its file preparation: the year-to-date
-// records blank in a new tax year. Each file is read with one call.
-RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year);
+// records blank in a new tax year. Each file is read with one call. The
+// year-to-date records numbered in `zeroed_deductions` get their deduction
+// singles set to 0, as the cheque pass starts from them.
+RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year,
+                                const std::vector<long>& zeroed_deductions = {});
+// Writes the store into the work files, each with one call.
+void WriteWorkCopies(const CompanyFiles& files, const RecordStore& store);
 // The employee numbers of the store's records, for the EmployeeIndex.
 std::vector<std::string> EmployeeNumbers(const RecordStore& store);
 
@@ -258,7 +256,7 @@ struct EntryWalk {
 // them, the pre-paid file first, each file in its order: every entry's pay
 // as the plan worked it out when the store holds the records the plan's
 // entry found (and the index finds the same employee), worked out again
-// over `store` (ComputeEntry) when it does not; handed to walk.entry, then
+// over `store` (ComputeEntryInto) when it does not; handed to walk.entry, then
 // the records it leaves written to the store, which the entries after it
 // read. walk.entry tells a pay that differs from the plan's.
 void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,

@@ -115,34 +115,31 @@ std::string PayPeriod(const CommonBlock& common, const CompanyFiles& files,
   // The records the cheque pass starts from: the work copies after the file
   // preparation (blank in a new tax year) with the deductions opening the
   // run totals set to 0.
-  const long count = plan.counts.employee_count;
-  RecordStore store = ReadStartingRecords(files, count, plan.new_tax_year);
-  for (long n : plan.zeroed_deductions) {
-    YtdRecord ytd = DecodeYtd(store.Ytd(n));
-    ZeroDeductions(ytd);
-    store.Store(n, {std::string(store.Employee(n)), Encode(ytd)});
-  }
+  RecordStore store = ReadStartingRecords(files, plan.counts.employee_count, plan.new_tax_year,
+                                          plan.zeroed_deductions);
   const EmployeeIndex index(EmployeeNumbers(store));
 
   // The cheque pass, the pre-paid entries first.
   std::string cheque_number = ChequeNumberBeforeRun(common, plan);
   long voucher = static_cast<long>(plan.counts.voucher_number);
   bool cheques = false;
+  ChequeHistory history(files);
   EntryWalk cheque_pass;
   cheque_pass.entry = [&](const EntryPay& e, std::size_t) {
     if (!e.problems.empty()) throw PayrollError(err::kBadFileData, e.problems.front());
     if (e.pass != Pass::kPayroll) return;
-    cheque_number = NextChequeNumber(cheque_number);
     const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
-    StoreChequeRecord(files, ++voucher, Encode(MakeChequeRecord(common, cheque, cheque_number)));
+    NextCheque next = TakeNextCheque(common, cheque, cheque_number, voucher);
+    cheque_number = std::move(next.number);
+    voucher = next.voucher;
+    history.Store(voucher, Encode(next.record));
     cheques = true;
   };
   WalkEntries(common, index, store, plan, period.quarter, cheque_pass);
   if (cheques) WriteLastChequeNumber(files, static_cast<long>(ReadNumber(cheque_number)));
 
   // The work copies as the cheque pass leaves them, then the commit.
-  files.Open(CompanyFile::kEmployeeWork).WriteRecords(1, store.employees());
-  files.Open(CompanyFile::kYtdWork).WriteRecords(1, store.ytd());
+  WriteWorkCopies(files, store);
   CommitRun(files, CommitOf(period, plan, voucher, cheque_number));
   return cheque_number;
 }

@@ -32,12 +32,6 @@ RecordStore ReadWorkCopies(const CompanyFiles& files, long count) {
                      files.Open(CompanyFile::kYtdWork).ReadRecords(1, count));
 }
 
-// Writes the store into the work files, each with one call.
-void WriteWorkCopies(const CompanyFiles& files, const RecordStore& store) {
-  files.Open(CompanyFile::kEmployeeWork).WriteRecords(1, store.employees());
-  files.Open(CompanyFile::kYtdWork).WriteRecords(1, store.ytd());
-}
-
 }  // namespace
 
 std::vector<std::string> OrderFormLines(const CommonBlock& c, std::string_view today) {
@@ -276,15 +270,9 @@ void PayrollRun::PrepareFiles() {
 RecordStore PayrollRun::PrepareWorkCopies(bool with_zeroed_deductions) {
   // The masters' records as the work files' first records, each file
   // written with one call; the records after them stay.
-  RecordStore work = ReadStartingRecords(*files_, state_.counts.employee_count,
-                                         state_.new_tax_year);
-  if (with_zeroed_deductions) {
-    for (long n : plan_.zeroed_deductions) {
-      YtdRecord y = DecodeYtd(work.Ytd(n));
-      ZeroDeductions(y);
-      work.Store(n, {std::string(work.Employee(n)), Encode(y)});
-    }
-  }
+  RecordStore work =
+      ReadStartingRecords(*files_, state_.counts.employee_count, state_.new_tax_year,
+                          with_zeroed_deductions ? plan_.zeroed_deductions : std::vector<long>{});
   WriteWorkCopies(*files_, work);
   return work;
 }

@@ -424,45 +424,42 @@ void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Pri
   }
 }
 
-ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
-                            std::string& cheque_number, long& voucher_number, Printer& printer,
-                            const ChequeRecordStore& store, const FormUsed& used) {
-  // Everything that can refuse the cheque comes before the first line.
+NextCheque TakeNextCheque(const CommonBlock& common, const ChequeEntry& cheque,
+                          const std::string& cheque_number, long voucher_number) {
   ValidateChequeEntry(cheque.pay);
-  const std::string next_cheque = NextChequeNumber(cheque_number);
+  NextCheque next;
+  next.number = NextChequeNumber(cheque_number);
   if (voucher_number < 0 || voucher_number >= kLargestVoucherNumber) {
     throw PayrollError(err::kBadInput, "voucher number " + std::to_string(voucher_number) +
                                            " has no successor that control record 4 can hold");
   }
-  const long next_voucher = voucher_number + 1;
-  const std::vector<std::string> stub = StubLines(common, cheque, next_cheque);
+  next.voucher = voucher_number + 1;
+  next.record = MakeChequeRecord(common, cheque, next.number);
+  return next;
+}
+
+ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
+                            std::string& cheque_number, long& voucher_number, Printer& printer,
+                            const ChequeRecordStore& store, const FormUsed& used) {
+  // Everything that can refuse the cheque comes before the first line.
+  NextCheque next = TakeNextCheque(common, cheque, cheque_number, voucher_number);
+  const std::vector<std::string> stub = StubLines(common, cheque, next.number);
   std::vector<std::string> body;
   if (IsChequeStock(common.ChequeStock)) body = ChequeLines(common, cheque);
-  const ChequeRecord record = MakeChequeRecord(common, cheque, next_cheque);
-  const std::string bytes = Encode(record);
+  const std::string bytes = Encode(next.record);
 
   // Printer-ready probe: the stub's first line, repeated until the printer
   // takes it, so that a stub never starts while the printer is off line.
   printer.ProbeLine();
 
-  voucher_number = next_voucher;
-  cheque_number = next_cheque;
+  voucher_number = next.voucher;
+  cheque_number = std::move(next.number);
   if (used) used();
   PrintLines(printer, stub, 0, stub.size());
   PrintLines(printer, body, 0, body.size());
 
   store(voucher_number, bytes);
-  return record;
-}
-
-ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
-                            std::string& cheque_number, long& voucher_number, Printer& printer,
-                            const CompanyFiles& files, const FormUsed& used) {
-  return PrintPayCheque(common, cheque, cheque_number, voucher_number, printer,
-                        [&](long voucher, std::string_view bytes) {
-                          StoreChequeRecord(files, voucher, bytes);
-                        },
-                        used);
+  return next.record;
 }
 
 void ChequeHistory::Store(long first_voucher, std::string_view records) {

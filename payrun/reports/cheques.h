@@ -186,19 +186,27 @@ void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::stri
 // voucher number and the encoded record.
 using ChequeRecordStore = std::function<void(long voucher_number, std::string_view bytes)>;
 
+// The number, voucher number and history record the cheque of a payroll
+// entry takes after cheque_number and voucher_number. Refuses (throws) a
+// cheque ValidateChequeEntry refuses, a cheque number that would pass 99999
+// and a voucher number that control record 4 cannot hold.
+struct NextCheque {
+  std::string number;
+  long voucher = 0;
+  ChequeRecord record;
+};
+NextCheque TakeNextCheque(const CommonBlock& common, const ChequeEntry& cheque,
+                          const std::string& cheque_number, long voucher_number);
+
 // The cheque of one payroll entry: the printer-ready probe (an empty line,
 // repeated until it goes out), voucher_number and
 // cheque_number raised and `used` told, stub lines 2 to 21, the cheque below it when
 // ChequeStock is "C", and its record handed to `store` for record
 // voucher_number of the cheque history. Refuses
-// (throws) before printing anything a cheque ValidateChequeEntry refuses or
-// whose cheque number would pass 99999. Returns the record.
+// (throws) before printing anything what TakeNextCheque refuses. Returns
+// the record.
 ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
                             std::string& cheque_number, long& voucher_number, Printer& printer,
                             const ChequeRecordStore& store, const FormUsed& used = {});
-// The same with the record written at once (StoreChequeRecord).
-ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque,
-                            std::string& cheque_number, long& voucher_number, Printer& printer,
-                            const CompanyFiles& files, const FormUsed& used = {});
 
 }  // namespace payroll

@@ -155,7 +155,11 @@ struct ChequeRun {
   explicit ChequeRun(std::string keys = {}) : keyboard(keys) { printer.Open(); }
 
   ChequeRecord Cheque(const ChequeEntry& cheque) {
-    return PrintPayCheque(common, cheque, common.ChequeNumber, voucher, printer, files);
+    return PrintPayCheque(common, cheque, common.ChequeNumber, voucher, printer, Store());
+  }
+  // Each record written by itself into the cheque history.
+  ChequeRecordStore Store() const {
+    return [this](long n, std::string_view bytes) { StoreChequeRecord(files, n, bytes); };
   }
   ChequeRecord Cheque() { return Cheque({entry, employee, ytd, pay}); }
   std::string History() const { return files.FileName(CompanyFile::kChequeHistory); }
@@ -519,14 +523,14 @@ TEST(PrintPayCheque, NumberIsUsedOnceTheFormTakesIt) {
   };
   PrintAlignmentTest(run.printer, "C", run.common.ChequeNumber, used);
   PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay}, run.common.ChequeNumber,
-                 run.voucher, run.printer, run.files, used);
+                 run.voucher, run.printer, run.Store(), used);
   EXPECT_EQ(told, (std::vector<std::pair<std::string, std::size_t>>{{"01001", 2}, {"01002", 43}}));
 
   // A refused cheque uses no number.
   run.pay.regular_hours = 40000;
   EXPECT_THROW(PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay},
-                              run.common.ChequeNumber, run.voucher, run.printer, run.files,
-                              used),
+                              run.common.ChequeNumber, run.voucher, run.printer,
+                              run.Store(), used),
                PayrollError);
   EXPECT_EQ(told.size(), 2u);
 }
