@@ -20,6 +20,7 @@
 #include "frame/numbers.h"
 #include "tests/support/record_fields.h"
 #include "tools/paydata_demo.h"
+#include "tools/paymenu.h"
 
 namespace payroll::bench {
 
@@ -362,7 +363,7 @@ void NextRun(const std::string& handover, int run) {
   CommonBlock block = ReadHandOver(handover);
   block.PayDate = kRunDates[run].pay;
   block.PeriodEndingDate = kRunDates[run].period_ending;
-  block.ChequeNumber = ZeroPad(std::stol(block.ChequeNumber) + 1, 5);
+  block.ChequeNumber = NextRunChequeNumber(block);
   WriteHandOver(handover, block);
 }
 

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <tuple>
 
@@ -439,12 +437,6 @@ void WritePayInput(const CompanyFiles& files, const std::vector<PayInputRecord>&
   }
 }
 
-std::string WholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) throw DataError("cannot read " + name);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 std::vector<std::string> DemoEarlierPayDates() {
@@ -535,7 +527,7 @@ DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& pro
 
   for (const auto& entry : std::filesystem::directory_iterator(folder.prefix())) {
     const std::string name = entry.path().filename().string();
-    demo.files.emplace_back(name, WholeFile(entry.path().string()));
+    demo.files.emplace_back(name, ReadWholeFile(entry.path().string()));
   }
   std::sort(demo.files.begin(), demo.files.end());
   demo.employees = static_cast<long>(employees.size());

@@ -12,6 +12,7 @@
 #include "payrun/later_pages.h"
 #include "payrun/period.h"
 #include "run_fixture.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll::testing {
 namespace {
@@ -83,14 +84,9 @@ TEST(Period, ARunTheCheckRefusesIsNotStored) {
   company.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), Hours("7", "40")});
   company.SetUp(0);
   const auto before = CompanyFilesOf(company);
-  try {
-    PayPeriod(company.common, company.files(), "03-23-1989");
-    ADD_FAILURE() << "stored";
-  } catch (const PayrollError& e) {
-    EXPECT_NE(std::string(e.what()).find("employee number 7 matches no employee"),
-              std::string::npos)
-        << e.what();
-  }
+  EXPECT_TRUE(ThrowsWithMessage<PayrollError>(
+      {"employee number 7 matches no employee"},
+      [&] { PayPeriod(company.common, company.files(), "03-23-1989"); }));
   EXPECT_EQ(CompanyFilesOf(company), before);
 }
 
