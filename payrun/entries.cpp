@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "files/last_cheque.h"
 #include "files/layout.h"
@@ -195,8 +199,11 @@ void RecordStore::Store(long n, const StoredRecords& records) {
   const std::size_t i = At(n);
   if (records.employee.size() != EmployeeRecord::kLength || records.ytd.size() != YtdRecord::kLength)
     throw std::invalid_argument("records of the wrong length for record " + std::to_string(n));
-  employees_.replace(i * EmployeeRecord::kLength, EmployeeRecord::kLength, records.employee);
-  ytd_.replace(i * YtdRecord::kLength, YtdRecord::kLength, records.ytd);
+  // Only the record's own bytes are written: entries of other employees may
+  // be reading and storing theirs at the same time (WorkOutEntries).
+  std::memcpy(employees_.data() + i * EmployeeRecord::kLength, records.employee.data(),
+              EmployeeRecord::kLength);
+  std::memcpy(ytd_.data() + i * YtdRecord::kLength, records.ytd.data(), YtdRecord::kLength);
 }
 
 void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
@@ -393,7 +400,123 @@ Problems CheckRunDates(const CommonBlock& common) {
   return problems;
 }
 
-RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
+namespace {
+
+// An entry of the run: its pass's input and its record number there.
+struct EntryPlace {
+  const PassInput* input;
+  long record;
+};
+
+// Works out every entry, in register order, into `out`, each entry over the
+// records the entries before it leave. An entry reads and leaves the
+// records of its own employee only, so the entries of one employee are
+// worked out one after the other in register order, and those of different
+// employees side by side on up to `workers` threads (0: as many as the
+// machine has cores, at most four); every entry comes out as it would one
+// by one. What stops the run (anything but a problem of the entry's data)
+// stops it as the first such entry in register order would.
+void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& places,
+                    const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
+                    int quarter, bool with_pay, int workers) {
+  const std::size_t n = places.size();
+  // The employee whose records an entry reads: 0 when it names none or
+  // several, and then it reads no records at all.
+  std::vector<long> employee(n, 0);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::vector<long> found = index.FindAll(places[k].input->EmployeeNumber(places[k].record));
+    if (found.size() == 1) employee[k] = found[0];
+  }
+  if (workers <= 0) {
+    // A thread is worth starting for some dozens of entries; four of them
+    // take a large run's check to a third of its time.
+    constexpr std::size_t kEntriesPerWorker = 64;
+    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    workers = static_cast<int>(std::clamp<std::size_t>(n / kEntriesPerWorker, 1, cores));
+  }
+  const auto worker_of = [&](std::size_t k) {
+    const auto key = employee[k] != 0 ? static_cast<std::size_t>(employee[k]) : k;
+    return static_cast<int>(key % static_cast<std::size_t>(workers));
+  };
+  // The first failure of each worker: the entry and what it threw.
+  struct Failure {
+    std::size_t entry = 0;
+    std::exception_ptr error;
+  };
+  std::vector<Failure> failures(static_cast<std::size_t>(workers));
+  const auto work = [&](int w) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (worker_of(k) != w) continue;
+      try {
+        EntryPay& e = out[k];
+        ComputeEntryInto(e, common, index, store, *places[k].input, places[k].record, quarter,
+                         with_pay);
+        if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
+      } catch (...) {
+        failures[static_cast<std::size_t>(w)] = {k, std::current_exception()};
+        return;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<int> left_over;  // shares no thread could be started for
+  for (int w = 1; w < workers; ++w) {
+    try {
+      threads.emplace_back(work, w);
+    } catch (const std::system_error&) {
+      left_over.push_back(w);
+    }
+  }
+  work(0);
+  for (int w : left_over) work(w);
+  for (std::thread& t : threads) t.join();
+  const Failure* first = nullptr;
+  for (const Failure& f : failures)
+    if (f.error && (!first || f.entry < first->entry)) first = &f;
+  if (first) std::rethrow_exception(first->error);
+}
+
+// Makes the entries of a run, some kilobytes each, on a thread of its own
+// when there are many of them, so that the pages they take are made while
+// the caller goes on; Wait() before the entries are used.
+class EntriesMaker {
+ public:
+  EntriesMaker(std::vector<EntryPay>& entries, std::size_t n) {
+    constexpr std::size_t kWorthAThread = 64;
+    if (n >= kWorthAThread) {
+      try {
+        thread_ = std::thread([&entries, n, this] {
+          try {
+            entries.resize(n);
+          } catch (...) {
+            error_ = std::current_exception();
+          }
+        });
+        return;
+      } catch (const std::system_error&) {
+        // No thread to be had: made here and now.
+      }
+    }
+    entries.resize(n);
+  }
+  EntriesMaker(const EntriesMaker&) = delete;
+  EntriesMaker& operator=(const EntriesMaker&) = delete;
+  ~EntriesMaker() {
+    if (thread_.joinable()) thread_.join();
+  }
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+  }
+
+ private:
+  std::thread thread_;
+  std::exception_ptr error_;
+};
+
+}  // namespace
+
+RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int workers) {
   RunPlan plan;
   if (Exists(files.FileName("JNL"))) {
     // The files are halfway through a commit: nothing else about them means
@@ -419,6 +542,10 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   plan.new_tax_year = !files.Exists(CompanyFile::kTaxAccumulator);
   plan.pay_worked_out = dates_ok && counts.employees_readable;
 
+  // The entries are made while the records and the pay input are read.
+  EntriesMaker making(plan.entries,
+                      static_cast<std::size_t>((counts.payroll_readable ? counts.payroll_count : 0) +
+                                               (counts.prepaid_readable ? counts.prepaid_count : 0)));
   // The register pass reads the work copies as refreshed after the file
   // preparation.
   RecordStore store = ReadStartingRecords(files, count, plan.new_tax_year);
@@ -429,23 +556,19 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
         plan.zeroed_deductions.push_back(n);
   }
   const EmployeeIndex index(EmployeeNumbers(store));
+  std::vector<EntryPlace> places;
   for (Pass pass : kPasses) {
     const bool payroll = pass == Pass::kPayroll;
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
     const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
     plan.inputs.push_back(ReadPassInput(files, pass, entries));
-    const PassInput& input = plan.inputs.back();
-    // Entries are large: room for the other pass's too, made once.
-    if (plan.entries.empty())
-      plan.entries.reserve(static_cast<std::size_t>(
-          (counts.payroll_readable ? counts.payroll_count : 0) +
-          (counts.prepaid_readable ? counts.prepaid_count : 0)));
-    for (long record : input.order) {
-      EntryPay& e = plan.entries.emplace_back();
-      ComputeEntryInto(e, common, index, store, input, record, quarter, plan.pay_worked_out);
-      if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
-    }
   }
+  for (const PassInput& input : plan.inputs)
+    for (long record : input.order) places.push_back({&input, record});
+  making.Wait();
+  plan.entries.resize(places.size());
+  WorkOutEntries(plan.entries, places, common, index, store, quarter, plan.pay_worked_out, workers);
+
 
   // A run with nothing to pay would only clear the control counts and the
   // undeposited amounts: it is a run started by mistake.
