@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "frame/numbers.h"
@@ -9,16 +10,6 @@
 namespace payroll {
 
 namespace {
-
-// Right-aligns text in field; a longer text keeps its leftmost characters.
-void PutRight(std::string& field, const std::string& text) {
-  const std::size_t w = field.size();
-  if (text.size() >= w) {
-    field = text.substr(0, w);
-  } else {
-    field = std::string(w - text.size(), ' ') + text;
-  }
-}
 
 // MBF singles hold magnitudes from 2^-128 up to (2^24 - 1) * 2^103, that is
 // 2^127 - 2^103. A value is rounded to 24 significant bits first; what
@@ -32,21 +23,41 @@ constexpr int kMbfMinExponent = -128;  // smallest magnitude 2^-128
 
 }  // namespace
 
+// Both write in place (the field keeps its size, so its characters need no
+// new string), the text first: it may be a view of the field itself.
 void PutText(std::string& field, std::string_view text) {
   const std::size_t w = field.size();
-  std::string out(text.substr(0, std::min(w, text.size())));
-  out.resize(w, ' ');
-  field = std::move(out);
+  const std::size_t n = std::min(w, text.size());
+  if (n != 0) std::memmove(field.data(), text.data(), n);
+  std::memset(field.data() + n, ' ', w - n);
 }
 
-std::string FieldNumberText(double value, std::size_t width) {
-  std::string text = AmountText(value);
-  if (text.size() == width + 1 && text[0] == ' ') text.erase(0, 1);
+void PutRight(std::string& field, std::string_view text) {
+  const std::size_t w = field.size();
+  if (text.size() >= w) {
+    if (w != 0) std::memmove(field.data(), text.data(), w);
+  } else {
+    const std::size_t pad = w - text.size();
+    if (!text.empty()) std::memmove(field.data() + pad, text.data(), text.size());
+    std::memset(field.data(), ' ', pad);
+  }
+}
+
+std::string_view FieldNumberTextIn(double value, std::size_t width,
+                                   char (&room)[kAmountTextRoom]) {
+  const std::string_view text = AmountTextIn(value, room);
+  if (text.size() == width + 1 && text[0] == ' ') return text.substr(1);
   return text;
 }
 
+std::string FieldNumberText(double value, std::size_t width) {
+  char room[kAmountTextRoom];
+  return std::string(FieldNumberTextIn(value, width, room));
+}
+
 void PutNumber(std::string& field, double value) {
-  PutRight(field, FieldNumberText(value, field.size()));
+  char room[kAmountTextRoom];
+  PutRight(field, FieldNumberTextIn(value, field.size(), room));
 }
 
 float ToSingle(double value) {

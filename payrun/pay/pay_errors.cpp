@@ -11,18 +11,17 @@ std::string EmployeeLabel(std::string_view employee_number) {
 
 void PutAmountOrThrow(std::string& field, double value, std::string_view employee_number,
                       std::string_view field_name, int index) {
-  const std::string text = FieldNumberText(value, field.size());
+  char room[kAmountTextRoom];
+  const std::string_view text = FieldNumberTextIn(value, field.size(), room);
   if (text.size() > field.size()) {
-    const std::string shown = text[0] == ' ' ? text.substr(1) : text;
+    const std::string shown(text[0] == ' ' ? text.substr(1) : text);
     std::string name(field_name);
     if (index != 0) name += "[" + std::to_string(index) + "]";
     throw PayrollError(err::kOverflow, EmployeeLabel(employee_number) + ": " + name + " of " +
                                            shown + " does not fit its " +
                                            std::to_string(field.size()) + "-character field");
   }
-  const std::size_t pad = field.size() - text.size();
-  field.assign(pad, ' ');
-  field += text;
+  PutRight(field, text);
 }
 
 }  // namespace payroll
