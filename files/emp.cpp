@@ -96,11 +96,11 @@ static_assert(detail::Contiguous(kFields, E::kLength), "the field table's widths
 }  // namespace
 
 EmployeeRecord DecodeEmployee(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, E::kLength, "an employee record");
+  return detail::DecodeWith<kFields>(bytes, E::kLength, "an employee record");
 }
 
 std::string Encode(const EmployeeRecord& rec) {
-  return detail::EncodeWith(kFields, rec, E::kLength, "employee record");
+  return detail::EncodeWith<kFields>(rec, E::kLength, "employee record");
 }
 
 const Layout& detail::EmployeeLayout() {

@@ -54,11 +54,11 @@ static_assert(detail::Contiguous(kFields, Y::kLength));
 YtdRecord BlankYtdRecord() { return DecodeYtd(Blanks(Y::kLength)); }
 
 YtdRecord DecodeYtd(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, Y::kLength, "a year-to-date record");
+  return detail::DecodeWith<kFields>(bytes, Y::kLength, "a year-to-date record");
 }
 
 std::string Encode(const YtdRecord& rec) {
-  return detail::EncodeWith(kFields, rec, Y::kLength, "year-to-date record");
+  return detail::EncodeWith<kFields>(rec, Y::kLength, "year-to-date record");
 }
 
 const Layout& detail::YtdLayout() {
