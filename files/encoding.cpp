@@ -1,6 +1,7 @@
 #include "files/encoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -80,6 +81,20 @@ std::string EncodeSingle(float value) {
 }
 
 void EncodeSingleAt(float value, char* out) {
+  // A normal float whose exponent the MBF byte holds: the same 23 mantissa
+  // bits, the sign moved to bit 7 of the third byte and the exponent raised
+  // by 2 (MBF counts from 2^-129 for the leading 1 the float keeps hidden,
+  // as the float counts from 2^-127). Zero, subnormals and the largest
+  // exponents take the general way below.
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t float_exponent = (bits >> 23) & 0xFF;
+  if (float_exponent >= 1 && float_exponent <= 253) {
+    out[0] = static_cast<char>(bits & 0xFF);
+    out[1] = static_cast<char>((bits >> 8) & 0xFF);
+    out[2] = static_cast<char>(((bits >> 16) & 0x7F) | ((bits >> 24) & 0x80));
+    out[3] = static_cast<char>(float_exponent + 2);
+    return;
+  }
   if (!std::isfinite(value)) OutOfRange(value);
   if (value == 0) {
     out[0] = out[1] = out[2] = out[3] = '\0';
@@ -107,6 +122,13 @@ float DecodeSingle(std::string_view four_bytes) {
   const auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(four_bytes[i])); };
   const int exponent = static_cast<int>(b(3));
   if (exponent == 0) return 0.0f;
+  // From exponent byte 3 on the value is a normal float: the bits move
+  // across as EncodeSingleAt puts them.
+  if (exponent >= 3) {
+    const std::uint32_t bits = ((b(2) & 0x80) << 24) | (static_cast<std::uint32_t>(exponent - 2) << 23) |
+                               ((b(2) & 0x7F) << 16) | (b(1) << 8) | b(0);
+    return std::bit_cast<float>(bits);
+  }
   const std::uint32_t mantissa = 0x800000u | ((b(2) & 0x7F) << 16) | (b(1) << 8) | b(0);
   // Exact in double; the float is exact too except for exponent bytes 1 and
   // 2, which lie in the float's subnormal range and round to nearest there.
