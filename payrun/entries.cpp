@@ -227,17 +227,24 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
   e.employee_record = found[0];
   if (!with_pay) return;
   e.found = store.Records(e.employee_record);
-  const EmployeeRecord stored = DecodeEmployee(e.found.employee);
-  const YtdRecord ytd = DecodeYtd(e.found.ytd);
+  // The records are worked on where the entry keeps them: the employee
+  // record as found becomes the one in force for the pay, the year-to-date
+  // record as found the one with the pay added. An entry that fails on the
+  // way keeps neither, as if they had never been made.
+  DecodeEmployeeInto(e.pay.employee, e.found.employee);
+  DecodeYtdInto(e.ytd_after, e.found.ytd);
+  bool ytd_updated = false;
   try {
-    e.entry = LoadEntry(raw);
-    e.pay = ComputePay(stored, ytd, e.entry, common);
+    LoadEntryInto(e.entry, raw);
+    ComputePayIn(e.pay, e.ytd_after, e.entry, common);
     e.has_pay = true;
-    e.ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
+    UpdateYearToDateIn(e.ytd_after, e.pay.result, quarter);
+    ytd_updated = true;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
       if (e.pay.result.master_changed)
-        e.left.employee = Encode(UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common));
+        e.left.employee = Encode(UpdateEmployeeAfterPay(DecodeEmployee(e.found.employee), e.entry,
+                                                        e.pay.result, common));
     }
     if (e.left.employee.empty()) e.left.employee = e.found.employee;
     e.left.ytd = Encode(e.ytd_after);
@@ -248,6 +255,8 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
     // A figure too large for a single or a text number: never store it.
     problem("employee number " + number + ": " + x.what());
   }
+  if (!e.has_pay) e.pay = ComputedPay{};
+  if (!ytd_updated) e.ytd_after = YtdRecord{};
 }
 
 namespace {
