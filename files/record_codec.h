@@ -97,12 +97,11 @@ constexpr bool IsTextEncoding(Encoding e) {
 }
 
 // The member a table entry points at must be of its encoding's type.
-inline const Slot& Checked(const Slot& s, const FieldSpec& f) {
-  const bool ok = IsTextEncoding(f.encoding) ? s.text != nullptr
-                  : f.encoding == Encoding::kSingle ? s.single != nullptr
-                                                    : s.int16 != nullptr;
-  if (!ok) throw std::logic_error("field " + std::string(f.name) + " is bound to a member of another type");
-  return s;
+inline void Check(const Slot& s, Encoding encoding, std::string_view name) {
+  const bool ok = IsTextEncoding(encoding) ? s.text != nullptr
+                  : encoding == Encoding::kSingle ? s.single != nullptr
+                                                  : s.int16 != nullptr;
+  if (!ok) throw std::logic_error("field " + std::string(name) + " is bound to a member of another type");
 }
 
 // Decoding and encoding walk a table given as a template argument: every
@@ -110,16 +109,28 @@ inline const Slot& Checked(const Slot& s, const FieldSpec& f) {
 // called directly and a field's characters are copied as a few moves, which
 // matters for the records read and written for every entry of a run.
 
+// Calls visit(slot, offset) for every element of field K of the table: its
+// slot in r and where its characters lie in the record.
+template <const auto& Table, std::size_t K, class R, class Visit>
+void ForEachElement(R& r, Visit visit) {
+  constexpr FieldSpec spec = Table[K].spec;
+  constexpr auto slot = Table[K].slot;
+  constexpr auto offset = static_cast<std::size_t>(spec.offset);
+  constexpr auto w = static_cast<std::size_t>(spec.width);
+  for (int i = 0; i < spec.count; ++i) {
+    const Slot s = slot(r, i);
+    Check(s, spec.encoding, spec.name);
+    visit(s, offset + static_cast<std::size_t>(i) * w, i);
+  }
+}
+
 // Field K of the table decoded from the record's bytes into r.
 template <const auto& Table, std::size_t K, class R>
 void DecodeField(R& r, const char* bytes) {
   constexpr FieldSpec spec = Table[K].spec;
-  constexpr auto slot = Table[K].slot;
-  constexpr auto w = static_cast<std::size_t>(spec.width);
-  for (int i = 0; i < spec.count; ++i) {
-    const Slot s = slot(r, i);
-    Checked(s, spec);
-    const char* b = bytes + static_cast<std::size_t>(spec.offset) + static_cast<std::size_t>(i) * w;
+  ForEachElement<Table, K>(r, [&](const Slot& s, std::size_t offset, int) {
+    constexpr auto w = static_cast<std::size_t>(spec.width);
+    const char* b = bytes + offset;
     if constexpr (IsTextEncoding(spec.encoding)) {
       // The field's characters go over the member's in place; a member of
       // another size (never one of a fresh record) is first made as wide as
@@ -132,19 +143,16 @@ void DecodeField(R& r, const char* bytes) {
     } else {
       *s.int16 = DecodeInt16(std::string_view(b, w));
     }
-  }
+  });
 }
 
 template <const auto& Table, std::size_t K, class R>
 void EncodeField(R& r, char* out, std::string_view what) {
   constexpr FieldSpec spec = Table[K].spec;
-  constexpr auto slot = Table[K].slot;
-  constexpr auto w = static_cast<std::size_t>(spec.width);
-  for (int i = 0; i < spec.count; ++i) {
-    const Slot s = slot(r, i);
-    Checked(s, spec);
-    char* at = out + static_cast<std::size_t>(spec.offset) + static_cast<std::size_t>(i) * w;
+  ForEachElement<Table, K>(r, [&](const Slot& s, std::size_t offset, int i) {
+    char* at = out + offset;
     if constexpr (IsTextEncoding(spec.encoding)) {
+      constexpr auto w = static_cast<std::size_t>(spec.width);
       const std::size_t size = s.size != 0 ? s.size : w;
       if (s.text->size() != size)
         throw std::logic_error(std::string(what) + " field " + ElementName(spec, i) + " holds " +
@@ -156,7 +164,7 @@ void EncodeField(R& r, char* out, std::string_view what) {
     } else {
       EncodeInt16At(*s.int16, at);
     }
-  }
+  });
 }
 
 // Decodes the bytes of one record into r, every member the table binds.
