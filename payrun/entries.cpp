@@ -193,9 +193,12 @@ StoredRecords RecordStore::Records(long n) const {
 
 void RecordStore::Store(long n, const StoredRecords& records) {
   const std::size_t i = At(n);
-  if (records.employee.size() != EmployeeRecord::kLength || records.ytd.size() != YtdRecord::kLength)
+  const bool employee = !records.employee.empty();
+  if ((employee && records.employee.size() != EmployeeRecord::kLength) ||
+      records.ytd.size() != YtdRecord::kLength)
     throw std::invalid_argument("records of the wrong length for record " + std::to_string(n));
-  employees_.replace(i * EmployeeRecord::kLength, EmployeeRecord::kLength, records.employee);
+  if (employee)
+    employees_.replace(i * EmployeeRecord::kLength, EmployeeRecord::kLength, records.employee);
   ytd_.replace(i * YtdRecord::kLength, YtdRecord::kLength, records.ytd);
 }
 
@@ -246,7 +249,6 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
         e.left.employee = Encode(UpdateEmployeeAfterPay(DecodeEmployee(e.found.employee), e.entry,
                                                         e.pay.result, common));
     }
-    if (e.left.employee.empty()) e.left.employee = e.found.employee;
     e.left.ytd = Encode(e.ytd_after);
   } catch (const PayrollError& x) {
     if (!IsDataProblem(x.code())) throw;
