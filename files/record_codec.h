@@ -109,8 +109,8 @@ inline void Check(const Slot& s, Encoding encoding, std::string_view name) {
 // called directly and a field's characters are copied as a few moves, which
 // matters for the records read and written for every entry of a run.
 
-// Calls visit(slot, offset) for every element of field K of the table: its
-// slot in r and where its characters lie in the record.
+// Calls visit(slot, offset, element) for every element of field K of the
+// table: its slot in r and where its characters lie in the record.
 template <const auto& Table, std::size_t K, class R, class Visit>
 void ForEachElement(R& r, Visit visit) {
   constexpr FieldSpec spec = Table[K].spec;
