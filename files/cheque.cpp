@@ -52,11 +52,11 @@ static_assert(detail::Contiguous(kFields, C::kLength));
 }  // namespace
 
 ChequeRecord DecodeCheque(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, C::kLength, "a check history record");
+  return detail::DecodeWith<kFields>(bytes, C::kLength, "a check history record");
 }
 
 std::string Encode(const ChequeRecord& rec) {
-  return detail::EncodeWith(kFields, rec, C::kLength, "check history record");
+  return detail::EncodeWith<kFields>(rec, C::kLength, "check history record");
 }
 
 std::int16_t WholeHours(double hours) {

@@ -32,11 +32,11 @@ std::string RightAligned(std::string text, std::string_view what) {
 }  // namespace
 
 ControlRecord DecodeControl(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, C::kLength, "a control record");
+  return detail::DecodeWith<kFields>(bytes, C::kLength, "a control record");
 }
 
 std::string Encode(const ControlRecord& rec) {
-  return detail::EncodeWith(kFields, rec, C::kLength, "control record");
+  return detail::EncodeWith<kFields>(rec, C::kLength, "control record");
 }
 
 ControlRecord MakeControlRecord(double first, std::string_view second) {

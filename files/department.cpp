@@ -42,19 +42,19 @@ static_assert(detail::Contiguous(kFields, D::kLength));
 }  // namespace
 
 DepartmentRecord DecodeDepartment(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, D::kLength, "a department history record");
+  return detail::DecodeWith<kFields>(bytes, D::kLength, "a department history record");
 }
 
 std::string Encode(const DepartmentRecord& rec) {
-  return detail::EncodeWith(kFields, rec, D::kLength, "department history record");
+  return detail::EncodeWith<kFields>(rec, D::kLength, "department history record");
 }
 
 DepartmentHeaderRecord DecodeDepartmentHeader(std::string_view bytes) {
-  return detail::DecodeWith(kHeaderFields, bytes, H::kLength, "the department history header");
+  return detail::DecodeWith<kHeaderFields>(bytes, H::kLength, "the department history header");
 }
 
 std::string Encode(const DepartmentHeaderRecord& rec) {
-  return detail::EncodeWith(kHeaderFields, rec, H::kLength, "department history header");
+  return detail::EncodeWith<kHeaderFields>(rec, H::kLength, "department history header");
 }
 
 int DepartmentCount(const DepartmentHeaderRecord& header, int max_count,

@@ -95,12 +95,18 @@ static_assert(detail::Contiguous(kFields, E::kLength), "the field table's widths
 
 }  // namespace
 
+void DecodeEmployeeInto(EmployeeRecord& rec, std::string_view bytes) {
+  detail::DecodeInto<kFields>(rec, bytes, E::kLength, "an employee record");
+}
+
 EmployeeRecord DecodeEmployee(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, E::kLength, "an employee record");
+  EmployeeRecord rec;
+  DecodeEmployeeInto(rec, bytes);
+  return rec;
 }
 
 std::string Encode(const EmployeeRecord& rec) {
-  return detail::EncodeWith(kFields, rec, E::kLength, "employee record");
+  return detail::EncodeWith<kFields>(rec, E::kLength, "employee record");
 }
 
 const Layout& detail::EmployeeLayout() {

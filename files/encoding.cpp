@@ -1,7 +1,9 @@
 #include "files/encoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "frame/numbers.h"
@@ -9,16 +11,6 @@
 namespace payroll {
 
 namespace {
-
-// Right-aligns text in field; a longer text keeps its leftmost characters.
-void PutRight(std::string& field, const std::string& text) {
-  const std::size_t w = field.size();
-  if (text.size() >= w) {
-    field = text.substr(0, w);
-  } else {
-    field = std::string(w - text.size(), ' ') + text;
-  }
-}
 
 // MBF singles hold magnitudes from 2^-128 up to (2^24 - 1) * 2^103, that is
 // 2^127 - 2^103. A value is rounded to 24 significant bits first; what
@@ -32,21 +24,41 @@ constexpr int kMbfMinExponent = -128;  // smallest magnitude 2^-128
 
 }  // namespace
 
+// Both write in place (the field keeps its size, so its characters need no
+// new string), the text first: it may be a view of the field itself.
 void PutText(std::string& field, std::string_view text) {
   const std::size_t w = field.size();
-  std::string out(text.substr(0, std::min(w, text.size())));
-  out.resize(w, ' ');
-  field = std::move(out);
+  const std::size_t n = std::min(w, text.size());
+  if (n != 0) std::memmove(field.data(), text.data(), n);
+  std::memset(field.data() + n, ' ', w - n);
 }
 
-std::string FieldNumberText(double value, std::size_t width) {
-  std::string text = AmountText(value);
-  if (text.size() == width + 1 && text[0] == ' ') text.erase(0, 1);
+void PutRight(std::string& field, std::string_view text) {
+  const std::size_t w = field.size();
+  if (text.size() >= w) {
+    if (w != 0) std::memmove(field.data(), text.data(), w);
+  } else {
+    const std::size_t pad = w - text.size();
+    if (!text.empty()) std::memmove(field.data() + pad, text.data(), text.size());
+    std::memset(field.data(), ' ', pad);
+  }
+}
+
+std::string_view FieldNumberTextIn(double value, std::size_t width,
+                                   char (&room)[kAmountTextRoom]) {
+  const std::string_view text = AmountTextIn(value, room);
+  if (text.size() == width + 1 && text[0] == ' ') return text.substr(1);
   return text;
 }
 
+std::string FieldNumberText(double value, std::size_t width) {
+  char room[kAmountTextRoom];
+  return std::string(FieldNumberTextIn(value, width, room));
+}
+
 void PutNumber(std::string& field, double value) {
-  PutRight(field, FieldNumberText(value, field.size()));
+  char room[kAmountTextRoom];
+  PutRight(field, FieldNumberTextIn(value, field.size(), room));
 }
 
 float ToSingle(double value) {
@@ -69,6 +81,20 @@ std::string EncodeSingle(float value) {
 }
 
 void EncodeSingleAt(float value, char* out) {
+  // A normal float whose exponent the MBF byte holds: the same 23 mantissa
+  // bits, the sign moved to bit 7 of the third byte and the exponent raised
+  // by 2 (MBF counts from 2^-129 for the leading 1 the float keeps hidden,
+  // as the float counts from 2^-127). Zero, subnormals and the largest
+  // exponents take the general way below.
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t float_exponent = (bits >> 23) & 0xFF;
+  if (float_exponent >= 1 && float_exponent <= 253) {
+    out[0] = static_cast<char>(bits & 0xFF);
+    out[1] = static_cast<char>((bits >> 8) & 0xFF);
+    out[2] = static_cast<char>(((bits >> 16) & 0x7F) | ((bits >> 24) & 0x80));
+    out[3] = static_cast<char>(float_exponent + 2);
+    return;
+  }
   if (!std::isfinite(value)) OutOfRange(value);
   if (value == 0) {
     out[0] = out[1] = out[2] = out[3] = '\0';
@@ -96,6 +122,13 @@ float DecodeSingle(std::string_view four_bytes) {
   const auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(four_bytes[i])); };
   const int exponent = static_cast<int>(b(3));
   if (exponent == 0) return 0.0f;
+  // From exponent byte 3 on the value is a normal float: the bits move
+  // across as EncodeSingleAt puts them.
+  if (exponent >= 3) {
+    const std::uint32_t bits = ((b(2) & 0x80) << 24) | (static_cast<std::uint32_t>(exponent - 2) << 23) |
+                               ((b(2) & 0x7F) << 16) | (b(1) << 8) | b(0);
+    return std::bit_cast<float>(bits);
+  }
   const std::uint32_t mantissa = 0x800000u | ((b(2) & 0x7F) << 16) | (b(1) << 8) | b(0);
   // Exact in double; the float is exact too except for exponent bytes 1 and
   // 2, which lie in the float's subnormal range and round to nearest there.

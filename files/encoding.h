@@ -6,17 +6,27 @@
 #include <string>
 #include <string_view>
 
+#include "frame/numbers.h"
+
 namespace payroll {
 
 // Writes text left-aligned into field, padded with blanks; a longer text
 // loses its rightmost characters. The field keeps its width.
 void PutText(std::string& field, std::string_view text);
 
+// Writes text right-aligned into field, padded with blanks; a longer text
+// loses its rightmost characters. The field keeps its width.
+void PutRight(std::string& field, std::string_view text);
+
 // The text a text-number field of `width` characters holds for value: its
 // AmountText form, except that the leading blank of a value that is not
 // negative is dropped when the digits alone fill the field ("100192.44" in
 // 9, "12" in 2). Longer than width only when the digits and sign do not fit.
 std::string FieldNumberText(double value, std::size_t width);
+
+// The same text in `room` (AmountTextIn): the view returned is the text.
+std::string_view FieldNumberTextIn(double value, std::size_t width,
+                                   char (&room)[kAmountTextRoom]);
 
 // Writes FieldNumberText(value) right-aligned into field (text numbers of
 // both kinds, 5 and 6); a longer text loses its rightmost characters.

@@ -35,19 +35,19 @@ bool IsDigits(std::string_view t) {
 }  // namespace
 
 NetPayRecord DecodeNetPay(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, N::kLength, "a net-pay record");
+  return detail::DecodeWith<kFields>(bytes, N::kLength, "a net-pay record");
 }
 
 std::string Encode(const NetPayRecord& rec) {
-  return detail::EncodeWith(kFields, rec, N::kLength, "net-pay record");
+  return detail::EncodeWith<kFields>(rec, N::kLength, "net-pay record");
 }
 
 NetPayDateRecord DecodeNetPayDate(std::string_view bytes) {
-  return detail::DecodeWith(kDateFields, bytes, D::kLength, "a net-pay date record");
+  return detail::DecodeWith<kDateFields>(bytes, D::kLength, "a net-pay date record");
 }
 
 std::string Encode(const NetPayDateRecord& rec) {
-  return detail::EncodeWith(kDateFields, rec, D::kLength, "net-pay date record");
+  return detail::EncodeWith<kDateFields>(rec, D::kLength, "net-pay date record");
 }
 
 NetPayDateRecord MakeNetPayDateRecord(std::string_view date, std::string_view pass_digit) {

@@ -55,11 +55,11 @@ static_assert(detail::Contiguous(kFields, P::kLength));
 }  // namespace
 
 PayInputRecord DecodePayInput(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, P::kLength, "a pay input record");
+  return detail::DecodeWith<kFields>(bytes, P::kLength, "a pay input record");
 }
 
 std::string Encode(const PayInputRecord& rec) {
-  return detail::EncodeWith(kFields, rec, P::kLength, "pay input record");
+  return detail::EncodeWith<kFields>(rec, P::kLength, "pay input record");
 }
 
 const Layout& detail::PayInputLayout() {

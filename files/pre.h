@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/emp.h"
 
@@ -63,11 +64,11 @@ struct PayInputRecord {
   static constexpr std::size_t kLength = 217;
 
   std::string EmployeeNumber = Blanks(4);
-  std::array<std::string, kInputFieldCount> InputFields = [] {
-    std::array<std::string, kInputFieldCount> f;
-    for (int i = 0; i < kInputFieldCount; ++i) f[i] = Blanks(PRE[i].width);
-    return f;
-  }();
+  // Each field made in its place, blanks as wide as the field.
+  std::array<std::string, kInputFieldCount> InputFields =
+      []<std::size_t... K>(std::index_sequence<K...>) {
+        return std::array<std::string, kInputFieldCount>{Blanks(PRE[K].width)...};
+      }(std::make_index_sequence<kInputFieldCount>());
   std::string VoidDepartment = Blanks(2);
   std::string EntryReference = Blanks(4);  // belongs to the menu program
   std::string VoidFlag = Blanks(1);        // "1" = voids an earlier pre-paid cheque

@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "files/encoding.h"
@@ -33,6 +35,7 @@ struct Slot {
 
 template <class R>
 struct Field {
+  using Record = R;
   FieldSpec spec;
   Slot (*slot)(R&, int element);
 };
@@ -89,78 +92,107 @@ std::vector<FieldSpec> SpecsOf(const std::array<Field<R>, N>& table) {
   return out;
 }
 
-inline bool IsTextEncoding(Encoding e) {
+constexpr bool IsTextEncoding(Encoding e) {
   return e == Encoding::kText || e == Encoding::kWholeNumber || e == Encoding::kNumber;
 }
 
 // The member a table entry points at must be of its encoding's type.
-inline const Slot& Checked(const Slot& s, const FieldSpec& f) {
-  const bool ok = IsTextEncoding(f.encoding) ? s.text != nullptr
-                  : f.encoding == Encoding::kSingle ? s.single != nullptr
-                                                    : s.int16 != nullptr;
-  if (!ok) throw std::logic_error("field " + std::string(f.name) + " is bound to a member of another type");
-  return s;
+inline void Check(const Slot& s, Encoding encoding, std::string_view name) {
+  const bool ok = IsTextEncoding(encoding) ? s.text != nullptr
+                  : encoding == Encoding::kSingle ? s.single != nullptr
+                                                  : s.int16 != nullptr;
+  if (!ok) throw std::logic_error("field " + std::string(name) + " is bound to a member of another type");
 }
 
-template <class R, std::size_t N>
-R DecodeWith(const std::array<Field<R>, N>& table, std::string_view bytes, std::size_t length,
-             std::string_view what) {
+// Decoding and encoding walk a table given as a template argument: every
+// field's offset, width, encoding and slot are then constants, the slot is
+// called directly and a field's characters are copied as a few moves, which
+// matters for the records read and written for every entry of a run.
+
+// Calls visit(slot, offset, element) for every element of field K of the
+// table: its slot in r and where its characters lie in the record.
+template <const auto& Table, std::size_t K, class R, class Visit>
+void ForEachElement(R& r, Visit visit) {
+  constexpr FieldSpec spec = Table[K].spec;
+  constexpr auto slot = Table[K].slot;
+  constexpr auto offset = static_cast<std::size_t>(spec.offset);
+  constexpr auto w = static_cast<std::size_t>(spec.width);
+  for (int i = 0; i < spec.count; ++i) {
+    const Slot s = slot(r, i);
+    Check(s, spec.encoding, spec.name);
+    visit(s, offset + static_cast<std::size_t>(i) * w, i);
+  }
+}
+
+// Field K of the table decoded from the record's bytes into r.
+template <const auto& Table, std::size_t K, class R>
+void DecodeField(R& r, const char* bytes) {
+  constexpr FieldSpec spec = Table[K].spec;
+  ForEachElement<Table, K>(r, [&](const Slot& s, std::size_t offset, int) {
+    constexpr auto w = static_cast<std::size_t>(spec.width);
+    const char* b = bytes + offset;
+    if constexpr (IsTextEncoding(spec.encoding)) {
+      // The field's characters go over the member's in place; a member of
+      // another size (never one of a fresh record) is first made as wide as
+      // it must be.
+      const std::size_t size = s.size != 0 ? s.size : w;
+      if (s.text->size() != size) s.text->assign(size, ' ');
+      std::memcpy(s.text->data() + s.pos, b, w);
+    } else if constexpr (spec.encoding == Encoding::kSingle) {
+      *s.single = DecodeSingle(std::string_view(b, w));
+    } else {
+      *s.int16 = DecodeInt16(std::string_view(b, w));
+    }
+  });
+}
+
+template <const auto& Table, std::size_t K, class R>
+void EncodeField(R& r, char* out, std::string_view what) {
+  constexpr FieldSpec spec = Table[K].spec;
+  ForEachElement<Table, K>(r, [&](const Slot& s, std::size_t offset, int i) {
+    char* at = out + offset;
+    if constexpr (IsTextEncoding(spec.encoding)) {
+      constexpr auto w = static_cast<std::size_t>(spec.width);
+      const std::size_t size = s.size != 0 ? s.size : w;
+      if (s.text->size() != size)
+        throw std::logic_error(std::string(what) + " field " + ElementName(spec, i) + " holds " +
+                               std::to_string(s.text->size()) + " characters instead of " +
+                               std::to_string(size));
+      std::memcpy(at, s.text->data() + s.pos, w);
+    } else if constexpr (spec.encoding == Encoding::kSingle) {
+      EncodeSingleAt(*s.single, at);
+    } else {
+      EncodeInt16At(*s.int16, at);
+    }
+  });
+}
+
+// Decodes the bytes of one record into r, every member the table binds.
+template <const auto& Table, class R>
+void DecodeInto(R& r, std::string_view bytes, std::size_t length, std::string_view what) {
   if (bytes.size() != length)
     throw std::invalid_argument(std::string(what) + " takes " + std::to_string(length) +
                                 " bytes, not " + std::to_string(bytes.size()));
-  R r;
-  for (const auto& f : table) {
-    const auto w = static_cast<std::size_t>(f.spec.width);
-    for (int i = 0; i < f.spec.count; ++i) {
-      // Made in place and checked there: a copy of it would stall.
-      const Slot s = f.slot(r, i);
-      Checked(s, f.spec);
-      const std::string_view b = bytes.substr(static_cast<std::size_t>(f.spec.offset) + i * w, w);
-      if (IsTextEncoding(f.spec.encoding)) {
-        // A fresh record's text members hold their blanks already: the
-        // field's characters go over them in place.
-        if (s.pos + w <= s.text->size()) {
-          std::memcpy(s.text->data() + s.pos, b.data(), w);
-        } else {
-          s.text->replace(s.pos, w, b);
-        }
-      } else if (f.spec.encoding == Encoding::kSingle) {
-        *s.single = DecodeSingle(b);
-      } else {
-        *s.int16 = DecodeInt16(b);
-      }
-    }
-  }
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    (DecodeField<Table, K>(r, bytes.data()), ...);
+  }(std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(Table)>>>());
+}
+
+template <const auto& Table>
+auto DecodeWith(std::string_view bytes, std::size_t length, std::string_view what) {
+  typename std::remove_cvref_t<decltype(Table)>::value_type::Record r;
+  DecodeInto<Table>(r, bytes, length, what);
   return r;
 }
 
-template <class R, std::size_t N>
-std::string EncodeWith(const std::array<Field<R>, N>& table, const R& rec, std::size_t length,
-                       std::string_view what) {
+template <const auto& Table, class R>
+std::string EncodeWith(const R& rec, std::size_t length, std::string_view what) {
   std::string out(length, ' ');
   // The slots only read through this reference.
   R& r = const_cast<R&>(rec);
-  for (const auto& f : table) {
-    const auto w = static_cast<std::size_t>(f.spec.width);
-    for (int i = 0; i < f.spec.count; ++i) {
-      // Made in place and checked there: a copy of it would stall.
-      const Slot s = f.slot(r, i);
-      Checked(s, f.spec);
-      char* at = out.data() + static_cast<std::size_t>(f.spec.offset) + i * w;
-      if (IsTextEncoding(f.spec.encoding)) {
-        const std::size_t size = s.size != 0 ? s.size : w;
-        if (s.text->size() != size)
-          throw std::logic_error(std::string(what) + " field " + ElementName(f.spec, i) +
-                                 " holds " + std::to_string(s.text->size()) +
-                                 " characters instead of " + std::to_string(size));
-        s.text->copy(at, w, s.pos);
-      } else if (f.spec.encoding == Encoding::kSingle) {
-        EncodeSingleAt(*s.single, at);
-      } else {
-        EncodeInt16At(*s.int16, at);
-      }
-    }
-  }
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    (EncodeField<Table, K>(r, out.data(), what), ...);
+  }(std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(Table)>>>());
   return out;
 }
 

@@ -39,11 +39,11 @@ TaxAccumulatorRecord NewTaxAccumulatorRecord(std::string_view account_number) {
 }
 
 TaxAccumulatorRecord DecodeTaxAccumulator(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, T::kLength, "a tax deposit accumulator record");
+  return detail::DecodeWith<kFields>(bytes, T::kLength, "a tax deposit accumulator record");
 }
 
 std::string Encode(const TaxAccumulatorRecord& rec) {
-  return detail::EncodeWith(kFields, rec, T::kLength, "tax deposit accumulator record");
+  return detail::EncodeWith<kFields>(rec, T::kLength, "tax deposit accumulator record");
 }
 
 const Layout& detail::TaxAccumulatorLayout() {

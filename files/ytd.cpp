@@ -53,12 +53,18 @@ static_assert(detail::Contiguous(kFields, Y::kLength));
 
 YtdRecord BlankYtdRecord() { return DecodeYtd(Blanks(Y::kLength)); }
 
+void DecodeYtdInto(YtdRecord& rec, std::string_view bytes) {
+  detail::DecodeInto<kFields>(rec, bytes, Y::kLength, "a year-to-date record");
+}
+
 YtdRecord DecodeYtd(std::string_view bytes) {
-  return detail::DecodeWith(kFields, bytes, Y::kLength, "a year-to-date record");
+  YtdRecord rec;
+  DecodeYtdInto(rec, bytes);
+  return rec;
 }
 
 std::string Encode(const YtdRecord& rec) {
-  return detail::EncodeWith(kFields, rec, Y::kLength, "year-to-date record");
+  return detail::EncodeWith<kFields>(rec, Y::kLength, "year-to-date record");
 }
 
 const Layout& detail::YtdLayout() {

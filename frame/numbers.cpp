@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -41,7 +42,7 @@ std::string NumberText(double x) {
 
 }  // namespace
 
-std::string AmountText(double x) {
+std::string_view AmountTextIn(double x, char (&room)[kAmountTextRoom]) {
   const double rounded = RoundCents(x);
   // Past 2^53 cents a double no longer holds every whole cent, and the cents
   // would not fit their integer: such a value (or one that is not a number)
@@ -53,10 +54,10 @@ std::string AmountText(double x) {
   unsigned long long mag = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
                                      : static_cast<unsigned long long>(cents);
   unsigned long long whole = mag / 100, frac = mag % 100;
-  // Made from the right in a buffer: the cents (a trailing zero dropped),
-  // the whole amount, the sign.
-  char buf[32];
-  char* at = buf + sizeof buf;
+  // Made from the right: the cents (a trailing zero dropped), the whole
+  // amount, the sign.
+  char* const end = room + kAmountTextRoom;
+  char* at = end;
   if (frac != 0) {
     if (frac % 10 != 0) *--at = static_cast<char>('0' + frac % 10);
     *--at = static_cast<char>('0' + frac / 10);
@@ -64,7 +65,12 @@ std::string AmountText(double x) {
   }
   for (; whole != 0; whole /= 10) *--at = static_cast<char>('0' + whole % 10);
   *--at = cents < 0 ? '-' : ' ';
-  return std::string(at, static_cast<std::size_t>(buf + sizeof buf - at));
+  return std::string_view(at, static_cast<std::size_t>(end - at));
+}
+
+std::string AmountText(double x) {
+  char room[kAmountTextRoom];
+  return std::string(AmountTextIn(x, room));
 }
 
 std::string AmountText2(double x) {
@@ -111,6 +117,40 @@ std::string_view Trim(std::string_view t) {
 
 namespace {
 
+// The count of blanks t starts with. Stored fields are often blank or
+// mostly so: they are looked at a word at a time, the last word of a field
+// overlapping the one before it.
+template <class Word>
+std::size_t LeadingBlanksByWord(const char* t, std::size_t n) {
+  constexpr std::size_t kWidth = sizeof(Word);
+  constexpr Word kBlanks = static_cast<Word>(0x2020202020202020ULL);
+  // The index of the first character of the word at `at` that is not a
+  // blank, or `at + kWidth`.
+  const auto first = [&](std::size_t at) {
+    Word w;
+    std::memcpy(&w, t + at, kWidth);
+    const Word other = w ^ kBlanks;
+    return other == 0 ? at + kWidth : at + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+  };
+  std::size_t i = 0;
+  for (; i + kWidth <= n; i += kWidth) {
+    const std::size_t at = first(i);
+    if (at != i + kWidth) return at;
+  }
+  return i == n ? n : first(n - kWidth);
+}
+
+std::size_t LeadingBlanks(std::string_view t) {
+  const std::size_t n = t.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n >= 8) return LeadingBlanksByWord<std::uint64_t>(t.data(), n);
+    if (n >= 4) return LeadingBlanksByWord<std::uint32_t>(t.data(), n);
+  }
+  std::size_t i = 0;
+  while (i < n && t[i] == ' ') ++i;
+  return i;
+}
+
 // ScanDecimal, which also gathers the digits as a whole number while there
 // are few enough of them to need no more.
 struct Scanned {
@@ -118,31 +158,42 @@ struct Scanned {
   std::uint64_t whole = 0;  // the digits without the point, up to 15 of them
 };
 
-Scanned Scan(std::string_view t) {
+// One pass over the characters: a digit costs a compare and a multiply-add,
+// and the counts follow from where the digits and the point lie. Every text
+// number read from a record comes through here.
+inline Scanned Scan(std::string_view t) {
   Scanned r;
   DecimalScan& s = r.scan;
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) s.negative = t[i++] == '-';
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      ++s.digits;
-      if (s.point) ++s.decimals;
-      r.whole = r.whole * 10 + static_cast<std::uint64_t>(c - '0');  // used up to 15 digits
-    } else if (c == '.' && !s.point) {
-      s.point = true;
+  const char* const begin = t.data();
+  const char* const end = begin + t.size();
+  const char* p = begin;
+  if (p != end && (*p == '-' || *p == '+')) s.negative = *p++ == '-';
+  const char* const first = p;
+  const char* point = nullptr;
+  std::uint64_t whole = 0;  // used up to 15 digits
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit < 10) {
+      whole = whole * 10 + digit;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
     } else {
       break;
     }
   }
+  const auto chars = static_cast<std::size_t>(p - first);
+  s.point = point != nullptr;
+  s.digits = chars - (s.point ? 1 : 0);
   if (s.digits == 0) return Scanned{};
-  s.length = i;
+  s.decimals = s.point ? static_cast<std::size_t>(p - point) - 1 : 0;
+  s.length = static_cast<std::size_t>(p - begin);
+  r.whole = whole;
   return r;
 }
 
 // The value of the number Scan found at the start of t; false for digits
 // beyond the range of a double.
-bool DecimalValue(std::string_view t, const Scanned& r, double& value) {
+inline bool DecimalValue(std::string_view t, const Scanned& r, double& value) {
   const DecimalScan& s = r.scan;
   if (s.digits <= 15) {
     // The stored amounts: at most 15 digits make a whole number a double
@@ -168,7 +219,7 @@ bool DecimalValue(std::string_view t, const Scanned& r, double& value) {
 DecimalScan ScanDecimal(std::string_view t) { return Scan(t).scan; }
 
 double ReadNumber(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  t.remove_prefix(LeadingBlanks(t));
   const Scanned s = Scan(t);
   if (s.scan.length == 0) return 0.0;
   double value = 0.0;
@@ -185,11 +236,7 @@ std::optional<double> ParseDecimal(std::string_view t) {
   return value;
 }
 
-bool IsBlank(std::string_view t) {
-  for (char c : t)
-    if (c != ' ') return false;
-  return true;
-}
+bool IsBlank(std::string_view t) { return LeadingBlanks(t) == t.size(); }
 
 // ---------------------------------------------------------------------------
 // Picture formatter

@@ -28,6 +28,12 @@ double RoundCents(double x);
 // whole cents a double cannot hold exactly (2^53 cents and beyond).
 std::string AmountText(double x);
 
+// The same text written into the end of `room` rather than a string of its
+// own: the view returned is the text (" 0" lies outside room). Throws like
+// AmountText.
+inline constexpr std::size_t kAmountTextRoom = 24;  // "-90071992547409.91" and more
+std::string_view AmountTextIn(double x, char (&room)[kAmountTextRoom]);
+
 // Magnitude of RoundCents(x) with exactly two decimals: "1234.50", ".50", "0.00".
 // Throws like AmountText.
 std::string AmountText2(double x);

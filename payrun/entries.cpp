@@ -197,12 +197,15 @@ StoredRecords RecordStore::Records(long n) const {
 
 void RecordStore::Store(long n, const StoredRecords& records) {
   const std::size_t i = At(n);
-  if (records.employee.size() != EmployeeRecord::kLength || records.ytd.size() != YtdRecord::kLength)
+  const bool employee = !records.employee.empty();
+  if ((employee && records.employee.size() != EmployeeRecord::kLength) ||
+      records.ytd.size() != YtdRecord::kLength)
     throw std::invalid_argument("records of the wrong length for record " + std::to_string(n));
   // Only the record's own bytes are written: entries of other employees may
   // be reading and storing theirs at the same time (WorkOutEntries).
-  std::memcpy(employees_.data() + i * EmployeeRecord::kLength, records.employee.data(),
-              EmployeeRecord::kLength);
+  if (employee)
+    std::memcpy(employees_.data() + i * EmployeeRecord::kLength, records.employee.data(),
+                EmployeeRecord::kLength);
   std::memcpy(ytd_.data() + i * YtdRecord::kLength, records.ytd.data(), YtdRecord::kLength);
 }
 
@@ -234,19 +237,25 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
   e.employee_record = found[0];
   if (!with_pay) return;
   e.found = store.Records(e.employee_record);
-  const EmployeeRecord stored = DecodeEmployee(e.found.employee);
-  const YtdRecord ytd = DecodeYtd(e.found.ytd);
+  // The records are worked on where the entry keeps them: the employee
+  // record as found becomes the one in force for the pay, the year-to-date
+  // record as found the one with the pay added. An entry that fails on the
+  // way keeps neither, as if they had never been made.
+  DecodeEmployeeInto(e.pay.employee, e.found.employee);
+  DecodeYtdInto(e.ytd_after, e.found.ytd);
+  bool ytd_updated = false;
   try {
-    e.entry = LoadEntry(raw);
-    e.pay = ComputePay(stored, ytd, e.entry, common);
+    LoadEntryInto(e.entry, raw);
+    ComputePayIn(e.pay, e.ytd_after, e.entry, common);
     e.has_pay = true;
-    e.ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
+    UpdateYearToDateIn(e.ytd_after, e.pay.result, quarter);
+    ytd_updated = true;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
       if (e.pay.result.master_changed)
-        e.left.employee = Encode(UpdateEmployeeAfterPay(stored, e.entry, e.pay.result, common));
+        e.left.employee = Encode(UpdateEmployeeAfterPay(DecodeEmployee(e.found.employee), e.entry,
+                                                        e.pay.result, common));
     }
-    if (e.left.employee.empty()) e.left.employee = e.found.employee;
     e.left.ytd = Encode(e.ytd_after);
   } catch (const PayrollError& x) {
     if (!IsDataProblem(x.code())) throw;
@@ -255,6 +264,8 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
     // A figure too large for a single or a text number: never store it.
     problem("employee number " + number + ": " + x.what());
   }
+  if (!e.has_pay) e.pay = ComputedPay{};
+  if (!ytd_updated) e.ytd_after = YtdRecord{};
 }
 
 namespace {

@@ -95,7 +95,9 @@ struct PassInput {
 };
 
 // The employee and year-to-date records of one employee as the files hold
-// them (bytes).
+// them (bytes). In the records an entry leaves, an empty employee record
+// stands for the one it found, unchanged: most entries change only the
+// year-to-date record, and the plan keeps one copy of the employee's.
 struct StoredRecords {
   std::string employee;
   std::string ytd;
@@ -138,7 +140,8 @@ class RecordStore {
   std::string_view Employee(long n) const;
   std::string_view Ytd(long n) const;
   StoredRecords Records(long n) const;
-  // The records an entry leaves.
+  // The records an entry leaves; an empty employee record leaves the one
+  // stored as it is.
   void Store(long n, const StoredRecords& records);
 
   const std::string& employees() const { return employees_; }

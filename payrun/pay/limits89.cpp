@@ -80,6 +80,9 @@ namespace {
 // singles lie more than half a cent apart.
 constexpr double kSingleCentLimit = 131072.0;
 
+// Adds a pay into a year-to-date record. Every new figure is worked out
+// before any is written (Commit): when a total does not fit, nothing of the
+// pay is kept and the record is left as it was.
 class YtdAdder {
  public:
   YtdAdder(YtdRecord& ytd, int q, std::string_view employee)
@@ -88,20 +91,31 @@ class YtdAdder {
   void Text(std::array<std::string, 4> YtdRecord::*quarter, std::string YtdRecord::*year,
             const char* quarter_name, const char* year_name, double amount) {
     std::string& qf = (ytd_.*quarter)[q_ - 1];
-    PutAmountOrThrow(qf, ReadNumber(qf) + amount, employee_, quarter_name, q_);
+    StageText(qf, ReadNumber(qf) + amount, quarter_name, q_);
     std::string& yf = ytd_.*year;
-    PutAmountOrThrow(yf, ReadNumber(yf) + amount, employee_, year_name);
+    StageText(yf, ReadNumber(yf) + amount, year_name, 0);
   }
 
   void Single(std::array<float, 4> YtdRecord::*quarter, float YtdRecord::*year,
               const char* quarter_name, const char* year_name, double amount) {
     float& qf = (ytd_.*quarter)[q_ - 1];
-    qf = Add(qf, amount, quarter_name, q_);
+    singles_.at(singles_used_++) = {&qf, Add(qf, amount, quarter_name, q_)};
     float& yf = ytd_.*year;
-    yf = Add(yf, amount, year_name, 0);
+    singles_.at(singles_used_++) = {&yf, Add(yf, amount, year_name, 0)};
+  }
+
+  void Commit() {
+    for (std::size_t i = 0; i < texts_used_; ++i) PutRight(*texts_[i].field, texts_[i].text);
+    for (std::size_t i = 0; i < singles_used_; ++i) *singles_[i].field = singles_[i].value;
   }
 
  private:
+  void StageText(std::string& field, double total, const char* name, int index) {
+    PendingText& p = texts_.at(texts_used_++);
+    p.field = &field;
+    p.text = FittingAmountText(total, field.size(), employee_, name, index, p.room);
+  }
+
   float Add(float stored, double amount, const char* name, int index) const {
     const double total = RoundCents(static_cast<double>(stored) + amount);
     if (!(std::fabs(total) < kSingleCentLimit)) {
@@ -114,21 +128,34 @@ class YtdAdder {
     return AddToSingle(stored, amount);
   }
 
+  // The new text of a text total, in its own room.
+  struct PendingText {
+    std::string* field;
+    std::string_view text;
+    char room[kAmountTextRoom];
+  };
+  struct PendingSingle {
+    float* field;
+    float value;
+  };
+
   YtdRecord& ytd_;
   int q_;
   std::string_view employee_;
+  std::array<PendingText, 18> texts_;  // nine totals, quarter and year
+  std::size_t texts_used_ = 0;
+  std::array<PendingSingle, 8> singles_;  // four deductions, quarter and year
+  std::size_t singles_used_ = 0;
 };
 
 }  // namespace
 
-YtdRecord UpdateYearToDate(const YtdRecord& ytd, const PayResult& pay, int quarter) {
+void UpdateYearToDateIn(YtdRecord& ytd, const PayResult& pay, int quarter) {
   if (quarter < 1 || quarter > 4) {
     throw PayrollError(err::kBadInput, EmployeeLabel(pay.employee_number) + ": quarter " +
                                            std::to_string(quarter) + " is not 1 to 4");
   }
-  // Work on a copy: when a total does not fit, nothing of this pay is kept.
-  YtdRecord out = ytd;
-  YtdAdder add(out, quarter, pay.employee_number);
+  YtdAdder add(ytd, quarter, pay.employee_number);
   add.Text(&YtdRecord::GrossQ, &YtdRecord::GrossYtd, "GrossQ", "GrossYtd", pay.gross_pay);
   add.Text(&YtdRecord::FederalTaxQ, &YtdRecord::FederalTaxYtd, "FederalTaxQ", "FederalTaxYtd",
            pay.federal_tax);
@@ -151,10 +178,17 @@ YtdRecord UpdateYearToDate(const YtdRecord& ytd, const PayResult& pay, int quart
   add.Text(&YtdRecord::SuiWagesQ, &YtdRecord::SuiWagesYtd, "SuiWagesQ", "SuiWagesYtd",
            pay.sui_wages);
 
-  std::string& weeks = out.WeeksQ[quarter - 1];
+  add.Commit();
+
+  std::string& weeks = ytd.WeeksQ[quarter - 1];
   double new_weeks = ReadNumber(weeks) + WeeksPerPay(pay.pay_frequency);
   if (new_weeks > 99) new_weeks = 99;
   PutNumber(weeks, new_weeks);
+}
+
+YtdRecord UpdateYearToDate(const YtdRecord& ytd, const PayResult& pay, int quarter) {
+  YtdRecord out = ytd;
+  UpdateYearToDateIn(out, pay, quarter);
   return out;
 }
 

@@ -3,10 +3,12 @@
 // before the run stores anything.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "frame/errors.h"
+#include "frame/numbers.h"
 
 namespace payroll {
 
@@ -24,5 +26,11 @@ std::string EmployeeLabel(std::string_view employee_number);
 // index when it is 0); the field is then left as it was.
 void PutAmountOrThrow(std::string& field, double value, std::string_view employee_number,
                       std::string_view field_name, int index = 0);
+
+// The text PutAmountOrThrow would write into a field of `width` characters,
+// made in room (FieldNumberTextIn), or the PayrollError it would throw.
+std::string_view FittingAmountText(double value, std::size_t width, std::string_view employee_number,
+                                   std::string_view field_name, int index,
+                                   char (&room)[kAmountTextRoom]);
 
 }  // namespace payroll

@@ -113,6 +113,34 @@ TEST(EmployeeRecord, WrongLengthsAreRefused) {
   EXPECT_THROW(Encode(r), std::logic_error);
 }
 
+// Letters all along a record: every field holds something other than the
+// blanks of a fresh record, and every single a normal value.
+std::string Letters(std::size_t length) {
+  std::string b(length, ' ');
+  for (std::size_t i = 0; i < length; ++i) b[i] = static_cast<char>('A' + i % 26);
+  return b;
+}
+
+TEST(Records, DecodingIntoARecordInUseOverwritesEveryMember) {
+  const std::string emp_bytes = Letters(EmployeeRecord::kLength);
+  EmployeeRecord emp = DecodeEmployee(std::string(EmployeeRecord::kLength, '9'));
+  emp.LastName = "SMITH";
+  emp.Street = std::string(40, 'y');
+  emp.Date1 = "0115198";
+  DecodeEmployeeInto(emp, emp_bytes);
+  EXPECT_EQ(emp, DecodeEmployee(emp_bytes));
+  EXPECT_EQ(Encode(emp), emp_bytes);
+
+  const std::string ytd_bytes = Letters(YtdRecord::kLength);
+  YtdRecord ytd = DecodeYtd(std::string(YtdRecord::kLength, '9'));
+  ytd.GrossQ[2] = "1";
+  ytd.WeeksQ[0] = "   ";
+  ytd.Deduction4Ytd = -1;
+  DecodeYtdInto(ytd, ytd_bytes);
+  EXPECT_EQ(ytd, DecodeYtd(ytd_bytes));
+  EXPECT_EQ(Encode(ytd), ytd_bytes);
+}
+
 TEST(YtdRecord, FieldsAtTheirOffsets) {
   HandBuilt h(458);
   // The nine text-number groups: four quarters then the year.

@@ -1,11 +1,13 @@
 // Rounding to cents, the stored text forms, zero padding, single
 // accumulators and reading text numbers.
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +121,46 @@ TEST(ReadNumber, ReadsUpToTheFirstCharacterThatCannotContinue) {
   }
   EXPECT_FALSE(std::signbit(ReadNumber(" -0")));
   EXPECT_THROW(ReadNumber(std::string(400, '9')), std::out_of_range);
+}
+
+// Every width of stored field, blank or with its number anywhere in it, reads
+// as the nearest double to its digits, as the library's own reading gives it.
+TEST(ReadNumber, AgreesWithTheLibraryOnStoredFields) {
+  const auto library = [](std::string_view digits) {
+    double v = 0;
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.remove_prefix(1);
+    std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+    return negative ? -v : v;
+  };
+  for (const char* number :
+       {"0", "-0", "5", ".05", "-.5", "5.", "99999.99", "-99999.99", "999999.99", "100192.44",
+        "1234567.89", "9999999999.99", "123456789012345", "-12345678901234.5",
+        "1234567890123456", "0.1000000000000001", "00000000000000000001.5"}) {
+    for (std::size_t width : {std::size_t{0}, std::size_t{2}, std::size_t{7}, std::size_t{8},
+                              std::size_t{9}, std::size_t{17}}) {
+      const std::string n(number);
+      const std::string field = std::string(width > n.size() ? width - n.size() : 0, ' ') + n;
+      const double got = ReadNumber(field);
+      EXPECT_EQ(got, library(n)) << '"' << field << '"';
+      EXPECT_FALSE(std::signbit(got) && got == 0) << '"' << field << '"';
+      EXPECT_EQ(ReadNumber(field + "   "), got) << '"' << field << '"';
+    }
+  }
+}
+
+TEST(IsBlank, AnyCharacterAnywhereIsSeen) {
+  for (std::size_t n = 0; n <= 17; ++n) {
+    EXPECT_TRUE(IsBlank(std::string(n, ' '))) << n;
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string t(n, ' ');
+      t[at] = at % 2 ? '\0' : '1';
+      EXPECT_FALSE(IsBlank(t)) << n << " " << at;
+      if (t[at] == '1') {
+        EXPECT_EQ(ReadNumber(t), 1.0) << n << " " << at;
+      }
+    }
+  }
 }
 
 // The strict reading of the hand-over file's numbers and the CSV cells: the

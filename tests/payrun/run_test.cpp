@@ -271,6 +271,37 @@ TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
   EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(2)).GrossPay, 100.0f);
 }
 
+// The plan keeps the employee record an entry leaves only when the pay
+// changed it; the store then keeps the one it holds.
+TEST(Run, AnEntryLeavesTheEmployeeRecordOnlyWhenItsPayChangedIt) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "12.00")});
+  PayInputRecord leaving = Hours("2", "8");
+  leaving[StatusCode] = "T";
+  company.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), leaving});
+  company.SetUp(0);
+  const RunPlan plan = PlanRun(company.common, company.files());
+  ASSERT_TRUE(plan.ok());
+  ASSERT_EQ(plan.entries.size(), 2u);
+  const EntryPay& kept = plan.entries[0];
+  const EntryPay& terminated = plan.entries[1];
+  EXPECT_TRUE(kept.left.employee.empty());
+  EXPECT_EQ(kept.left.ytd, Encode(kept.ytd_after));
+  ASSERT_FALSE(terminated.left.employee.empty());
+  EXPECT_NE(terminated.left.employee, terminated.found.employee);
+  EXPECT_FALSE(IsBlank(DecodeEmployee(terminated.left.employee).TerminationDate));
+
+  RecordStore store(kept.found.employee + terminated.found.employee,
+                    kept.found.ytd + terminated.found.ytd);
+  for (long n : {1, 2}) store.Store(n, plan.entries[static_cast<std::size_t>(n - 1)].left);
+  EXPECT_EQ(store.Employee(1), kept.found.employee);
+  EXPECT_EQ(store.Ytd(1), kept.left.ytd);
+  EXPECT_EQ(store.Employee(2), terminated.left.employee);
+  EXPECT_EQ(store.Ytd(2), terminated.left.ytd);
+  EXPECT_THROW(store.Store(1, {"short", kept.left.ytd}), std::invalid_argument);
+  EXPECT_THROW(store.Store(1, {"", "short"}), std::invalid_argument);
+}
+
 TEST(Run, EntriesGoInKeyOrderAndEqualKeysKeepTheirFileOrder) {
   struct Row {
     Pass pass;
