@@ -359,17 +359,25 @@ class RoundedDigits {
   // k / 10^decimals and lie at least 5e-16 apart, so the value taken to 15
   // digits is k / 10^decimals exactly, with nothing left to round. The
   // test allows 3e-16 and so leaves room for the rounding of the product.
-  // Anything else (1.005 held just below its half cent, a computed
-  // 0.008 * wages, an exact half) goes the long way.
+  //
+  // The rest (a running sum a little off its cents, a rate with more
+  // decimals than its field) is rounded here too while m lies well away
+  // from a half: taking the value to 15 digits moves m by at most 5e-15 m
+  // and the product is off by 1.2e-16 m at most, so when m lies more than
+  // 1e-13 m from a half, no half lies between m and the value taken to 15
+  // digits, and both round to the whole number nearest m, k. Near a half
+  // (1.005 held just below its half cent, an exact half) it goes the long
+  // way.
   bool Scaled(double magnitude, int decimals) {
     static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     if (decimals > 8) return false;
     const double m = magnitude * kPowers[decimals];
     if (!(m < 1e14)) return false;
-    // m + 0.5 cut to a whole number: the nearest one whenever the test
-    // below passes (where it would not be, m lies near a half and fails it).
+    // m + 0.5 cut to a whole number: the nearest one wherever m does not
+    // lie near a half (where it might not be, m fails the test below).
     const double k = static_cast<double>(static_cast<std::uint64_t>(m + 0.5));
-    if (std::fabs(m - k) > 3e-16 * m) return false;
+    const double off = std::fabs(m - k);
+    if (off > 3e-16 * m && std::fabs(off - 0.5) <= 1e-13 * m) return false;
     auto n = static_cast<unsigned long long>(k);
     // The digits of k from the right, two at a time, then zeros up to
     // decimals + 1 of them.
