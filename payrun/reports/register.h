@@ -46,6 +46,7 @@
 #include "payrun/pay/frequency.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/line_block.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
 
@@ -129,6 +130,10 @@ struct RegisterEntry {
 // PayrollError(err::kInternal) otherwise.
 std::vector<std::string> RegisterEntryLines(const RegisterEntry& entry, std::string_view voucher,
                                             int quarter);
+// The same lines added to `lines` (when they cannot be made, it throws as
+// RegisterEntryLines does, and `lines` may hold a part of them).
+void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& entry, std::string_view voucher,
+                           int quarter);
 
 // ---------------------------------------------------------------- printing
 
@@ -168,6 +173,7 @@ class EarningsRegister {
   Pass pass_ = Pass::kPrepay;
   int entries_on_page_ = 0;
   long voucher_counter_ = 0;
+  LineBlock lines_;  // the lines of the entry being printed
 };
 
 }  // namespace payroll
