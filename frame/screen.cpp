@@ -207,13 +207,18 @@ void TerminalScreen::DrawCells(int row, int column, std::string_view chars, int 
   if (chars.empty()) return;
   MoveTo(row, column);
   Colour(fg, bg);
-  for (char c : chars) {
+  // Printable ASCII is the same character in UTF-8: it goes out a run at a
+  // time, every other byte as its glyph.
+  const auto plain = [](char c) {
     const auto ch = static_cast<unsigned char>(c);
-    if (ch >= 0x20 && ch < 0x7F) {
-      out_ += c;  // the same character in UTF-8
-    } else {
-      out_ += Cp437GlyphToUtf8(ch);
-    }
+    return ch >= 0x20 && ch < 0x7F;
+  };
+  for (std::size_t i = 0; i < chars.size();) {
+    std::size_t j = i;
+    while (j < chars.size() && plain(chars[j])) ++j;
+    out_.append(chars.data() + i, j - i);
+    if (j < chars.size()) out_ += Cp437GlyphToUtf8(static_cast<unsigned char>(chars[j++]));
+    i = j;
   }
   // A window wider than 80 columns would not wrap where this screen does;
   // the next cell is always placed explicitly after column 80.
