@@ -44,6 +44,7 @@
 #include "frame/screen.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/line_block.h"
 
 namespace payroll {
 
@@ -131,10 +132,15 @@ std::vector<std::string> AlignmentTestLines(std::string_view cheque_stock);
 // cheque number this cheque carries.
 std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry& cheque,
                                    std::string_view cheque_number);
+// The same lines added to `lines`.
+void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque,
+                  std::string_view cheque_number);
 
 // Cheque lines 1 to 21; line 13 is kVoidChequeLine when the net pay has no
 // amount in words.
 std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntry& cheque);
+// The same lines added to `lines`.
+void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque);
 
 // The cheque history record of this cheque. Throws like ChequeHours.
 ChequeRecord MakeChequeRecord(const CommonBlock& common, const ChequeEntry& cheque,

@@ -17,24 +17,10 @@ constexpr std::string_view kColumnHeading =
 
 std::string Blank(long n) { return std::string(static_cast<std::size_t>(std::max(0L, n)), ' '); }
 
-void AppendBlank(std::string& out, long n) { out.append(static_cast<std::size_t>(std::max(0L, n)), ' '); }
-
-// Characters from..from+count of a field, blank where the field is short.
-void AppendPart(std::string& out, std::string_view field, std::size_t from, std::size_t count) {
-  const std::string_view part = from < field.size() ? field.substr(from, count) : std::string_view();
-  out += part;
-  out.append(count - part.size(), ' ');
-}
-
 std::string Part(std::string_view field, std::size_t from, std::size_t count) {
   std::string out;
   AppendPart(out, field, from, count);
   return out;
-}
-
-std::string_view TrimmedRight(std::string_view t) {
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
 }
 
 void AppendNamePart(std::string& out, const EmployeeRecord& employee) {
