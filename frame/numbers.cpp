@@ -338,6 +338,41 @@ Significant FifteenDigits(double magnitude) {
 // wider than that (1e300 in "#.##") is worked out on the heap.
 constexpr std::size_t kDigitRoom = 64;
 
+// The digits of 0 to 99, two at a time: numbers are written from the right a
+// pair of digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// An amount is almost always a whole number of its field's decimal places,
+// held as the double nearest it: magnitude * 10^decimals then lies within
+// 2.3e-16 (relatively) of a whole number k below 10^15. k is then the
+// answer: the 15-digit numbers at that magnitude include k / 10^decimals and
+// lie at least 5e-16 apart, so the value taken to 15 digits is
+// k / 10^decimals exactly, with nothing left to round. The test allows
+// 3e-16 and so leaves room for the rounding of the product.
+//
+// The rest (a running sum a little off its cents, a rate with more decimals
+// than its field) is rounded here too while m lies well away from a half:
+// taking the value to 15 digits moves m by at most 5e-15 m and the product
+// is off by 1.2e-16 m at most, so when m lies more than 1e-13 m from a half,
+// no half lies between m and the value taken to 15 digits, and both round to
+// the whole number nearest m, k. Near a half (1.005 held just below its half
+// cent, an exact half) there is no k: the digits are then worked out the
+// long way (RoundedDigits).
+bool ScaledToWhole(double magnitude, int decimals, std::uint64_t& k) {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  if (decimals > 8) return false;
+  const double m = magnitude * kPowers[decimals];
+  if (!(m < 1e14)) return false;
+  // m + 0.5 cut to a whole number: the nearest one wherever m does not lie
+  // near a half (where it might not be, m fails the test below).
+  k = static_cast<std::uint64_t>(m + 0.5);
+  const double off = std::fabs(m - static_cast<double>(k));
+  return !(off > 3e-16 * m && std::fabs(off - 0.5) <= 1e-13 * m);
+}
+
 // A magnitude taken to 15 significant digits and then rounded to `decimals`
 // places, a half going away from zero, as digits: whole() without leading
 // zeros (empty below 1), fraction() exactly `decimals` digits.
@@ -352,39 +387,13 @@ class RoundedDigits {
   std::string_view fraction() const { return {fraction_, fraction_len_}; }
 
  private:
-  // An amount is almost always a whole number of its field's decimal
-  // places, held as the double nearest it: magnitude * 10^decimals then
-  // lies within 2.3e-16 (relatively) of a whole number k below 10^15. k is
-  // then the answer: the 15-digit numbers at that magnitude include
-  // k / 10^decimals and lie at least 5e-16 apart, so the value taken to 15
-  // digits is k / 10^decimals exactly, with nothing left to round. The
-  // test allows 3e-16 and so leaves room for the rounding of the product.
-  //
-  // The rest (a running sum a little off its cents, a rate with more
-  // decimals than its field) is rounded here too while m lies well away
-  // from a half: taking the value to 15 digits moves m by at most 5e-15 m
-  // and the product is off by 1.2e-16 m at most, so when m lies more than
-  // 1e-13 m from a half, no half lies between m and the value taken to 15
-  // digits, and both round to the whole number nearest m, k. Near a half
-  // (1.005 held just below its half cent, an exact half) it goes the long
-  // way.
+  // The digits of the whole number ScaledToWhole finds, where it finds one.
   bool Scaled(double magnitude, int decimals) {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    if (decimals > 8) return false;
-    const double m = magnitude * kPowers[decimals];
-    if (!(m < 1e14)) return false;
-    // m + 0.5 cut to a whole number: the nearest one wherever m does not
-    // lie near a half (where it might not be, m fails the test below).
-    const double k = static_cast<double>(static_cast<std::uint64_t>(m + 0.5));
-    const double off = std::fabs(m - k);
-    if (off > 3e-16 * m && std::fabs(off - 0.5) <= 1e-13 * m) return false;
+    std::uint64_t k = 0;
+    if (!ScaledToWhole(magnitude, decimals, k)) return false;
     auto n = static_cast<unsigned long long>(k);
     // The digits of k from the right, two at a time, then zeros up to
     // decimals + 1 of them.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     char* end = room_ + kDigitRoom;
     char* at = end;
     const auto d = static_cast<std::size_t>(decimals);
@@ -481,6 +490,14 @@ class LineOut {
   void Put(std::string_view text) {
     if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
   }
+  // Gives back the last n characters of room.
+  void Drop(std::size_t n) {
+    if (spilled_) {
+      big_.resize(big_.size() - n);
+    } else {
+      used_ -= n;
+    }
+  }
   std::string Take() { return spilled_ ? std::move(big_) : std::string(small_, used_); }
   std::string_view View() const {
     return spilled_ ? std::string_view(big_) : std::string_view(small_, used_);
@@ -493,10 +510,70 @@ class LineOut {
   std::string big_;
 };
 
+// The field for value written straight into out, for the plain fields of
+// almost every amount: no grouping, no "**$", a value that ScaledToWhole
+// rounds and that fits. The field's length is known before its digits: they
+// go in from the right, the decimals, the point, the whole digits (or the
+// "0" FormatField prints), the sign, then blanks. False, with nothing
+// written, for any other field or value.
+bool FormatPlainField(LineOut& out, const Field& f, double value) {
+  if (f.comma || f.asterisk_dollar) return false;
+  std::uint64_t k = 0;
+  if (!ScaledToWhole(std::fabs(value), f.decimals, k)) return false;
+  const auto d = static_cast<std::size_t>(f.decimals);
+  const std::size_t lead = value < 0 ? 1 : 0;
+  const auto width = static_cast<std::size_t>(f.integer_positions);
+  const std::size_t length = width + (f.point ? 1 + d : 0);
+  char* const begin = out.Room(length);
+  char* p = begin + length;
+  // The amounts of a page fit 32 bits, whose digits come cheaper.
+  const auto digits = [&](auto n) {
+    std::size_t i = 0;
+    for (; i + 2 <= d; i += 2, n /= 100) {
+      const char* pair = kPairs + 2 * (n % 100);
+      *--p = pair[1];
+      *--p = pair[0];
+    }
+    if (i < d) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    if (f.point) *--p = '.';
+    const bool whole = n != 0;
+    // Each digit needs a position left of it for the sign.
+    for (; n >= 10; n /= 100) {
+      if (static_cast<std::size_t>(p - begin) < lead + 2) return false;
+      const char* pair = kPairs + 2 * (n % 100);
+      *--p = pair[1];
+      *--p = pair[0];
+    }
+    if (n != 0) {
+      if (static_cast<std::size_t>(p - begin) <= lead) return false;
+      *--p = static_cast<char>('0' + n);
+    }
+    // No whole digits: the "0" before the point where there is room for
+    // it after the sign; always without decimals.
+    if (!whole && (d == 0 || lead < width)) {
+      if (static_cast<std::size_t>(p - begin) <= lead) return false;
+      *--p = '0';
+    }
+    return static_cast<std::size_t>(p - begin) >= lead;  // room for the sign
+  };
+  const bool fits = k <= 0xFFFFFFFFu ? digits(static_cast<std::uint32_t>(k)) : digits(k);
+  if (!fits) {  // an overflow: FormatField writes it
+    out.Drop(length);
+    return false;
+  }
+  if (lead != 0) *--p = '-';
+  while (p != begin) *--p = ' ';
+  return true;
+}
+
 // Appends the field for value to out.
 void FormatField(LineOut& out, const Field& f, double value) {
   if (!std::isfinite(value))
     throw std::invalid_argument("picture value " + NumberText(value) + " is not a number");
+  if (FormatPlainField(out, f, value)) return;
   const RoundedDigits digits(std::fabs(value), f.decimals);
   const std::string_view whole = digits.whole();
   const std::size_t whole_len = whole.size();
@@ -553,8 +630,10 @@ const PictureFields& FieldsOf(std::string_view picture) {
     const std::string* text = nullptr;
     const PictureFields* fields = nullptr;
   };
-  thread_local std::array<Recent, 64> recent{};
-  Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(picture.data()) >> 3) % recent.size()];
+  thread_local std::array<Recent, 256> recent{};
+  // The address mixed, so that literals side by side take different slots.
+  const std::uint64_t where = reinterpret_cast<std::uintptr_t>(picture.data());
+  Recent& slot = recent[(where * 0x9E3779B97F4A7C15ULL) >> 56];
   if (slot.text != nullptr && *slot.text == picture) return *slot.fields;
   auto found = known.find(picture);
   if (found == known.end()) {

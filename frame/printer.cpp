@@ -360,9 +360,12 @@ bool Printer::Hold(bool until_out) {
 bool Printer::SendLine(std::string_view margin, std::string_view text) {
   if (Holds()) {
     if (held_.capacity() < kHeldLimit) held_.reserve(kHeldLimit + 1024);
-    held_ += margin;
-    held_ += text;
-    held_ += "\r\n";
+    // Most lines have no margin (and many no text): only what there is goes
+    // in, the line end a character at a time.
+    if (!margin.empty()) held_ += margin;
+    if (!text.empty()) held_ += text;
+    held_ += '\r';
+    held_ += '\n';
     return Hold(false);
   }
   std::string line;

@@ -36,6 +36,12 @@ inline std::string_view TrimmedRight(std::string_view t) {
 
 class LineBlock {
  public:
+  // Room for a cheque with its stub, or a register entry, from the start.
+  LineBlock() {
+    text_.reserve(4096);
+    ends_.reserve(48);
+  }
+
   void Clear() {
     text_.clear();
     ends_.clear();
