@@ -510,22 +510,27 @@ class LineOut {
   std::string big_;
 };
 
-// The field for value written straight into out, for the plain fields of
+// The characters of a field in its picture, which is as long as the field
+// prints whenever it does not overflow.
+std::size_t FieldLength(const Field& f) {
+  return static_cast<std::size_t>(f.integer_positions) +
+         (f.point ? 1 + static_cast<std::size_t>(f.decimals) : 0);
+}
+
+// The field for value written in place, at begin, for the plain fields of
 // almost every amount: no grouping, no "**$", a value that ScaledToWhole
-// rounds and that fits. The field's length is known before its digits: they
-// go in from the right, the decimals, the point, the whole digits (or the
-// "0" FormatField prints), the sign, then blanks. False, with nothing
-// written, for any other field or value.
-bool FormatPlainField(LineOut& out, const Field& f, double value) {
+// rounds and that fits, so that it takes FieldLength characters. They go in
+// from the right: the decimals, the point, the whole digits (or the "0"
+// FormatField prints), the sign, then blanks. False for any other field or
+// value (the place then holds anything).
+bool PlainFieldAt(char* const begin, const Field& f, double value) {
   if (f.comma || f.asterisk_dollar) return false;
   std::uint64_t k = 0;
   if (!ScaledToWhole(std::fabs(value), f.decimals, k)) return false;
   const auto d = static_cast<std::size_t>(f.decimals);
   const std::size_t lead = value < 0 ? 1 : 0;
   const auto width = static_cast<std::size_t>(f.integer_positions);
-  const std::size_t length = width + (f.point ? 1 + d : 0);
-  char* const begin = out.Room(length);
-  char* p = begin + length;
+  char* p = begin + FieldLength(f);
   // The amounts of a page fit 32 bits, whose digits come cheaper.
   const auto digits = [&](auto n) {
     std::size_t i = 0;
@@ -560,13 +565,17 @@ bool FormatPlainField(LineOut& out, const Field& f, double value) {
     return static_cast<std::size_t>(p - begin) >= lead;  // room for the sign
   };
   const bool fits = k <= 0xFFFFFFFFu ? digits(static_cast<std::uint32_t>(k)) : digits(k);
-  if (!fits) {  // an overflow: FormatField writes it
-    out.Drop(length);
-    return false;
-  }
+  if (!fits) return false;  // an overflow: FormatField writes it
   if (lead != 0) *--p = '-';
   while (p != begin) *--p = ' ';
   return true;
+}
+
+bool FormatPlainField(LineOut& out, const Field& f, double value) {
+  const std::size_t length = FieldLength(f);
+  if (PlainFieldAt(out.Room(length), f, value)) return true;
+  out.Drop(length);
+  return false;
 }
 
 // Appends the field for value to out.
@@ -677,13 +686,39 @@ void WritePicture(LineOut& out, std::string_view picture, std::span<const double
 
 }  // namespace
 
+// Almost every picture prints plain fields that fit: its text is then as
+// long as the picture, once for every pass of the values, and is written
+// over a copy of the picture, field by field. False when a field is not
+// plain or does not fit (WritePicture then writes the text, or refuses it;
+// `out` holds anything).
+bool WritePlainPicture(char* out, std::string_view picture, const PictureFields& placed,
+                       std::span<const double> values) {
+  const std::size_t fields = placed.size();
+  for (std::size_t v = 0; v < values.size(); out += picture.size()) {
+    std::memcpy(out, picture.data(), picture.size());
+    for (std::size_t k = 0; k < fields; ++k) {
+      const PlacedField& f = placed[k];
+      if (!PlainFieldAt(out + f.begin, f.field, values[v++])) return false;
+    }
+  }
+  return true;
+}
+
 std::string Picture(std::string_view picture, std::span<const double> values) {
-  LineOut out;
-  WritePicture(out, picture, values);
-  return out.Take();
+  std::string out;
+  AppendPicture(out, picture, values);
+  return out;
 }
 
 void AppendPicture(std::string& out, std::string_view picture, std::span<const double> values) {
+  const PictureFields& placed = FieldsOf(picture);
+  const std::size_t fields = placed.size();
+  if (fields != 0 && !values.empty() && values.size() % fields == 0) {
+    const std::size_t at = out.size();
+    out.resize(at + picture.size() * (values.size() / fields));
+    if (WritePlainPicture(out.data() + at, picture, placed, values)) return;
+    out.resize(at);
+  }
   LineOut line;
   WritePicture(line, picture, values);
   out += line.View();
