@@ -518,13 +518,13 @@ std::size_t FieldLength(const Field& f) {
 }
 
 // The field for value written in place, at begin, for the plain fields of
-// almost every amount: no grouping, no "**$", a value that ScaledToWhole
-// rounds and that fits, so that it takes FieldLength characters. They go in
-// from the right: the decimals, the point, the whole digits (or the "0"
-// FormatField prints), the sign, then blanks. False for any other field or
-// value (the place then holds anything).
+// almost every amount: no "**$", a value that ScaledToWhole rounds and that
+// fits, so that it takes FieldLength characters. They go in from the right:
+// the decimals, the point, the whole digits with their grouping commas (or
+// the "0" FormatField prints), the sign, then blanks. False for any other
+// field or value (the place then holds anything).
 bool PlainFieldAt(char* const begin, const Field& f, double value) {
-  if (f.comma || f.asterisk_dollar) return false;
+  if (f.asterisk_dollar) return false;
   std::uint64_t k = 0;
   if (!ScaledToWhole(std::fabs(value), f.decimals, k)) return false;
   const auto d = static_cast<std::size_t>(f.decimals);
@@ -545,7 +545,16 @@ bool PlainFieldAt(char* const begin, const Field& f, double value) {
     }
     if (f.point) *--p = '.';
     const bool whole = n != 0;
-    // Each digit needs a position left of it for the sign.
+    // Each digit (and comma) needs a position left of it for the sign.
+    for (int group = 0; f.comma && n != 0; n /= 10, ++group) {
+      if (group == 3) {
+        if (static_cast<std::size_t>(p - begin) <= lead) return false;
+        *--p = ',';
+        group = 0;
+      }
+      if (static_cast<std::size_t>(p - begin) <= lead) return false;
+      *--p = static_cast<char>('0' + n % 10);
+    }
     for (; n >= 10; n /= 100) {
       if (static_cast<std::size_t>(p - begin) < lead + 2) return false;
       const char* pair = kPairs + 2 * (n % 100);
