@@ -502,7 +502,7 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
   voucher_number = next.voucher;
   cheque_number = std::move(next.number);
   if (used) used();
-  for (std::size_t k = 0; k < lines.size(); ++k) printer.PrintLineNoMargin(lines[k]);
+  printer.PrintLinesNoMargin(lines);
 
   store(voucher_number, bytes);
   return next.record;

@@ -44,7 +44,7 @@
 #include "frame/screen.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
-#include "payrun/reports/line_block.h"
+#include "payrun/reports/line_parts.h"
 
 namespace payroll {
 

@@ -341,7 +341,7 @@ void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry, 
       lines_, entry, VoucherText(takes_voucher ? std::optional<long>(voucher) : std::nullopt),
       quarter);
   if (takes_voucher) voucher_counter_ = voucher;
-  for (std::size_t k = 0; k < lines_.size(); ++k) printer.PrintLine(lines_[k]);
+  printer.PrintLines(lines_);
   ++entries_on_page_;
 }
 

@@ -46,7 +46,7 @@
 #include "payrun/pay/frequency.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
-#include "payrun/reports/line_block.h"
+#include "payrun/reports/line_parts.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
 
