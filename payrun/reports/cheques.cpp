@@ -157,9 +157,14 @@ bool HasAmountInWords(double net_pay) {
 }
 
 std::string AmountInWords(double amount) {
+  std::string w;
+  AppendAmountInWords(w, amount);
+  return w;
+}
+
+void AppendAmountInWords(std::string& w, double amount) {
   CheckAmount(amount);
   long long r = WholeCents(amount) / 100;  // whole dollars, 0 to 999999
-  std::string w;
 
   const long long l = r / 100000;  // hundreds of thousands
   r %= 100000;
@@ -181,7 +186,6 @@ std::string AmountInWords(double amount) {
   if (u >= 1 && u <= 9) (w += kOnes[u]) += " ";
   if (u >= 10 && u <= 19) (w += kTensAndTeens[u]) += " ";
   if (u >= 20) ((w += kTensAndTeens[u / 10]) += " ") += kOnes[u % 10];
-  return w;
 }
 
 int ChequeCents(double amount) {
@@ -190,10 +194,19 @@ int ChequeCents(double amount) {
 }
 
 std::string AmountInWordsLine(double amount) {
-  const int cents = ChequeCents(amount);
-  std::string c = std::to_string(cents);
-  if (c.size() < 2) c.insert(0, " ");
-  return "    " + AmountInWords(amount) + " DOLLARS AND " + c + "/100 CENTS";
+  std::string line;
+  AppendAmountInWordsLine(line, amount);
+  return line;
+}
+
+void AppendAmountInWordsLine(std::string& line, double amount) {
+  const int cents = ChequeCents(amount);  // refuses the amount before anything is added
+  line += "    ";
+  AppendAmountInWords(line, amount);
+  line += " DOLLARS AND ";
+  line += cents < 10 ? ' ' : static_cast<char>('0' + cents / 10);
+  line += static_cast<char>('0' + cents % 10);
+  line += "/100 CENTS";
 }
 
 // ---------------------------------------------------------------- hours
@@ -375,7 +388,8 @@ void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEnt
   lines.EndLine();
   lines.AddEmpty();
   if (HasAmountInWords(net)) {  // 13
-    lines.Add(AmountInWordsLine(net));
+    AppendAmountInWordsLine(line, net);
+    lines.EndLine();
   } else {
     lines.Add(kVoidChequeLine);
   }

@@ -89,6 +89,8 @@ bool HasAmountInWords(double net_pay);
 // first taken to whole cents (RoundCents). Throws PayrollError
 // (err::kBadInput) naming the amount when HasAmountInWords is false.
 std::string AmountInWords(double amount);
+// The same words added to `w`.
+void AppendAmountInWords(std::string& w, double amount);
 
 // The whole cents of `amount` (0 to 99) after rounding to cents.
 int ChequeCents(double amount);
@@ -96,6 +98,8 @@ int ChequeCents(double amount);
 // Cheque line 13: "    ", the words, " DOLLARS AND ", the cents in two
 // characters right-aligned, "/100 CENTS". Throws like AmountInWords.
 std::string AmountInWordsLine(double amount);
+// The same line added to `line`.
+void AppendAmountInWordsLine(std::string& line, double amount);
 
 // ---------------------------------------------------------------- hours
 

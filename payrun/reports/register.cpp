@@ -15,8 +15,6 @@ constexpr std::string_view kColumnHeading =
     "          REG     O/T     D/T  -BONUS-  -GROSS-  -FED-TAX-   -FICA-     -SWT-    -SDI-    "
     "-TIPS-   -MEALS- -DED 1 to 4- -NET PAY-";
 
-std::string Blank(long n) { return std::string(static_cast<std::size_t>(std::max(0L, n)), ' '); }
-
 std::string Part(std::string_view field, std::size_t from, std::size_t count) {
   std::string out;
   AppendPart(out, field, from, count);
@@ -174,19 +172,42 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 // ---------------------------------------------------------------- lines
 
 std::vector<std::string> RegisterHeaderLines(Pass pass, const CommonBlock& common) {
-  return {"",
-          std::string(RegisterTitle(pass)) + Blank(21) + common.CompanyName + Blank(20) +
-              common.PayDate,
-          Blank(52) + common.CompanyAddress1,
-          Blank(52) + common.CompanyAddress2,
-          Blank(52) + common.CompanyAddress3,
-          "",
-          kRule};
+  LineBlock lines;
+  AddRegisterHeaderLines(lines, pass, common);
+  return lines.Strings();
+}
+
+void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& common) {
+  std::string& line = lines.text();
+  lines.AddEmpty();
+  line += RegisterTitle(pass);
+  line.append(21, ' ');
+  line += common.CompanyName;
+  line.append(20, ' ');
+  line += common.PayDate;
+  lines.EndLine();
+  for (const std::string* address :
+       {&common.CompanyAddress1, &common.CompanyAddress2, &common.CompanyAddress3}) {
+    line.append(52, ' ');
+    line += *address;
+    lines.EndLine();
+  }
+  lines.AddEmpty();
+  lines.Add(kRule);
 }
 
 std::string VoucherText(std::optional<long> voucher) {
-  if (!voucher) return "  VOUCHER NUMBER: VOID";
-  return Picture("  VOUCHER NUMBER: ####", {static_cast<double>(*voucher)});
+  std::string text;
+  AppendVoucherText(text, voucher);
+  return text;
+}
+
+void AppendVoucherText(std::string& out, std::optional<long> voucher) {
+  if (!voucher) {
+    out += "  VOUCHER NUMBER: VOID";
+  } else {
+    AppendPicture(out, "  VOUCHER NUMBER: ####", {static_cast<double>(*voucher)});
+  }
 }
 
 std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_view voucher,
@@ -322,7 +343,9 @@ void EarningsRegister::StartPass(Pass pass, long voucher_number, long prepaid_co
 
 void EarningsRegister::PageHeader(Printer& printer, const CommonBlock& common) {
   if (entries_on_page_ != 0) return;
-  const std::vector<std::string> lines = RegisterHeaderLines(pass_, common);
+  LineBlock& lines = lines_;
+  lines.Clear();
+  AddRegisterHeaderLines(lines, pass_, common);
   // The first lines tell whether the printer is ready: after an off-line
   // prompt they are printed again, so that the page starts whole.
   for (;;) {
@@ -336,10 +359,10 @@ void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry, 
   // A void of the pre-paid file takes no voucher.
   const bool takes_voucher = !(pass_ == Pass::kPrepay && entry.entry.is_void);
   const long voucher = voucher_counter_ + 1;
+  voucher_text_.clear();
+  AppendVoucherText(voucher_text_, takes_voucher ? std::optional<long>(voucher) : std::nullopt);
   lines_.Clear();
-  AddRegisterEntryLines(
-      lines_, entry, VoucherText(takes_voucher ? std::optional<long>(voucher) : std::nullopt),
-      quarter);
+  AddRegisterEntryLines(lines_, entry, voucher_text_, quarter);
   if (takes_voucher) voucher_counter_ = voucher;
   printer.PrintLines(lines_);
   ++entries_on_page_;

@@ -106,9 +106,13 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 // The lines of a page header: an empty line, the title line, the three
 // address lines, an empty line and the 131 hyphens.
 std::vector<std::string> RegisterHeaderLines(Pass pass, const CommonBlock& common);
+// The same lines added to `lines`.
+void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& common);
 
 // "  VOUCHER NUMBER: " and the voucher number, or "VOID" for none.
 std::string VoucherText(std::optional<long> voucher);
+// The same text added to `out`.
+void AppendVoucherText(std::string& out, std::optional<long> voucher);
 
 // One register entry as its pay was worked out.
 struct RegisterEntry {
@@ -173,7 +177,8 @@ class EarningsRegister {
   Pass pass_ = Pass::kPrepay;
   int entries_on_page_ = 0;
   long voucher_counter_ = 0;
-  LineBlock lines_;  // the lines of the entry being printed
+  LineBlock lines_;  // the lines of the header or the entry being printed
+  std::string voucher_text_;
 };
 
 }  // namespace payroll
