@@ -264,19 +264,23 @@ struct PlacedField {
 // values. A picture holds a handful of them; more go on the heap.
 class PictureFields {
  public:
-  explicit PictureFields(std::string_view p) {
+  explicit PictureFields(std::string_view p) : blank_(p) {
     for (std::size_t i = 0; i < p.size();) {
       PlacedField placed;
       placed.begin = i;
       if (MayStartField(p[i]) && FieldAt(p, i, placed.field)) {
         placed.end = i;
         Add(placed);
+        std::fill(blank_.begin() + static_cast<long>(placed.begin),
+                  blank_.begin() + static_cast<long>(placed.end), ' ');
       } else {
         ++i;
       }
     }
   }
   std::size_t size() const { return count_; }
+  // The picture with blanks in place of its fields.
+  std::string_view blank() const { return blank_; }
   const PlacedField& operator[](std::size_t k) const {
     return k < kInline ? inline_[k] : more_[k - kInline];
   }
@@ -292,6 +296,7 @@ class PictureFields {
     ++count_;
   }
 
+  std::string blank_;
   std::array<PlacedField, kInline> inline_;
   std::vector<PlacedField> more_;
   std::size_t count_ = 0;
@@ -517,12 +522,13 @@ std::size_t FieldLength(const Field& f) {
          (f.point ? 1 + static_cast<std::size_t>(f.decimals) : 0);
 }
 
-// The field for value written in place, at begin, for the plain fields of
-// almost every amount: no "**$", a value that ScaledToWhole rounds and that
-// fits, so that it takes FieldLength characters. They go in from the right:
-// the decimals, the point, the whole digits with their grouping commas (or
-// the "0" FormatField prints), the sign, then blanks. False for any other
-// field or value (the place then holds anything).
+// The field for value written in place, at begin, over FieldLength blanks,
+// for the plain fields of almost every amount: no "**$", a value that
+// ScaledToWhole rounds and that fits, so that it takes FieldLength
+// characters. They go in from the right: the decimals, the point, the whole
+// digits with their grouping commas (or the "0" FormatField prints), the
+// sign; the blanks left of them stay. False for any other field or value
+// (the place then holds anything).
 bool PlainFieldAt(char* const begin, const Field& f, double value) {
   if (f.asterisk_dollar) return false;
   std::uint64_t k = 0;
@@ -576,13 +582,14 @@ bool PlainFieldAt(char* const begin, const Field& f, double value) {
   const bool fits = k <= 0xFFFFFFFFu ? digits(static_cast<std::uint32_t>(k)) : digits(k);
   if (!fits) return false;  // an overflow: FormatField writes it
   if (lead != 0) *--p = '-';
-  while (p != begin) *--p = ' ';
   return true;
 }
 
 bool FormatPlainField(LineOut& out, const Field& f, double value) {
   const std::size_t length = FieldLength(f);
-  if (PlainFieldAt(out.Room(length), f, value)) return true;
+  char* const at = out.Room(length);
+  std::memset(at, ' ', length);
+  if (PlainFieldAt(at, f, value)) return true;
   out.Drop(length);
   return false;
 }
@@ -697,14 +704,14 @@ void WritePicture(LineOut& out, std::string_view picture, std::span<const double
 
 // Almost every picture prints plain fields that fit: its text is then as
 // long as the picture, once for every pass of the values, and is written
-// over a copy of the picture, field by field. False when a field is not
+// over a copy of the picture with blanks for its fields, field by field. False when a field is not
 // plain or does not fit (WritePicture then writes the text, or refuses it;
 // `out` holds anything).
 bool WritePlainPicture(char* out, std::string_view picture, const PictureFields& placed,
                        std::span<const double> values) {
   const std::size_t fields = placed.size();
   for (std::size_t v = 0; v < values.size(); out += picture.size()) {
-    std::memcpy(out, picture.data(), picture.size());
+    std::memcpy(out, placed.blank().data(), picture.size());
     for (std::size_t k = 0; k < fields; ++k) {
       const PlacedField& f = placed[k];
       if (!PlainFieldAt(out + f.begin, f.field, values[v++])) return false;
