@@ -394,22 +394,11 @@ void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEnt
     lines.Add(kVoidChequeLine);
   }
   lines.AddEmpty();
-  line += "    ";
-  line += TrimmedRight(e.FirstName);
-  line += ' ';
-  line += e.MiddleInitial;
-  line += ' ';
-  line += e.LastName;
+  AppendAll(line, {"    ", TrimmedRight(e.FirstName), " ", e.MiddleInitial, " ", e.LastName});
   lines.EndLine();
-  line += "    ";
-  line += e.Street;
+  AppendAll(line, {"    ", e.Street});
   lines.EndLine();
-  line += "    ";
-  line += TrimmedRight(e.City);
-  line += ", ";
-  line += e.State;
-  line += "  ";
-  line += e.Zip;
+  AppendAll(line, {"    ", TrimmedRight(e.City), ", ", e.State, "  ", e.Zip});
   lines.EndLine();     // 17
   lines.AddEmpty(4);  // 18 to 21
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ inline void AppendPart(std::string& out, std::string_view field, std::size_t fro
   const std::string_view part = from < field.size() ? field.substr(from, count) : std::string_view();
   out += part;
   out.append(count - part.size(), ' ');
+}
+
+// The pieces one after the other.
+inline void AppendAll(std::string& out, std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) out += piece;
 }
 
 // A field without its trailing blanks.
