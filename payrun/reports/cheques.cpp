@@ -336,19 +336,28 @@ void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry
   // 10 to 16: this pay and the year to date.
   amounts("                      GROSS  ######.##                   ######.##",
           {p.gross_pay, ReadNumber(y.GrossYtd)});
-  line += "REG";
-  amounts("-EARN  ######.##   FD-TAX ######.##                   ######.##",
-          {p.regular_pay, p.federal_tax, ReadNumber(y.FederalTaxYtd)});
-  amounts("OT-EARN   ######.##   FICA   ######.##                   ######.##",
-          {p.overtime_pay, p.fica_tax, ReadNumber(y.FicaYtd)});
-  amounts("DT-EARN   ######.##   ST-TAX ######.##                   ######.##",
-          {p.double_time_pay, p.state_tax, ReadNumber(y.StateTaxYtd)});
-  amounts("BONUS/COMM #####.##   SDI    ######.##                   ######.##",
-          {p.bonus_pay, p.sdi_tax, ReadNumber(y.SdiYtd)});
-  amounts("TIPS      ######.##   TIPS   ######.##                   ######.##",
-          {p.tips, p.tips, ReadNumber(y.TipsYtd)});
-  amounts("MEALS     ######.##   MEALS  ######.##                   ######.##",
-          {p.meals, p.meals, ReadNumber(y.MealsYtd)});
+  // An earning, a tax (or the same amount again) and its year to date.
+  struct YearToDateLine {
+    std::string_view picture;
+    double earning;
+    double tax;
+    const std::string& year_to_date;
+  };
+  for (const YearToDateLine& row : {
+           YearToDateLine{"REG-EARN  ######.##   FD-TAX ######.##                   ######.##",
+                          p.regular_pay, p.federal_tax, y.FederalTaxYtd},
+           YearToDateLine{"OT-EARN   ######.##   FICA   ######.##                   ######.##",
+                          p.overtime_pay, p.fica_tax, y.FicaYtd},
+           YearToDateLine{"DT-EARN   ######.##   ST-TAX ######.##                   ######.##",
+                          p.double_time_pay, p.state_tax, y.StateTaxYtd},
+           YearToDateLine{"BONUS/COMM #####.##   SDI    ######.##                   ######.##",
+                          p.bonus_pay, p.sdi_tax, y.SdiYtd},
+           YearToDateLine{"TIPS      ######.##   TIPS   ######.##                   ######.##",
+                          p.tips, p.tips, y.TipsYtd},
+           YearToDateLine{"MEALS     ######.##   MEALS  ######.##                   ######.##",
+                          p.meals, p.meals, y.MealsYtd}}) {
+    amounts(row.picture, {row.earning, row.tax, ReadNumber(row.year_to_date)});
+  }
 
   // 17 to 20: deductions and net pay.
   const auto deduction_line = [&](const std::string& name, std::string_view picture,
