@@ -503,7 +503,6 @@ class LineOut {
       used_ -= n;
     }
   }
-  std::string Take() { return spilled_ ? std::move(big_) : std::string(small_, used_); }
   std::string_view View() const {
     return spilled_ ? std::string_view(big_) : std::string_view(small_, used_);
   }
@@ -700,13 +699,11 @@ void WritePicture(LineOut& out, std::string_view picture, std::span<const double
   }
 }
 
-}  // namespace
-
 // Almost every picture prints plain fields that fit: its text is then as
 // long as the picture, once for every pass of the values, and is written
-// over a copy of the picture with blanks for its fields, field by field. False when a field is not
-// plain or does not fit (WritePicture then writes the text, or refuses it;
-// `out` holds anything).
+// over a copy of the picture with blanks for its fields, field by field.
+// False when a field is not plain or does not fit (WritePicture then writes
+// the text, or refuses it; `out` holds anything).
 bool WritePlainPicture(char* out, std::string_view picture, const PictureFields& placed,
                        std::span<const double> values) {
   const std::size_t fields = placed.size();
@@ -719,6 +716,8 @@ bool WritePlainPicture(char* out, std::string_view picture, const PictureFields&
   }
   return true;
 }
+
+}  // namespace
 
 std::string Picture(std::string_view picture, std::span<const double> values) {
   std::string out;

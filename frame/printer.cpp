@@ -360,7 +360,7 @@ bool Printer::Hold(bool until_out) {
 void Printer::HoldLine(std::string_view margin, std::string_view text, bool with_end) {
   if (held_.capacity() < kHeldLimit) held_.reserve(kHeldLimit + 1024);
   // Most lines have no margin (and many no text): only what there is goes
-  // in, the line end a character at a time.
+  // in.
   if (!margin.empty()) held_ += margin;
   if (!text.empty()) held_ += text;
   if (!with_end) held_ += "\r\n";
@@ -426,9 +426,7 @@ void Printer::PrintLines(const LineBlock& lines) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string_view line = lines[k];
     if (Holds()) {
-      const std::string_view printed = lines.printed();
-      HoldLine(MarginFor(line), printed.substr(lines.BeginOf(k), lines.EndOf(k) - lines.BeginOf(k)),
-               true);
+      HoldLine(MarginFor(line), lines.WithEnd(k), true);
     } else {
       SendLine(MarginFor(line), line);
     }

@@ -110,7 +110,7 @@ class SystemPrinterOpener : public PrinterOpener {
 // cannot be made prints nothing.
 class LineBlock {
  public:
-  // Room for a cheque with its stub, or a register entry, from the start.
+  // Room for the lines of a form or of a report entry from the start.
   LineBlock() {
     text_.reserve(4096);
     ends_.reserve(48);
@@ -149,6 +149,10 @@ class LineBlock {
     return lines;
   }
 
+  // Line k with its CR LF.
+  std::string_view WithEnd(std::size_t k) const {
+    return std::string_view(text_).substr(BeginOf(k), ends_[k] - BeginOf(k));
+  }
   // Where line k starts in printed(), and where it ends after its CR LF.
   std::size_t BeginOf(std::size_t k) const { return k == 0 ? 0 : ends_[k - 1]; }
   std::size_t EndOf(std::size_t k) const { return ends_[k]; }

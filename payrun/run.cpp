@@ -316,9 +316,9 @@ void PayrollRun::ShowPay(const EntryPay& e, std::size_t k) {
   Screen& s = platform_.screen;
   const auto& [company_gross, company_net] = company_so_far_.at(k);
   const auto show = [&](int row, std::string_view picture, double value) {
+    s.Locate(row, 34);
     progress_text_.clear();
     AppendPicture(progress_text_, picture, {value});
-    s.Locate(row, 34);
     s.Print(progress_text_);
   };
   show(10, " ########,.##", e.pay.result.gross_pay);
