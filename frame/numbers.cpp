@@ -311,19 +311,23 @@ struct PlacedField {
 // values. A picture holds a handful of them; more go on the heap.
 class PictureFields {
  public:
-  explicit PictureFields(std::string_view p) {
+  explicit PictureFields(std::string_view p) : blank_(p) {
     for (std::size_t i = 0; i < p.size();) {
       PlacedField placed;
       placed.begin = i;
       if (MayStartField(p[i]) && FieldAt(p, i, placed.field)) {
         placed.end = i;
         Add(placed);
+        std::fill(blank_.begin() + static_cast<long>(placed.begin),
+                  blank_.begin() + static_cast<long>(placed.end), ' ');
       } else {
         ++i;
       }
     }
   }
   std::size_t size() const { return count_; }
+  // The picture with blanks in place of its fields.
+  std::string_view blank() const { return blank_; }
   const PlacedField& operator[](std::size_t k) const {
     return k < kInline ? inline_[k] : more_[k - kInline];
   }
@@ -339,6 +343,7 @@ class PictureFields {
     ++count_;
   }
 
+  std::string blank_;
   std::array<PlacedField, kInline> inline_;
   std::vector<PlacedField> more_;
   std::size_t count_ = 0;
@@ -385,6 +390,41 @@ Significant FifteenDigits(double magnitude) {
 // wider than that (1e300 in "#.##") is worked out on the heap.
 constexpr std::size_t kDigitRoom = 64;
 
+// The digits of 0 to 99, two at a time: numbers are written from the right a
+// pair of digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// An amount is almost always a whole number of its field's decimal places,
+// held as the double nearest it: magnitude * 10^decimals then lies within
+// 2.3e-16 (relatively) of a whole number k below 10^15. k is then the
+// answer: the 15-digit numbers at that magnitude include k / 10^decimals and
+// lie at least 5e-16 apart, so the value taken to 15 digits is
+// k / 10^decimals exactly, with nothing left to round. The test allows
+// 3e-16 and so leaves room for the rounding of the product.
+//
+// The rest (a running sum a little off its cents, a rate with more decimals
+// than its field) is rounded here too while m lies well away from a half:
+// taking the value to 15 digits moves m by at most 5e-15 m and the product
+// is off by 1.2e-16 m at most, so when m lies more than 1e-13 m from a half,
+// no half lies between m and the value taken to 15 digits, and both round to
+// the whole number nearest m, k. Near a half (1.005 held just below its half
+// cent, an exact half) there is no k: the digits are then worked out the
+// long way (RoundedDigits).
+bool ScaledToWhole(double magnitude, int decimals, std::uint64_t& k) {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  if (decimals > 8) return false;
+  const double m = magnitude * kPowers[decimals];
+  if (!(m < 1e14)) return false;
+  // m + 0.5 cut to a whole number: the nearest one wherever m does not lie
+  // near a half (where it might not be, m fails the test below).
+  k = static_cast<std::uint64_t>(m + 0.5);
+  const double off = std::fabs(m - static_cast<double>(k));
+  return !(off > 3e-16 * m && std::fabs(off - 0.5) <= 1e-13 * m);
+}
+
 // A magnitude taken to 15 significant digits and then rounded to `decimals`
 // places, a half going away from zero, as digits: whole() without leading
 // zeros (empty below 1), fraction() exactly `decimals` digits.
@@ -399,31 +439,13 @@ class RoundedDigits {
   std::string_view fraction() const { return {fraction_, fraction_len_}; }
 
  private:
-  // An amount is almost always a whole number of its field's decimal
-  // places, held as the double nearest it: magnitude * 10^decimals then
-  // lies within 2.3e-16 (relatively) of a whole number k below 10^15. k is
-  // then the answer: the 15-digit numbers at that magnitude include
-  // k / 10^decimals and lie at least 5e-16 apart, so the value taken to 15
-  // digits is k / 10^decimals exactly, with nothing left to round. The
-  // test allows 3e-16 and so leaves room for the rounding of the product.
-  // Anything else (1.005 held just below its half cent, a computed
-  // 0.008 * wages, an exact half) goes the long way.
+  // The digits of the whole number ScaledToWhole finds, where it finds one.
   bool Scaled(double magnitude, int decimals) {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    if (decimals > 8) return false;
-    const double m = magnitude * kPowers[decimals];
-    if (!(m < 1e14)) return false;
-    // m + 0.5 cut to a whole number: the nearest one whenever the test
-    // below passes (where it would not be, m lies near a half and fails it).
-    const double k = static_cast<double>(static_cast<std::uint64_t>(m + 0.5));
-    if (std::fabs(m - k) > 3e-16 * m) return false;
+    std::uint64_t k = 0;
+    if (!ScaledToWhole(magnitude, decimals, k)) return false;
     auto n = static_cast<unsigned long long>(k);
     // The digits of k from the right, two at a time, then zeros up to
     // decimals + 1 of them.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     char* end = room_ + kDigitRoom;
     char* at = end;
     const auto d = static_cast<std::size_t>(decimals);
@@ -520,7 +542,14 @@ class LineOut {
   void Put(std::string_view text) {
     if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
   }
-  std::string Take() { return spilled_ ? std::move(big_) : std::string(small_, used_); }
+  // Gives back the last n characters of room.
+  void Drop(std::size_t n) {
+    if (spilled_) {
+      big_.resize(big_.size() - n);
+    } else {
+      used_ -= n;
+    }
+  }
   std::string_view View() const {
     return spilled_ ? std::string_view(big_) : std::string_view(small_, used_);
   }
@@ -532,10 +561,90 @@ class LineOut {
   std::string big_;
 };
 
+// The characters of a field in its picture, which is as long as the field
+// prints whenever it does not overflow.
+std::size_t FieldLength(const Field& f) {
+  return static_cast<std::size_t>(f.integer_positions) +
+         (f.point ? 1 + static_cast<std::size_t>(f.decimals) : 0);
+}
+
+// The field for value written in place, at begin, over FieldLength blanks,
+// for the plain fields of almost every amount: no "**$", a value that
+// ScaledToWhole rounds and that fits, so that it takes FieldLength
+// characters. They go in from the right: the decimals, the point, the whole
+// digits with their grouping commas (or the "0" FormatField prints), the
+// sign; the blanks left of them stay. False for any other field or value
+// (the place then holds anything).
+bool PlainFieldAt(char* const begin, const Field& f, double value) {
+  if (f.asterisk_dollar) return false;
+  std::uint64_t k = 0;
+  if (!ScaledToWhole(std::fabs(value), f.decimals, k)) return false;
+  const auto d = static_cast<std::size_t>(f.decimals);
+  const std::size_t lead = value < 0 ? 1 : 0;
+  const auto width = static_cast<std::size_t>(f.integer_positions);
+  char* p = begin + FieldLength(f);
+  // The amounts of a page fit 32 bits, whose digits come cheaper.
+  const auto digits = [&](auto n) {
+    std::size_t i = 0;
+    for (; i + 2 <= d; i += 2, n /= 100) {
+      const char* pair = kPairs + 2 * (n % 100);
+      *--p = pair[1];
+      *--p = pair[0];
+    }
+    if (i < d) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    if (f.point) *--p = '.';
+    const bool whole = n != 0;
+    // Each digit (and comma) needs a position left of it for the sign.
+    for (int group = 0; f.comma && n != 0; n /= 10, ++group) {
+      if (group == 3) {
+        if (static_cast<std::size_t>(p - begin) <= lead) return false;
+        *--p = ',';
+        group = 0;
+      }
+      if (static_cast<std::size_t>(p - begin) <= lead) return false;
+      *--p = static_cast<char>('0' + n % 10);
+    }
+    for (; n >= 10; n /= 100) {
+      if (static_cast<std::size_t>(p - begin) < lead + 2) return false;
+      const char* pair = kPairs + 2 * (n % 100);
+      *--p = pair[1];
+      *--p = pair[0];
+    }
+    if (n != 0) {
+      if (static_cast<std::size_t>(p - begin) <= lead) return false;
+      *--p = static_cast<char>('0' + n);
+    }
+    // No whole digits: the "0" before the point where there is room for
+    // it after the sign; always without decimals.
+    if (!whole && (d == 0 || lead < width)) {
+      if (static_cast<std::size_t>(p - begin) <= lead) return false;
+      *--p = '0';
+    }
+    return static_cast<std::size_t>(p - begin) >= lead;  // room for the sign
+  };
+  const bool fits = k <= 0xFFFFFFFFu ? digits(static_cast<std::uint32_t>(k)) : digits(k);
+  if (!fits) return false;  // an overflow: FormatField writes it
+  if (lead != 0) *--p = '-';
+  return true;
+}
+
+bool FormatPlainField(LineOut& out, const Field& f, double value) {
+  const std::size_t length = FieldLength(f);
+  char* const at = out.Room(length);
+  std::memset(at, ' ', length);
+  if (PlainFieldAt(at, f, value)) return true;
+  out.Drop(length);
+  return false;
+}
+
 // Appends the field for value to out.
 void FormatField(LineOut& out, const Field& f, double value) {
   if (!std::isfinite(value))
     throw std::invalid_argument("picture value " + NumberText(value) + " is not a number");
+  if (FormatPlainField(out, f, value)) return;
   const RoundedDigits digits(std::fabs(value), f.decimals);
   const std::string_view whole = digits.whole();
   const std::size_t whole_len = whole.size();
@@ -592,8 +701,10 @@ const PictureFields& FieldsOf(std::string_view picture) {
     const std::string* text = nullptr;
     const PictureFields* fields = nullptr;
   };
-  thread_local std::array<Recent, 64> recent{};
-  Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(picture.data()) >> 3) % recent.size()];
+  thread_local std::array<Recent, 256> recent{};
+  // The address mixed, so that literals side by side take different slots.
+  const std::uint64_t where = reinterpret_cast<std::uintptr_t>(picture.data());
+  Recent& slot = recent[(where * 0x9E3779B97F4A7C15ULL) >> 56];
   if (slot.text != nullptr && *slot.text == picture) return *slot.fields;
   auto found = known.find(picture);
   if (found == known.end()) {
@@ -635,15 +746,41 @@ void WritePicture(LineOut& out, std::string_view picture, std::span<const double
   }
 }
 
+// Almost every picture prints plain fields that fit: its text is then as
+// long as the picture, once for every pass of the values, and is written
+// over a copy of the picture with blanks for its fields, field by field.
+// False when a field is not plain or does not fit (WritePicture then writes
+// the text, or refuses it; `out` holds anything).
+bool WritePlainPicture(char* out, std::string_view picture, const PictureFields& placed,
+                       std::span<const double> values) {
+  const std::size_t fields = placed.size();
+  for (std::size_t v = 0; v < values.size(); out += picture.size()) {
+    std::memcpy(out, placed.blank().data(), picture.size());
+    for (std::size_t k = 0; k < fields; ++k) {
+      const PlacedField& f = placed[k];
+      if (!PlainFieldAt(out + f.begin, f.field, values[v++])) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string Picture(std::string_view picture, std::span<const double> values) {
-  LineOut out;
-  WritePicture(out, picture, values);
-  return out.Take();
+  std::string out;
+  AppendPicture(out, picture, values);
+  return out;
 }
 
 void AppendPicture(std::string& out, std::string_view picture, std::span<const double> values) {
+  const PictureFields& placed = FieldsOf(picture);
+  const std::size_t fields = placed.size();
+  if (fields != 0 && !values.empty() && values.size() % fields == 0) {
+    const std::size_t at = out.size();
+    out.resize(at + picture.size() * (values.size() / fields));
+    if (WritePlainPicture(out.data() + at, picture, placed, values)) return;
+    out.resize(at);
+  }
   LineOut line;
   WritePicture(line, picture, values);
   out += line.View();

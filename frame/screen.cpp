@@ -179,12 +179,31 @@ TerminalScreen::~TerminalScreen() {
   RestoreTerminal();
 }
 
+namespace {
+
+// The decimal digits of n at `at`; rows and columns have one or two.
+char* PutNumber(char* at, int n) {
+  if (n >= 0 && n < 10) {
+    *at++ = static_cast<char>('0' + n);
+  } else if (n >= 10 && n < 100) {
+    *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+  } else {
+    at = std::to_chars(at, at + 12, n).ptr;
+  }
+  return at;
+}
+
+}  // namespace
+
 void TerminalScreen::MoveTo(int row, int column) {
   if (row == at_row_ && column == at_column_) return;
-  char move[32] = "\x1b[";
-  char* at = std::to_chars(move + 2, move + 14, row).ptr;
+  char move[32];
+  move[0] = '\x1b';
+  move[1] = '[';
+  char* at = PutNumber(move + 2, row);
   *at++ = ';';
-  at = std::to_chars(at, at + 12, column).ptr;
+  at = PutNumber(at, column);
   *at++ = 'H';
   out_.append(move, at);
   at_row_ = row;
@@ -207,13 +226,18 @@ void TerminalScreen::DrawCells(int row, int column, std::string_view chars, int 
   if (chars.empty()) return;
   MoveTo(row, column);
   Colour(fg, bg);
-  for (char c : chars) {
+  // Printable ASCII is the same character in UTF-8: it goes out a run at a
+  // time, every other byte as its glyph.
+  const auto plain = [](char c) {
     const auto ch = static_cast<unsigned char>(c);
-    if (ch >= 0x20 && ch < 0x7F) {
-      out_ += c;  // the same character in UTF-8
-    } else {
-      out_ += Cp437GlyphToUtf8(ch);
-    }
+    return ch >= 0x20 && ch < 0x7F;
+  };
+  for (std::size_t i = 0; i < chars.size();) {
+    std::size_t j = i;
+    while (j < chars.size() && plain(chars[j])) ++j;
+    out_.append(chars.data() + i, j - i);
+    if (j < chars.size()) out_ += Cp437GlyphToUtf8(static_cast<unsigned char>(chars[j++]));
+    i = j;
   }
   // A window wider than 80 columns would not wrap where this screen does;
   // the next cell is always placed explicitly after column 80.

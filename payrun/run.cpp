@@ -298,22 +298,33 @@ void PayrollRun::WorkOutFigures() {
 void PayrollRun::ShowEntry(const EntryPay& e) {
   Screen& s = platform_.screen;
   const EmployeeRecord& emp = e.pay.employee;
+  // The progress screen shows every entry: its texts are made in one buffer.
+  std::string& text = progress_text_;
+  text.assign(emp.EmployeeNumber);
+  text += " - ";
+  text += TrimRight(emp.FirstName);
+  text += ' ';
+  text += emp.MiddleInitial;
+  text += ' ';
+  text += TrimRight(emp.LastName);
+  text.append(15, ' ');
   s.Locate(9, 34);
-  s.Print(emp.EmployeeNumber + " - " + TrimRight(emp.FirstName) + " " + emp.MiddleInitial + " " +
-          TrimRight(emp.LastName) + std::string(15, ' '));
+  s.Print(text);
 }
 
 void PayrollRun::ShowPay(const EntryPay& e, std::size_t k) {
   Screen& s = platform_.screen;
   const auto& [company_gross, company_net] = company_so_far_.at(k);
-  s.Locate(10, 34);
-  s.Print(Picture(" ########,.##", {e.pay.result.gross_pay}));
-  s.Locate(11, 34);
-  s.Print(Picture(" ########,.##", {e.pay.result.net_pay}));
-  s.Locate(12, 34);
-  s.Print(Picture("#########,.##", {company_gross}));
-  s.Locate(13, 34);
-  s.Print(Picture("#########,.##", {company_net}));
+  const auto show = [&](int row, std::string_view picture, double value) {
+    s.Locate(row, 34);
+    progress_text_.clear();
+    AppendPicture(progress_text_, picture, {value});
+    s.Print(progress_text_);
+  };
+  show(10, " ########,.##", e.pay.result.gross_pay);
+  show(11, " ########,.##", e.pay.result.net_pay);
+  show(12, "#########,.##", company_gross);
+  show(13, "#########,.##", company_net);
 }
 
 void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {

@@ -204,6 +204,7 @@ class PayrollRun {
   // The company's gross and net pay after each entry, in register order,
   // for the progress display.
   std::vector<std::pair<double, double>> company_so_far_;
+  std::string progress_text_;  // what ShowEntry and ShowPay show, made in place
   std::string cheque_number_;
   long voucher_ = 0;
   bool note_due_ = false;  // a form took a number not noted yet

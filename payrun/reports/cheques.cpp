@@ -44,8 +44,6 @@ constexpr std::array<std::string_view, 6> kVoidPattern = {
     "       #   #            #  #   #    #     #    #    #          #   #",
     "                         ##     ####      #    #####"};
 
-std::string Spaces(std::size_t n) { return std::string(n, ' '); }
-
 // Characters from..from+count of text, as far as text reaches.
 std::string Mid(std::string_view text, std::size_t from, std::size_t count) {
   if (from >= text.size()) return {};
@@ -159,9 +157,14 @@ bool HasAmountInWords(double net_pay) {
 }
 
 std::string AmountInWords(double amount) {
+  std::string w;
+  AppendAmountInWords(w, amount);
+  return w;
+}
+
+void AppendAmountInWords(std::string& w, double amount) {
   CheckAmount(amount);
   long long r = WholeCents(amount) / 100;  // whole dollars, 0 to 999999
-  std::string w;
 
   const long long l = r / 100000;  // hundreds of thousands
   r %= 100000;
@@ -183,7 +186,6 @@ std::string AmountInWords(double amount) {
   if (u >= 1 && u <= 9) (w += kOnes[u]) += " ";
   if (u >= 10 && u <= 19) (w += kTensAndTeens[u]) += " ";
   if (u >= 20) ((w += kTensAndTeens[u / 10]) += " ") += kOnes[u % 10];
-  return w;
 }
 
 int ChequeCents(double amount) {
@@ -192,10 +194,19 @@ int ChequeCents(double amount) {
 }
 
 std::string AmountInWordsLine(double amount) {
-  const int cents = ChequeCents(amount);
-  std::string c = std::to_string(cents);
-  if (c.size() < 2) c.insert(0, " ");
-  return "    " + AmountInWords(amount) + " DOLLARS AND " + c + "/100 CENTS";
+  std::string line;
+  AppendAmountInWordsLine(line, amount);
+  return line;
+}
+
+void AppendAmountInWordsLine(std::string& line, double amount) {
+  const int cents = ChequeCents(amount);  // refuses the amount before anything is added
+  line += "    ";
+  AppendAmountInWords(line, amount);
+  line += " DOLLARS AND ";
+  line += cents < 10 ? ' ' : static_cast<char>('0' + cents / 10);
+  line += static_cast<char>('0' + cents % 10);
+  line += "/100 CENTS";
 }
 
 // ---------------------------------------------------------------- hours
@@ -252,78 +263,110 @@ std::vector<std::string> AlignmentTestLines(std::string_view cheque_stock) {
 
 std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry& cheque,
                                    std::string_view cheque_number) {
+  LineBlock lines;
+  AddStubLines(lines, common, cheque, cheque_number);
+  return lines.Strings();
+}
+
+void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque,
+                  std::string_view cheque_number) {
   const EmployeeRecord& e = cheque.employee;
   const YtdRecord& y = cheque.ytd;
   const PayResult& p = cheque.pay;
-  std::vector<std::string> lines;
-  lines.reserve(20);
+  std::string& line = lines.text();
 
   // 2, 3: the company.
-  if (Mid(common.CompanyName, 0, 5) == "     ") {
-    lines.push_back(common.CompanyAddress1);
+  if (std::string_view(common.CompanyName).substr(0, 5) == "     ") {
+    lines.Add(common.CompanyAddress1);
   } else {
-    lines.push_back(common.CompanyName + Spaces(6) + common.CompanyAddress1);
+    line += common.CompanyName;
+    line.append(6, ' ');
+    line += common.CompanyAddress1;
+    lines.EndLine();
   }
-  lines.push_back(common.CompanyAddress2 + Spaces(6) + common.CompanyAddress3);
-  lines.emplace_back();  // 4
+  line += common.CompanyAddress2;
+  line.append(6, ' ');
+  line += common.CompanyAddress3;
+  lines.EndLine();
+  lines.AddEmpty();  // 4
 
   // 5: the employee.
-  const std::string first = TrimRight(e.FirstName);
-  const std::string last = TrimRight(e.LastName);
-  const std::size_t names = first.size() + last.size();
-  lines.push_back("EMP # " + cheque.entry.employee_number + "   " + first + " " + e.MiddleInitial +
-                  " " + last + " " + StatusText(e) + " " + Spaces(names < 25 ? 25 - names : 0) +
-                  "   CHECK DATE: " + common.PayDate);
+  const std::string_view first = TrimmedRight(e.FirstName);
+  const std::string_view last = TrimmedRight(e.LastName);
+  line += "EMP # ";
+  line += cheque.entry.employee_number;
+  line += "   ";
+  line += first;
+  line += ' ';
+  line += e.MiddleInitial;
+  line += ' ';
+  line += last;
+  line += ' ';
+  line += StatusText(e);
+  line += ' ';
+  AppendBlank(line, 25 - static_cast<long>(first.size() + last.size()));
+  line += "   CHECK DATE: ";
+  line += common.PayDate;
+  lines.EndLine();
 
   // 6 to 9: social security number, rates, cheque number, hours.
-  const std::string ssn = e.Ssn + Spaces(e.Ssn.size() < 9 ? 9 - e.Ssn.size() : 0);
-  std::string line;
-  line.reserve(100);
   line += " SS # ";
-  line.append(ssn, 0, 3);
+  AppendPart(line, e.Ssn, 0, 3);
   line += '-';
-  line.append(ssn, 3, 2);
+  AppendPart(line, e.Ssn, 3, 2);
   line += '-';
-  line.append(ssn, 5, 4);
+  AppendPart(line, e.Ssn, 5, 4);
   line.append(12, ' ');
   AppendPicture(line, "PAY RATE 1: ####.##", {p.pay_rate_1});
   line += "     PERIOD ENDING: ";
   line += common.PeriodEndingDate;
-  lines.push_back(line);
-  line.clear();
+  lines.EndLine();
   AppendPicture(line, "REG-HOURS  ###.##            PAY RATE 2: ####.##      CHECK NUMBER: ",
                 {p.regular_hours, p.pay_rate_2});
   line += cheque_number;
-  lines.push_back(line);
-  lines.push_back(Picture("OT-HOURS   ###.##", {p.overtime_hours}));
-  lines.push_back(Picture("DT-HOURS   ###.##            ..CURRENT..                  ..Y.T.D..",
-                          {p.double_time_hours}));
+  lines.EndLine();
+  const auto amounts = [&](std::string_view picture, std::initializer_list<double> values) {
+    AppendPicture(line, picture, values);
+    lines.EndLine();
+  };
+  amounts("OT-HOURS   ###.##", {p.overtime_hours});
+  amounts("DT-HOURS   ###.##            ..CURRENT..                  ..Y.T.D..",
+          {p.double_time_hours});
 
   // 10 to 16: this pay and the year to date.
-  lines.push_back(Picture("                      GROSS  ######.##                   ######.##",
-                          {p.gross_pay, ReadNumber(y.GrossYtd)}));
-  lines.push_back("REG" +
-                  Picture("-EARN  ######.##   FD-TAX ######.##                   ######.##",
-                          {p.regular_pay, p.federal_tax, ReadNumber(y.FederalTaxYtd)}));
-  lines.push_back(Picture("OT-EARN   ######.##   FICA   ######.##                   ######.##",
-                          {p.overtime_pay, p.fica_tax, ReadNumber(y.FicaYtd)}));
-  lines.push_back(Picture("DT-EARN   ######.##   ST-TAX ######.##                   ######.##",
-                          {p.double_time_pay, p.state_tax, ReadNumber(y.StateTaxYtd)}));
-  lines.push_back(Picture("BONUS/COMM #####.##   SDI    ######.##                   ######.##",
-                          {p.bonus_pay, p.sdi_tax, ReadNumber(y.SdiYtd)}));
-  lines.push_back(Picture("TIPS      ######.##   TIPS   ######.##                   ######.##",
-                          {p.tips, p.tips, ReadNumber(y.TipsYtd)}));
-  lines.push_back(Picture("MEALS     ######.##   MEALS  ######.##                   ######.##",
-                          {p.meals, p.meals, ReadNumber(y.MealsYtd)}));
+  amounts("                      GROSS  ######.##                   ######.##",
+          {p.gross_pay, ReadNumber(y.GrossYtd)});
+  // An earning, a tax (or the same amount again) and its year to date.
+  struct YearToDateLine {
+    std::string_view picture;
+    double earning;
+    double tax;
+    const std::string& year_to_date;
+  };
+  for (const YearToDateLine& row : {
+           YearToDateLine{"REG-EARN  ######.##   FD-TAX ######.##                   ######.##",
+                          p.regular_pay, p.federal_tax, y.FederalTaxYtd},
+           YearToDateLine{"OT-EARN   ######.##   FICA   ######.##                   ######.##",
+                          p.overtime_pay, p.fica_tax, y.FicaYtd},
+           YearToDateLine{"DT-EARN   ######.##   ST-TAX ######.##                   ######.##",
+                          p.double_time_pay, p.state_tax, y.StateTaxYtd},
+           YearToDateLine{"BONUS/COMM #####.##   SDI    ######.##                   ######.##",
+                          p.bonus_pay, p.sdi_tax, y.SdiYtd},
+           YearToDateLine{"TIPS      ######.##   TIPS   ######.##                   ######.##",
+                          p.tips, p.tips, y.TipsYtd},
+           YearToDateLine{"MEALS     ######.##   MEALS  ######.##                   ######.##",
+                          p.meals, p.meals, y.MealsYtd}}) {
+    amounts(row.picture, {row.earning, row.tax, ReadNumber(row.year_to_date)});
+  }
 
   // 17 to 20: deductions and net pay.
   const auto deduction_line = [&](const std::string& name, std::string_view picture,
                                   std::initializer_list<double> values, std::string_view after) {
-    std::string out(12, ' ');
-    out += name;
-    AppendPicture(out, picture, values);
-    out += after;
-    lines.push_back(std::move(out));
+    line.append(12, ' ');
+    line += name;
+    AppendPicture(line, picture, values);
+    line += after;
+    lines.EndLine();
   };
   deduction_line(common.DeductionName1, "  ######.##                            ", {p.deduction_1},
                  "");
@@ -333,24 +376,40 @@ std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry&
                  {p.deduction_3, p.net_pay}, "");
   deduction_line(common.DeductionName4, "  ######.##                NOT  NEGOTIABLE",
                  {p.deduction_4}, "");
-  lines.emplace_back();  // 21
-  return lines;
+  lines.AddEmpty();  // 21
 }
 
 std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntry& cheque) {
+  LineBlock lines;
+  AddChequeLines(lines, common, cheque);
+  return lines.Strings();
+}
+
+void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque) {
   const EmployeeRecord& e = cheque.employee;
   const double net = cheque.pay.net_pay;
-  std::vector<std::string> lines(10);  // 1 to 10
-  lines.push_back(Spaces(40) + common.PayDate + Spaces(10) + Picture("**$#######.##", {net}));
-  lines.emplace_back();
-  lines.push_back(HasAmountInWords(net) ? AmountInWordsLine(net)  // 13
-                                        : std::string(kVoidChequeLine));
-  lines.emplace_back();
-  lines.push_back("    " + TrimRight(e.FirstName) + " " + e.MiddleInitial + " " + e.LastName);
-  lines.push_back("    " + e.Street);
-  lines.push_back("    " + TrimRight(e.City) + ", " + e.State + "  " + e.Zip);  // 17
-  lines.insert(lines.end(), 4, std::string());                                   // 18 to 21
-  return lines;
+  std::string& line = lines.text();
+  lines.AddEmpty(10);  // 1 to 10
+  line.append(40, ' ');
+  line += common.PayDate;
+  line.append(10, ' ');
+  AppendPicture(line, "**$#######.##", {net});
+  lines.EndLine();
+  lines.AddEmpty();
+  if (HasAmountInWords(net)) {  // 13
+    AppendAmountInWordsLine(line, net);
+    lines.EndLine();
+  } else {
+    lines.Add(kVoidChequeLine);
+  }
+  lines.AddEmpty();
+  AppendAll(line, {"    ", TrimmedRight(e.FirstName), " ", e.MiddleInitial, " ", e.LastName});
+  lines.EndLine();
+  AppendAll(line, {"    ", e.Street});
+  lines.EndLine();
+  AppendAll(line, {"    ", TrimmedRight(e.City), ", ", e.State, "  ", e.Zip});
+  lines.EndLine();     // 17
+  lines.AddEmpty(4);  // 18 to 21
 }
 
 ChequeRecord MakeChequeRecord(const CommonBlock& common, const ChequeEntry& cheque,
@@ -443,9 +502,9 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
                             const ChequeRecordStore& store, const FormUsed& used) {
   // Everything that can refuse the cheque comes before the first line.
   NextCheque next = TakeNextCheque(common, cheque, cheque_number, voucher_number);
-  const std::vector<std::string> stub = StubLines(common, cheque, next.number);
-  std::vector<std::string> body;
-  if (IsChequeStock(common.ChequeStock)) body = ChequeLines(common, cheque);
+  LineBlock lines;  // the stub, then the cheque below it
+  AddStubLines(lines, common, cheque, next.number);
+  if (IsChequeStock(common.ChequeStock)) AddChequeLines(lines, common, cheque);
   const std::string bytes = Encode(next.record);
 
   // Printer-ready probe: the stub's first line, repeated until the printer
@@ -455,8 +514,7 @@ ChequeRecord PrintPayCheque(const CommonBlock& common, const ChequeEntry& cheque
   voucher_number = next.voucher;
   cheque_number = std::move(next.number);
   if (used) used();
-  PrintLines(printer, stub, 0, stub.size());
-  PrintLines(printer, body, 0, body.size());
+  printer.PrintLinesNoMargin(lines);
 
   store(voucher_number, bytes);
   return next.record;

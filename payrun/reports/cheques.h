@@ -44,6 +44,7 @@
 #include "frame/screen.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/line_parts.h"
 
 namespace payroll {
 
@@ -88,6 +89,8 @@ bool HasAmountInWords(double net_pay);
 // first taken to whole cents (RoundCents). Throws PayrollError
 // (err::kBadInput) naming the amount when HasAmountInWords is false.
 std::string AmountInWords(double amount);
+// The same words added to `w`.
+void AppendAmountInWords(std::string& w, double amount);
 
 // The whole cents of `amount` (0 to 99) after rounding to cents.
 int ChequeCents(double amount);
@@ -95,6 +98,8 @@ int ChequeCents(double amount);
 // Cheque line 13: "    ", the words, " DOLLARS AND ", the cents in two
 // characters right-aligned, "/100 CENTS". Throws like AmountInWords.
 std::string AmountInWordsLine(double amount);
+// The same line added to `line`.
+void AppendAmountInWordsLine(std::string& line, double amount);
 
 // ---------------------------------------------------------------- hours
 
@@ -131,10 +136,15 @@ std::vector<std::string> AlignmentTestLines(std::string_view cheque_stock);
 // cheque number this cheque carries.
 std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry& cheque,
                                    std::string_view cheque_number);
+// The same lines added to `lines`.
+void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque,
+                  std::string_view cheque_number);
 
 // Cheque lines 1 to 21; line 13 is kVoidChequeLine when the net pay has no
 // amount in words.
 std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntry& cheque);
+// The same lines added to `lines`.
+void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque);
 
 // The cheque history record of this cheque. Throws like ChequeHours.
 ChequeRecord MakeChequeRecord(const CommonBlock& common, const ChequeEntry& cheque,

@@ -15,13 +15,34 @@ constexpr std::string_view kColumnHeading =
     "          REG     O/T     D/T  -BONUS-  -GROSS-  -FED-TAX-   -FICA-     -SWT-    -SDI-    "
     "-TIPS-   -MEALS- -DED 1 to 4- -NET PAY-";
 
-std::string Blank(long n) { return std::string(static_cast<std::size_t>(std::max(0L, n)), ' '); }
-
-// Characters from..from+count of a field, blank where the field is short.
 std::string Part(std::string_view field, std::size_t from, std::size_t count) {
-  std::string out = from < field.size() ? std::string(field.substr(from, count)) : std::string();
-  out.resize(count, ' ');
+  std::string out;
+  AppendPart(out, field, from, count);
   return out;
+}
+
+void AppendNamePart(std::string& out, const EmployeeRecord& employee) {
+  const std::string_view first = TrimmedRight(employee.FirstName);
+  const std::string_view last = TrimmedRight(employee.LastName);
+  out += first;
+  out += ' ';
+  AppendPart(out, employee.MiddleInitial, 0, 1);
+  out += ' ';
+  out += last;
+  AppendBlank(out, 25 - static_cast<long>(first.size() + last.size()));
+}
+
+void AppendAddressPart(std::string& out, const EmployeeRecord& employee) {
+  const std::string_view street = TrimmedRight(employee.Street);
+  const std::string_view city = TrimmedRight(employee.City);
+  out += street;
+  out += "  ";
+  out += city;
+  out += ", ";
+  AppendPart(out, employee.State, 0, 2);
+  out += "  ";
+  AppendPart(out, employee.Zip, 0, 10);
+  AppendBlank(out, 45 - static_cast<long>(street.size() + city.size()));
 }
 
 void CheckQuarter(int quarter) {
@@ -64,17 +85,15 @@ std::string_view RegisterTitle(Pass pass) {
 }
 
 std::string NamePart(const EmployeeRecord& employee) {
-  const std::string first = TrimRight(employee.FirstName);
-  const std::string last = TrimRight(employee.LastName);
-  return first + " " + Part(employee.MiddleInitial, 0, 1) + " " + last +
-         Blank(25 - static_cast<long>(first.size() + last.size()));
+  std::string out;
+  AppendNamePart(out, employee);
+  return out;
 }
 
 std::string AddressPart(const EmployeeRecord& employee) {
-  const std::string street = TrimRight(employee.Street);
-  const std::string city = TrimRight(employee.City);
-  return street + "  " + city + ", " + Part(employee.State, 0, 2) + "  " +
-         Part(employee.Zip, 0, 10) + Blank(45 - static_cast<long>(street.size() + city.size()));
+  std::string out;
+  AppendAddressPart(out, employee);
+  return out;
 }
 
 std::string_view FrequencyWord(Frequency frequency) {
@@ -153,49 +172,80 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 // ---------------------------------------------------------------- lines
 
 std::vector<std::string> RegisterHeaderLines(Pass pass, const CommonBlock& common) {
-  return {"",
-          std::string(RegisterTitle(pass)) + Blank(21) + common.CompanyName + Blank(20) +
-              common.PayDate,
-          Blank(52) + common.CompanyAddress1,
-          Blank(52) + common.CompanyAddress2,
-          Blank(52) + common.CompanyAddress3,
-          "",
-          kRule};
+  LineBlock lines;
+  AddRegisterHeaderLines(lines, pass, common);
+  return lines.Strings();
+}
+
+void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& common) {
+  std::string& line = lines.text();
+  lines.AddEmpty();
+  line += RegisterTitle(pass);
+  line.append(21, ' ');
+  line += common.CompanyName;
+  line.append(20, ' ');
+  line += common.PayDate;
+  lines.EndLine();
+  for (const std::string* address :
+       {&common.CompanyAddress1, &common.CompanyAddress2, &common.CompanyAddress3}) {
+    line.append(52, ' ');
+    line += *address;
+    lines.EndLine();
+  }
+  lines.AddEmpty();
+  lines.Add(kRule);
 }
 
 std::string VoucherText(std::optional<long> voucher) {
-  if (!voucher) return "  VOUCHER NUMBER: VOID";
-  return Picture("  VOUCHER NUMBER: ####", {static_cast<double>(*voucher)});
+  std::string text;
+  AppendVoucherText(text, voucher);
+  return text;
+}
+
+void AppendVoucherText(std::string& out, std::optional<long> voucher) {
+  if (!voucher) {
+    out += "  VOUCHER NUMBER: VOID";
+  } else {
+    AppendPicture(out, "  VOUCHER NUMBER: ####", {static_cast<double>(*voucher)});
+  }
 }
 
 std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_view voucher,
                                             int quarter) {
+  LineBlock lines;
+  AddRegisterEntryLines(lines, e, voucher, quarter);
+  return lines.Strings();
+}
+
+void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string_view voucher,
+                           int quarter) {
   CheckQuarter(quarter);
   const EmployeeRecord& employee = e.employee;
   const LoadedEntry& entry = e.entry;
   const PayResult& pay = e.pay;
   const YtdRecord& ytd = e.ytd;
   const std::size_t q = static_cast<std::size_t>(quarter - 1);
-  std::vector<std::string> lines;
+  std::string& line = lines.text();
 
   // Lines 1 to 3: who, and the rates in force for this pay.
-  const std::string department =
-      Part(entry.is_void ? entry.void_department : employee.Department, 0, 2);
+  lines.AddEmpty();
+  line += "EMP # ";
+  AppendPart(line, employee.EmployeeNumber, 0, 4);
+  AppendBlank(line, 5);
+  AppendNamePart(line, employee);
+  AppendAddressPart(line, employee);
+  line += "   PAY FREQ: ";
+  line += FrequencyWord(pay.pay_frequency);
+  lines.EndLine();
   const std::string& ssn = employee.Ssn;
-  lines.push_back("");
-  lines.push_back("EMP # " + Part(employee.EmployeeNumber, 0, 4) + Blank(5) + NamePart(employee) +
-                  AddressPart(employee) + "   PAY FREQ: " +
-                  std::string(FrequencyWord(pay.pay_frequency)));
-  std::string line;
-  line.reserve(160);
   line += "DEPT:   ";
-  line += department;
+  AppendPart(line, entry.is_void ? entry.void_department : employee.Department, 0, 2);
   line += " SSN: ";
-  line += Part(ssn, 0, 3);
+  AppendPart(line, ssn, 0, 3);
   line += '-';
-  line += Part(ssn, 3, 2);
+  AppendPart(line, ssn, 3, 2);
   line += '-';
-  line += Part(ssn, 5, 4);
+  AppendPart(line, ssn, 5, 4);
   line += StatusWord(employee.MaritalStatus);
   line += ExemptionsText(employee.Exemptions);
   line += " EXEMPTION(S)";
@@ -204,23 +254,22 @@ std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_
   AppendPicture(line, "  PAY RATE2: #####.## ", {pay.pay_rate_2});
   line += RateType2Word(employee.RateType2);
   line += voucher;
-  lines.push_back(line);
+  lines.EndLine();
 
   // Lines 4 and 5: the column heading and the hours of both slots.
-  lines.push_back(std::string(kColumnHeading));
-  line.assign("HRS  ");
+  lines.Add(kColumnHeading);
+  line += "HRS  ";
   AppendPicture(line, " ####.## ",
                 {ReadNumber(entry[RegularHours1]) + ReadNumber(entry[RegularHours2])});
   AppendPicture(line, "####.## ",
                 {ReadNumber(entry[OvertimeHours1]) + ReadNumber(entry[OvertimeHours2])});
   AppendPicture(line, "####.## ",
                 {ReadNumber(entry[DoubleTimeHours1]) + ReadNumber(entry[DoubleTimeHours2])});
-  lines.push_back(line);
+  lines.EndLine();
 
   // Line 6: this pay.
   const double tips = ReadNumber(entry[Tips]);
   const double meals = ReadNumber(entry[Meals]);
-  line.clear();
   AppendPicture(line, "AMT ######.## ####.## ####.##",
                 {pay.regular_pay, pay.overtime_pay, pay.double_time_pay});
   if (ReadNumber(entry[BonusBase]) == 0) {
@@ -233,10 +282,9 @@ std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_
   AppendColumn(line, tips, "  #####.##", 10);
   AppendColumn(line, meals, "  #####.##", 10);
   AppendPicture(line, "  ######.##  #######.##", {pay.total_deductions, pay.net_pay});
-  lines.push_back(line);
+  lines.EndLine();
 
   // Line 7: the quarter to date, this pay included.
-  line.clear();
   AppendPicture(line,
                 "DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
                 "###.##",
@@ -245,13 +293,12 @@ std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_
                  ReadNumber(ytd.StateTaxQ[q]), ReadNumber(ytd.SdiQ[q])});
   AppendColumn(line, ReadNumber(ytd.TipsQ[q]), "  #####.## ", 10);
   AppendColumn(line, ReadNumber(ytd.MealsQ[q]), " #####.##", 9);
-  lines.push_back(line);
+  lines.EndLine();
 
   // Lines 8 and 9: the year to date. A year-to-date meals figure makes the
   // entry one line longer: line 9 is then an empty line of its own instead
   // of the end of line 8.
   const double meals_ytd = ReadNumber(ytd.MealsYtd);
-  line.clear();
   AppendPicture(line,
                 "DED-3 ####.##   DED-4 ####.##    YTD #######.## #######.## #####.## ######.##   "
                 "###.##",
@@ -261,11 +308,11 @@ std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_
   AppendColumn(line, ReadNumber(ytd.TipsYtd), "  #####.## ", 10);
   if (meals_ytd == 0) {
     line.append(9, ' ');
-    lines.push_back(line);
+    lines.EndLine();
   } else {
     AppendPicture(line, " #####.##", {meals_ytd});
-    lines.push_back(line);
-    lines.push_back("");
+    lines.EndLine();
+    lines.AddEmpty();
   }
 
   // Lines 10 and 11: deductions 3 and 4 that run against a balance. The
@@ -276,13 +323,13 @@ std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_
   const double ytd_3 = ytd.Deduction3Ytd;
   const double ytd_4 = ytd.Deduction4Ytd;
   if (balance_3 != 0 || balance_4 != 0 || RoundCents(ytd_3) != 0 || RoundCents(ytd_4) != 0) {
-    lines.push_back(Picture("YTD-3#####.##   YTD-4#####.##", {ytd_3, ytd_4}));
-    lines.push_back(Picture("BAL-3#####.##   BAL-4#####.##", {balance_3, balance_4}));
+    AppendPicture(line, "YTD-3#####.##   YTD-4#####.##", {ytd_3, ytd_4});
+    lines.EndLine();
+    AppendPicture(line, "BAL-3#####.##   BAL-4#####.##", {balance_3, balance_4});
+    lines.EndLine();
   } else {
-    lines.push_back("");
-    lines.push_back("");
+    lines.AddEmpty(2);
   }
-  return lines;
 }
 
 // ---------------------------------------------------------------- the register
@@ -296,7 +343,9 @@ void EarningsRegister::StartPass(Pass pass, long voucher_number, long prepaid_co
 
 void EarningsRegister::PageHeader(Printer& printer, const CommonBlock& common) {
   if (entries_on_page_ != 0) return;
-  const std::vector<std::string> lines = RegisterHeaderLines(pass_, common);
+  LineBlock& lines = lines_;
+  lines.Clear();
+  AddRegisterHeaderLines(lines, pass_, common);
   // The first lines tell whether the printer is ready: after an off-line
   // prompt they are printed again, so that the page starts whole.
   for (;;) {
@@ -310,10 +359,12 @@ void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry, 
   // A void of the pre-paid file takes no voucher.
   const bool takes_voucher = !(pass_ == Pass::kPrepay && entry.entry.is_void);
   const long voucher = voucher_counter_ + 1;
-  const std::vector<std::string> lines = RegisterEntryLines(
-      entry, VoucherText(takes_voucher ? std::optional<long>(voucher) : std::nullopt), quarter);
+  voucher_text_.clear();
+  AppendVoucherText(voucher_text_, takes_voucher ? std::optional<long>(voucher) : std::nullopt);
+  lines_.Clear();
+  AddRegisterEntryLines(lines_, entry, voucher_text_, quarter);
   if (takes_voucher) voucher_counter_ = voucher;
-  for (const std::string& line : lines) printer.PrintLine(line);
+  printer.PrintLines(lines_);
   ++entries_on_page_;
 }
 

@@ -46,6 +46,7 @@
 #include "payrun/pay/frequency.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/line_parts.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
 
@@ -105,9 +106,13 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 // The lines of a page header: an empty line, the title line, the three
 // address lines, an empty line and the 131 hyphens.
 std::vector<std::string> RegisterHeaderLines(Pass pass, const CommonBlock& common);
+// The same lines added to `lines`.
+void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& common);
 
 // "  VOUCHER NUMBER: " and the voucher number, or "VOID" for none.
 std::string VoucherText(std::optional<long> voucher);
+// The same text added to `out`.
+void AppendVoucherText(std::string& out, std::optional<long> voucher);
 
 // One register entry as its pay was worked out.
 struct RegisterEntry {
@@ -129,6 +134,10 @@ struct RegisterEntry {
 // PayrollError(err::kInternal) otherwise.
 std::vector<std::string> RegisterEntryLines(const RegisterEntry& entry, std::string_view voucher,
                                             int quarter);
+// The same lines added to `lines` (when they cannot be made, it throws as
+// RegisterEntryLines does, and `lines` may hold a part of them).
+void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& entry, std::string_view voucher,
+                           int quarter);
 
 // ---------------------------------------------------------------- printing
 
@@ -168,6 +177,8 @@ class EarningsRegister {
   Pass pass_ = Pass::kPrepay;
   int entries_on_page_ = 0;
   long voucher_counter_ = 0;
+  LineBlock lines_;  // the lines of the header or the entry being printed
+  std::string voucher_text_;
 };
 
 }  // namespace payroll

@@ -396,6 +396,48 @@ TEST(HeldOutput, AFailedWriteBringsUpThePromptForTheOutputItFailedIn) {
   }
 }
 
+// A block of lines goes out exactly as its lines printed one by one: the
+// same bytes, margins and writes (a file held past its limit flushes after
+// the same line), and each line an output of its own when a write fails.
+TEST(HeldOutput, ABlockOfLinesGoesOutAsItsLinesOneByOne) {
+  LineBlock block;
+  for (const std::string_view line : {"LINE 1", "", "\x1b\x12", "LINE 4"}) block.Add(line);
+  for (int k = 0; k < 70; ++k) block.Add(std::string(1000, static_cast<char>('A' + k % 26)));
+  block.Add("LAST");
+  const auto print = [&](bool is_file, bool margin, bool as_block, std::size_t take) {
+    TrapFixture f({"k"});
+    RecordingOpener opener(is_file, take, take == 0 ? 0 : 1);
+    Printer p(opener, f.trap, "REPORT.TXT", kReportPrinterWidth);
+    p.set_margin("  ");
+    p.HoldOutput(true);
+    p.Open();
+    if (as_block) {
+      margin ? p.PrintLines(block) : p.PrintLinesNoMargin(block);
+    } else {
+      for (std::size_t k = 0; k < block.size(); ++k)
+        margin ? p.PrintLine(block[k]) : p.PrintLineNoMargin(block[k]);
+    }
+    p.Close();
+    return opener.log;
+  };
+  for (const bool is_file : {true, false}) {
+    for (const bool margin : {true, false}) {
+      for (const std::size_t take : {std::size_t{0}, std::size_t{10}}) {
+        const RecordingDevice::Log one_by_one = print(is_file, margin, false, take);
+        const RecordingDevice::Log as_block = print(is_file, margin, true, take);
+        EXPECT_EQ(as_block.paper, one_by_one.paper) << is_file << margin << take;
+        EXPECT_EQ(as_block.writes, one_by_one.writes) << is_file << margin << take;
+      }
+    }
+  }
+  EXPECT_EQ(print(true, true, true, 0).paper.substr(0, 26),
+            "  LINE 1\r\n\r\n\x1b\x12\r\n  LINE 4\r\n");
+  EXPECT_EQ(print(true, false, true, 0).writes.size(), 2u);  // past the limit once
+  // The file takes LINE 1 and the empty line, then refuses: the third line
+  // is lost, the rest goes on after the key.
+  EXPECT_EQ(print(true, false, true, 10).paper.substr(0, 18), "LINE 1\r\n\r\nLINE 4\r\n");
+}
+
 TEST(HeldOutput, WhatMustComeFirstIsDoneBeforeAnyOutputReachesTheDevice) {
   for (const bool is_file : {true, false}) {
     TrapFixture f;
