@@ -487,44 +487,6 @@ void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& p
   if (first) std::rethrow_exception(first->error);
 }
 
-// Makes the entries of a run, some kilobytes each, on a thread of its own
-// when there are many of them, so that the pages they take are made while
-// the caller goes on; Wait() before the entries are used.
-class EntriesMaker {
- public:
-  EntriesMaker(std::vector<EntryPay>& entries, std::size_t n) {
-    constexpr std::size_t kWorthAThread = 64;
-    if (n >= kWorthAThread) {
-      try {
-        thread_ = std::thread([&entries, n, this] {
-          try {
-            entries.resize(n);
-          } catch (...) {
-            error_ = std::current_exception();
-          }
-        });
-        return;
-      } catch (const std::system_error&) {
-        // No thread to be had: made here and now.
-      }
-    }
-    entries.resize(n);
-  }
-  EntriesMaker(const EntriesMaker&) = delete;
-  EntriesMaker& operator=(const EntriesMaker&) = delete;
-  ~EntriesMaker() {
-    if (thread_.joinable()) thread_.join();
-  }
-  void Wait() {
-    if (thread_.joinable()) thread_.join();
-    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
-  }
-
- private:
-  std::thread thread_;
-  std::exception_ptr error_;
-};
-
 }  // namespace
 
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int workers) {
@@ -553,10 +515,6 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int worker
   plan.new_tax_year = !files.Exists(CompanyFile::kTaxAccumulator);
   plan.pay_worked_out = dates_ok && counts.employees_readable;
 
-  // The entries are made while the records and the pay input are read.
-  EntriesMaker making(plan.entries,
-                      static_cast<std::size_t>((counts.payroll_readable ? counts.payroll_count : 0) +
-                                               (counts.prepaid_readable ? counts.prepaid_count : 0)));
   // The register pass reads the work copies as refreshed after the file
   // preparation.
   RecordStore store = ReadStartingRecords(files, count, plan.new_tax_year);
@@ -576,7 +534,6 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int worker
   }
   for (const PassInput& input : plan.inputs)
     for (long record : input.order) places.push_back({&input, record});
-  making.Wait();
   plan.entries.resize(places.size());
   WorkOutEntries(plan.entries, places, common, index, store, quarter, plan.pay_worked_out, workers);
 
