@@ -237,18 +237,22 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
   e.employee_record = found[0];
   if (!with_pay) return;
   e.found = store.Records(e.employee_record);
-  // The records are worked on where the entry keeps them: the employee
-  // record as found becomes the one in force for the pay, the year-to-date
-  // record as found the one with the pay added. An entry that fails on the
-  // way keeps neither, as if they had never been made.
+  // The records are worked on in place: the employee record as found
+  // becomes the one in force for the pay, where the entry keeps it; the
+  // year-to-date record as found the one with the pay added, in a record of
+  // this thread's used again for every entry (the entry keeps the figures
+  // it prints and the record as stored). An entry that fails on the way
+  // keeps neither, as if they had never been made.
+  thread_local YtdRecord ytd;
   DecodeEmployeeInto(e.pay.employee, e.found.employee);
-  DecodeYtdInto(e.ytd_after, e.found.ytd);
+  DecodeYtdInto(ytd, e.found.ytd);
   bool ytd_updated = false;
   try {
     LoadEntryInto(e.entry, raw);
-    ComputePayIn(e.pay, e.ytd_after, e.entry, common);
+    ComputePayIn(e.pay, ytd, e.entry, common);
     e.has_pay = true;
-    UpdateYearToDateIn(e.ytd_after, e.pay.result, quarter);
+    UpdateYearToDateIn(ytd, e.pay.result, quarter);
+    e.ytd_after = YtdFiguresOf(ytd, quarter);
     ytd_updated = true;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
@@ -256,7 +260,7 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
         e.left.employee = Encode(UpdateEmployeeAfterPay(DecodeEmployee(e.found.employee), e.entry,
                                                         e.pay.result, common));
     }
-    e.left.ytd = Encode(e.ytd_after);
+    e.left.ytd = Encode(ytd);
   } catch (const PayrollError& x) {
     if (!IsDataProblem(x.code())) throw;
     problem(x.what());
@@ -265,7 +269,7 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
     problem("employee number " + number + ": " + x.what());
   }
   if (!e.has_pay) e.pay = ComputedPay{};
-  if (!ytd_updated) e.ytd_after = YtdRecord{};
+  if (!ytd_updated) e.ytd_after = YtdFigures{};
 }
 
 namespace {

@@ -28,6 +28,7 @@
 #include "payrun/pay/pr_check.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
+#include "payrun/reports/ytd_figures.h"
 #include "frame/rules89.h"
 
 namespace payroll {
@@ -110,7 +111,7 @@ struct EntryPay {
   long employee_record = 0;  // record number of the employee; 0 when none
   LoadedEntry entry;
   ComputedPay pay;           // pay.employee: the record as in force for this pay
-  YtdRecord ytd_after;       // the year-to-date record with this pay added
+  YtdFigures ytd_after;      // the year to date with this pay added, as printed
   bool has_pay = false;      // pay.result worked out
   Problems problems;         // why this entry cannot be paid; empty when it can
   // When the pay was worked out: the employee's records as the entry found

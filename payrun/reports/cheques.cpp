@@ -271,7 +271,7 @@ std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry&
 void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque,
                   std::string_view cheque_number) {
   const EmployeeRecord& e = cheque.employee;
-  const YtdRecord& y = cheque.ytd;
+  const YtdFigures& y = cheque.ytd;
   const PayResult& p = cheque.pay;
   std::string& line = lines.text();
 
@@ -335,28 +335,28 @@ void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry
 
   // 10 to 16: this pay and the year to date.
   amounts("                      GROSS  ######.##                   ######.##",
-          {p.gross_pay, ReadNumber(y.GrossYtd)});
+          {p.gross_pay, y.gross});
   // An earning, a tax (or the same amount again) and its year to date.
   struct YearToDateLine {
     std::string_view picture;
     double earning;
     double tax;
-    const std::string& year_to_date;
+    double year_to_date;
   };
   for (const YearToDateLine& row : {
            YearToDateLine{"REG-EARN  ######.##   FD-TAX ######.##                   ######.##",
-                          p.regular_pay, p.federal_tax, y.FederalTaxYtd},
+                          p.regular_pay, p.federal_tax, y.federal_tax},
            YearToDateLine{"OT-EARN   ######.##   FICA   ######.##                   ######.##",
-                          p.overtime_pay, p.fica_tax, y.FicaYtd},
+                          p.overtime_pay, p.fica_tax, y.fica},
            YearToDateLine{"DT-EARN   ######.##   ST-TAX ######.##                   ######.##",
-                          p.double_time_pay, p.state_tax, y.StateTaxYtd},
+                          p.double_time_pay, p.state_tax, y.state_tax},
            YearToDateLine{"BONUS/COMM #####.##   SDI    ######.##                   ######.##",
-                          p.bonus_pay, p.sdi_tax, y.SdiYtd},
+                          p.bonus_pay, p.sdi_tax, y.sdi},
            YearToDateLine{"TIPS      ######.##   TIPS   ######.##                   ######.##",
-                          p.tips, p.tips, y.TipsYtd},
+                          p.tips, p.tips, y.tips},
            YearToDateLine{"MEALS     ######.##   MEALS  ######.##                   ######.##",
-                          p.meals, p.meals, y.MealsYtd}}) {
-    amounts(row.picture, {row.earning, row.tax, ReadNumber(row.year_to_date)});
+                          p.meals, p.meals, y.meals}}) {
+    amounts(row.picture, {row.earning, row.tax, row.year_to_date});
   }
 
   // 17 to 20: deductions and net pay.

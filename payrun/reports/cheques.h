@@ -35,7 +35,6 @@
 #include "files/company.h"
 #include "files/record_file.h"
 #include "files/emp.h"
-#include "files/ytd.h"
 #include "frame/colors.h"
 #include "frame/common.h"
 #include "frame/errors.h"
@@ -45,6 +44,7 @@
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
 #include "payrun/reports/line_parts.h"
+#include "payrun/reports/ytd_figures.h"
 
 namespace payroll {
 
@@ -121,7 +121,7 @@ void ValidateChequeEntry(const PayResult& pay);
 struct ChequeEntry {
   const LoadedEntry& entry;        // the pay input entry (EmployeeNumber printed on the stub)
   const EmployeeRecord& employee;  // as loaded for this pay (a void carries its department)
-  const YtdRecord& ytd;            // after this pay's year-to-date update
+  const YtdFigures& ytd;           // the year to date after this pay
   const PayResult& pay;            // this pay
 };
 

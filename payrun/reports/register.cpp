@@ -223,8 +223,11 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   const EmployeeRecord& employee = e.employee;
   const LoadedEntry& entry = e.entry;
   const PayResult& pay = e.pay;
-  const YtdRecord& ytd = e.ytd;
-  const std::size_t q = static_cast<std::size_t>(quarter - 1);
+  const YtdFigures& ytd = e.ytd;
+  if (ytd.quarter != quarter)
+    throw PayrollError(err::kInternal, "earnings register: quarter " + std::to_string(quarter) +
+                                           " printed with the year-to-date figures of quarter " +
+                                           std::to_string(ytd.quarter));
   std::string& line = lines.text();
 
   // Lines 1 to 3: who, and the rates in force for this pay.
@@ -288,24 +291,22 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   AppendPicture(line,
                 "DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
                 "###.##",
-                {pay.deduction_1, pay.deduction_2, ReadNumber(ytd.GrossQ[q]),
-                 ReadNumber(ytd.FederalTaxQ[q]), ReadNumber(ytd.FicaQ[q]),
-                 ReadNumber(ytd.StateTaxQ[q]), ReadNumber(ytd.SdiQ[q])});
-  AppendColumn(line, ReadNumber(ytd.TipsQ[q]), "  #####.## ", 10);
-  AppendColumn(line, ReadNumber(ytd.MealsQ[q]), " #####.##", 9);
+                {pay.deduction_1, pay.deduction_2, ytd.gross_q, ytd.federal_tax_q, ytd.fica_q,
+                 ytd.state_tax_q, ytd.sdi_q});
+  AppendColumn(line, ytd.tips_q, "  #####.## ", 10);
+  AppendColumn(line, ytd.meals_q, " #####.##", 9);
   lines.EndLine();
 
   // Lines 8 and 9: the year to date. A year-to-date meals figure makes the
   // entry one line longer: line 9 is then an empty line of its own instead
   // of the end of line 8.
-  const double meals_ytd = ReadNumber(ytd.MealsYtd);
+  const double meals_ytd = ytd.meals;
   AppendPicture(line,
                 "DED-3 ####.##   DED-4 ####.##    YTD #######.## #######.## #####.## ######.##   "
                 "###.##",
-                {pay.deduction_3, pay.deduction_4, ReadNumber(ytd.GrossYtd),
-                 ReadNumber(ytd.FederalTaxYtd), ReadNumber(ytd.FicaYtd),
-                 ReadNumber(ytd.StateTaxYtd), ReadNumber(ytd.SdiYtd)});
-  AppendColumn(line, ReadNumber(ytd.TipsYtd), "  #####.## ", 10);
+                {pay.deduction_3, pay.deduction_4, ytd.gross, ytd.federal_tax, ytd.fica,
+                 ytd.state_tax, ytd.sdi});
+  AppendColumn(line, ytd.tips, "  #####.## ", 10);
   if (meals_ytd == 0) {
     line.append(9, ' ');
     lines.EndLine();
@@ -320,8 +321,8 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   // cent counts as zero, as it prints.
   const double balance_3 = RoundCents(pay.new_balance_3);
   const double balance_4 = RoundCents(pay.new_balance_4);
-  const double ytd_3 = ytd.Deduction3Ytd;
-  const double ytd_4 = ytd.Deduction4Ytd;
+  const double ytd_3 = ytd.deduction_3;
+  const double ytd_4 = ytd.deduction_4;
   if (balance_3 != 0 || balance_4 != 0 || RoundCents(ytd_3) != 0 || RoundCents(ytd_4) != 0) {
     AppendPicture(line, "YTD-3#####.##   YTD-4#####.##", {ytd_3, ytd_4});
     lines.EndLine();

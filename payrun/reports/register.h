@@ -39,7 +39,6 @@
 
 #include "files/company.h"
 #include "files/emp.h"
-#include "files/ytd.h"
 #include "frame/common.h"
 #include "frame/errors.h"
 #include "frame/printer.h"
@@ -49,6 +48,7 @@
 #include "payrun/reports/line_parts.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
+#include "payrun/reports/ytd_figures.h"
 
 namespace payroll {
 
@@ -119,7 +119,7 @@ struct RegisterEntry {
   const EmployeeRecord& employee;  // as loaded for this pay
   const LoadedEntry& entry;
   const PayResult& pay;
-  const YtdRecord& ytd;  // the year-to-date record after this pay's update
+  const YtdFigures& ytd;  // the year to date after this pay, of the quarter printed
 };
 
 // Entry lines 1 to 11: an empty line; employee number, name, address and

@@ -19,7 +19,7 @@ std::string EntryText(const EntryPay& e) {
   for (const std::string& p : e.problems) t += "problem: " + p + "\n";
   for (const std::string& f : e.entry.fields) t += f + "|";
   t += "\nfound " + e.found.employee + e.found.ytd + "\nleft " + e.left.employee + e.left.ytd;
-  if (e.has_pay) t += "\nemployee " + Encode(e.pay.employee) + "\nytd " + Encode(e.ytd_after);
+  if (e.has_pay) t += "\nemployee " + Encode(e.pay.employee);
   return t;
 }
 
@@ -73,7 +73,10 @@ TEST(Plan, IsTheSameOnAnyNumberOfThreads) {
     const RunPlan many = PlanRun(company.common, company.files(), workers);
     ASSERT_EQ(many.entries.size(), one.entries.size());
     for (std::size_t k = 0; k < one.entries.size(); ++k)
+    {
       ASSERT_EQ(EntryText(many.entries[k]), EntryText(one.entries[k])) << "entry " << k;
+      ASSERT_EQ(many.entries[k].ytd_after, one.entries[k].ytd_after) << "entry " << k;
+    }
     EXPECT_EQ(many.AllProblems(), one.AllProblems());
     EXPECT_EQ(many.zeroed_deductions, one.zeroed_deductions);
   }
