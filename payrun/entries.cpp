@@ -244,12 +244,14 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
   // it prints and the record as stored). An entry that fails on the way
   // keeps neither, as if they had never been made.
   thread_local YtdRecord ytd;
+  thread_local LoadedEntry loaded;
   DecodeEmployeeInto(e.pay.employee, e.found.employee);
   DecodeYtdInto(ytd, e.found.ytd);
   bool ytd_updated = false;
   try {
-    LoadEntryInto(e.entry, raw);
-    ComputePayIn(e.pay, ytd, e.entry, common);
+    LoadEntryInto(loaded, raw);
+    e.entry = EntryFiguresOf(loaded);
+    ComputePayIn(e.pay, ytd, loaded, common);
     e.has_pay = true;
     UpdateYearToDateIn(ytd, e.pay.result, quarter);
     e.ytd_after = YtdFiguresOf(ytd, quarter);
@@ -257,7 +259,7 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
       if (e.pay.result.master_changed)
-        e.left.employee = Encode(UpdateEmployeeAfterPay(DecodeEmployee(e.found.employee), e.entry,
+        e.left.employee = Encode(UpdateEmployeeAfterPay(DecodeEmployee(e.found.employee), loaded,
                                                         e.pay.result, common));
     }
     e.left.ytd = Encode(ytd);

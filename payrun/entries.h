@@ -27,6 +27,7 @@
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
 #include "payrun/reports/pass.h"
+#include "payrun/reports/entry_figures.h"
 #include "payrun/reports/run_totals.h"
 #include "payrun/reports/ytd_figures.h"
 #include "frame/rules89.h"
@@ -109,7 +110,7 @@ struct EntryPay {
   Pass pass = Pass::kPayroll;
   long record_number = 0;    // in its input file
   long employee_record = 0;  // record number of the employee; 0 when none
-  LoadedEntry entry;
+  EntryFigures entry;        // what the register and the stub print of it
   ComputedPay pay;           // pay.employee: the record as in force for this pay
   YtdFigures ytd_after;      // the year to date with this pay added, as printed
   bool has_pay = false;      // pay.result worked out

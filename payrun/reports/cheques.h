@@ -43,6 +43,7 @@
 #include "frame/screen.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/entry_figures.h"
 #include "payrun/reports/line_parts.h"
 #include "payrun/reports/ytd_figures.h"
 
@@ -119,7 +120,7 @@ void ValidateChequeEntry(const PayResult& pay);
 
 // One payroll entry as the cheque pass has it when its cheque is due.
 struct ChequeEntry {
-  const LoadedEntry& entry;        // the pay input entry (EmployeeNumber printed on the stub)
+  const EntryFigures& entry;       // of the pay input entry (EmployeeNumber printed on the stub)
   const EmployeeRecord& employee;  // as loaded for this pay (a void carries its department)
   const YtdFigures& ytd;           // the year to date after this pay
   const PayResult& pay;            // this pay

@@ -221,7 +221,7 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
                            int quarter) {
   CheckQuarter(quarter);
   const EmployeeRecord& employee = e.employee;
-  const LoadedEntry& entry = e.entry;
+  const EntryFigures& entry = e.entry;
   const PayResult& pay = e.pay;
   const YtdFigures& ytd = e.ytd;
   if (ytd.quarter != quarter)
@@ -262,20 +262,17 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   // Lines 4 and 5: the column heading and the hours of both slots.
   lines.Add(kColumnHeading);
   line += "HRS  ";
-  AppendPicture(line, " ####.## ",
-                {ReadNumber(entry[RegularHours1]) + ReadNumber(entry[RegularHours2])});
-  AppendPicture(line, "####.## ",
-                {ReadNumber(entry[OvertimeHours1]) + ReadNumber(entry[OvertimeHours2])});
-  AppendPicture(line, "####.## ",
-                {ReadNumber(entry[DoubleTimeHours1]) + ReadNumber(entry[DoubleTimeHours2])});
+  AppendPicture(line, " ####.## ", {entry.regular_hours});
+  AppendPicture(line, "####.## ", {entry.overtime_hours});
+  AppendPicture(line, "####.## ", {entry.double_time_hours});
   lines.EndLine();
 
   // Line 6: this pay.
-  const double tips = ReadNumber(entry[Tips]);
-  const double meals = ReadNumber(entry[Meals]);
+  const double tips = entry.tips;
+  const double meals = entry.meals;
   AppendPicture(line, "AMT ######.## ####.## ####.##",
                 {pay.regular_pay, pay.overtime_pay, pay.double_time_pay});
-  if (ReadNumber(entry[BonusBase]) == 0) {
+  if (entry.bonus_base == 0) {
     line.append(9, ' ');
   } else {
     AppendPicture(line, "######.##", {pay.bonus_pay});

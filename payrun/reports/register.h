@@ -45,6 +45,7 @@
 #include "payrun/pay/frequency.h"
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/pr_check.h"
+#include "payrun/reports/entry_figures.h"
 #include "payrun/reports/line_parts.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
@@ -117,7 +118,7 @@ void AppendVoucherText(std::string& out, std::optional<long> voucher);
 // One register entry as its pay was worked out.
 struct RegisterEntry {
   const EmployeeRecord& employee;  // as loaded for this pay
-  const LoadedEntry& entry;
+  const EntryFigures& entry;
   const PayResult& pay;
   const YtdFigures& ytd;  // the year to date after this pay, of the quarter printed
 };

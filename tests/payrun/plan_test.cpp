@@ -17,7 +17,6 @@ std::string EntryText(const EntryPay& e) {
                   std::to_string(e.record_number) + " employee " +
                   std::to_string(e.employee_record) + (e.has_pay ? " paid" : " unpaid") + "\n";
   for (const std::string& p : e.problems) t += "problem: " + p + "\n";
-  for (const std::string& f : e.entry.fields) t += f + "|";
   t += "\nfound " + e.found.employee + e.found.ytd + "\nleft " + e.left.employee + e.left.ytd;
   if (e.has_pay) t += "\nemployee " + Encode(e.pay.employee);
   return t;
@@ -76,6 +75,7 @@ TEST(Plan, IsTheSameOnAnyNumberOfThreads) {
     {
       ASSERT_EQ(EntryText(many.entries[k]), EntryText(one.entries[k])) << "entry " << k;
       ASSERT_EQ(many.entries[k].ytd_after, one.entries[k].ytd_after) << "entry " << k;
+      ASSERT_EQ(many.entries[k].entry, one.entries[k].entry) << "entry " << k;
     }
     EXPECT_EQ(many.AllProblems(), one.AllProblems());
     EXPECT_EQ(many.zeroed_deductions, one.zeroed_deductions);
