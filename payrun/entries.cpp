@@ -429,9 +429,8 @@ struct EntryPlace {
 // records the entries before it leave. An entry reads and leaves the
 // records of its own employee only, so the entries of one employee are
 // worked out one after the other in register order, and those of different
-// employees side by side on up to `workers` threads (0: as many as the
-// machine has cores, at most four); every entry comes out as it would one
-// by one. What stops the run (anything but a problem of the entry's data)
+// employees side by side on up to `workers` threads (0: as the machine
+// allows, at most six); every entry comes out as it would one by one. What stops the run (anything but a problem of the entry's data)
 // stops it as the first such entry in register order would.
 void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& places,
                     const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
@@ -445,11 +444,14 @@ void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& p
     if (found.size() == 1) employee[k] = found[0];
   }
   if (workers <= 0) {
-    // A thread is worth starting for some dozens of entries; four of them
-    // take a large run's check to a third of its time.
+    // A thread is worth starting for some dozens of entries, and only where
+    // there are cores for several: with two or three, starting them costs
+    // about what they save of a large run's check; four to six take it to
+    // between three quarters and two thirds of its time on one.
     constexpr std::size_t kEntriesPerWorker = 64;
-    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    workers = static_cast<int>(std::clamp<std::size_t>(n / kEntriesPerWorker, 1, cores));
+    const unsigned cores = std::thread::hardware_concurrency();
+    const std::size_t most = cores >= 4 ? std::min(cores, 6u) : 1;
+    workers = static_cast<int>(std::clamp<std::size_t>(n / kEntriesPerWorker, 1, most));
   }
   const auto worker_of = [&](std::size_t k) {
     const auto key = employee[k] != 0 ? static_cast<std::size_t>(employee[k]) : k;
