@@ -247,15 +247,13 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
   thread_local LoadedEntry loaded;
   DecodeEmployeeInto(e.pay.employee, e.found.employee);
   DecodeYtdInto(ytd, e.found.ytd);
-  bool ytd_updated = false;
   try {
     LoadEntryInto(loaded, raw);
-    e.entry = EntryFiguresOf(loaded);
+    e.entry = loaded;
     ComputePayIn(e.pay, ytd, loaded, common);
     e.has_pay = true;
     UpdateYearToDateIn(ytd, e.pay.result, quarter);
-    e.ytd_after = YtdFiguresOf(ytd, quarter);
-    ytd_updated = true;
+    e.ytd_after = ytd;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
       if (e.pay.result.master_changed)
@@ -271,7 +269,6 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
     problem("employee number " + number + ": " + x.what());
   }
   if (!e.has_pay) e.pay = ComputedPay{};
-  if (!ytd_updated) e.ytd_after = YtdFigures{};
 }
 
 namespace {
@@ -430,8 +427,9 @@ struct EntryPlace {
 // records of its own employee only, so the entries of one employee are
 // worked out one after the other in register order, and those of different
 // employees side by side on up to `workers` threads (0: as the machine
-// allows, at most six); every entry comes out as it would one by one. What stops the run (anything but a problem of the entry's data)
-// stops it as the first such entry in register order would.
+// allows, at most six); every entry comes out as it would one by one. What
+// stops the run (anything but a problem of the entry's data) stops it as the
+// first such entry in register order would.
 void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& places,
                     const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
                     int quarter, bool with_pay, int workers) {
@@ -479,6 +477,10 @@ void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& p
   };
   std::vector<std::thread> threads;
   std::vector<int> left_over;  // shares no thread could be started for
+  // Room first: once a thread runs, nothing but the start of the next may
+  // throw here.
+  threads.reserve(static_cast<std::size_t>(workers));
+  left_over.reserve(static_cast<std::size_t>(workers));
   for (int w = 1; w < workers; ++w) {
     try {
       threads.emplace_back(work, w);
@@ -544,7 +546,6 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int worker
     for (long record : input.order) places.push_back({&input, record});
   plan.entries.resize(places.size());
   WorkOutEntries(plan.entries, places, common, index, store, quarter, plan.pay_worked_out, workers);
-
 
   // A run with nothing to pay would only clear the control counts and the
   // undeposited amounts: it is a run started by mistake.

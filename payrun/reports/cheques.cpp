@@ -379,12 +379,6 @@ void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry
   lines.AddEmpty();  // 21
 }
 
-std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntry& cheque) {
-  LineBlock lines;
-  AddChequeLines(lines, common, cheque);
-  return lines.Strings();
-}
-
 void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque) {
   const EmployeeRecord& e = cheque.employee;
   const double net = cheque.pay.net_pay;

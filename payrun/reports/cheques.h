@@ -141,10 +141,8 @@ std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry&
 void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque,
                   std::string_view cheque_number);
 
-// Cheque lines 1 to 21; line 13 is kVoidChequeLine when the net pay has no
-// amount in words.
-std::vector<std::string> ChequeLines(const CommonBlock& common, const ChequeEntry& cheque);
-// The same lines added to `lines`.
+// Adds cheque lines 1 to 21 to `lines`; line 13 is kVoidChequeLine when the
+// net pay has no amount in words.
 void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque);
 
 // The cheque history record of this cheque. Throws like ChequeHours.

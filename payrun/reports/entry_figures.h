@@ -10,6 +10,11 @@
 namespace payroll {
 
 struct EntryFigures {
+  EntryFigures() = default;
+  // Not explicit: whoever holds the loaded entry prints from it as from its
+  // figures.
+  EntryFigures(const LoadedEntry& entry);  // NOLINT(google-explicit-constructor)
+
   std::string employee_number;  // as stored, 4 characters
   bool is_void = false;
   std::string void_department;  // the department a void prints with
@@ -18,7 +23,5 @@ struct EntryFigures {
   double tips = 0, meals = 0, bonus_base = 0;
   bool operator==(const EntryFigures&) const = default;
 };
-
-EntryFigures EntryFiguresOf(const LoadedEntry& entry);
 
 }  // namespace payroll

@@ -171,12 +171,6 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 
 // ---------------------------------------------------------------- lines
 
-std::vector<std::string> RegisterHeaderLines(Pass pass, const CommonBlock& common) {
-  LineBlock lines;
-  AddRegisterHeaderLines(lines, pass, common);
-  return lines.Strings();
-}
-
 void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& common) {
   std::string& line = lines.text();
   lines.AddEmpty();
@@ -210,13 +204,6 @@ void AppendVoucherText(std::string& out, std::optional<long> voucher) {
   }
 }
 
-std::vector<std::string> RegisterEntryLines(const RegisterEntry& e, std::string_view voucher,
-                                            int quarter) {
-  LineBlock lines;
-  AddRegisterEntryLines(lines, e, voucher, quarter);
-  return lines.Strings();
-}
-
 void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string_view voucher,
                            int quarter) {
   CheckQuarter(quarter);
@@ -224,10 +211,7 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   const EntryFigures& entry = e.entry;
   const PayResult& pay = e.pay;
   const YtdFigures& ytd = e.ytd;
-  if (ytd.quarter != quarter)
-    throw PayrollError(err::kInternal, "earnings register: quarter " + std::to_string(quarter) +
-                                           " printed with the year-to-date figures of quarter " +
-                                           std::to_string(ytd.quarter));
+  const std::size_t q = static_cast<std::size_t>(quarter - 1);
   std::string& line = lines.text();
 
   // Lines 1 to 3: who, and the rates in force for this pay.
@@ -288,10 +272,10 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   AppendPicture(line,
                 "DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
                 "###.##",
-                {pay.deduction_1, pay.deduction_2, ytd.gross_q, ytd.federal_tax_q, ytd.fica_q,
-                 ytd.state_tax_q, ytd.sdi_q});
-  AppendColumn(line, ytd.tips_q, "  #####.## ", 10);
-  AppendColumn(line, ytd.meals_q, " #####.##", 9);
+                {pay.deduction_1, pay.deduction_2, ytd.gross_q[q], ytd.federal_tax_q[q],
+                 ytd.fica_q[q], ytd.state_tax_q[q], ytd.sdi_q[q]});
+  AppendColumn(line, ytd.tips_q[q], "  #####.## ", 10);
+  AppendColumn(line, ytd.meals_q[q], " #####.##", 9);
   lines.EndLine();
 
   // Lines 8 and 9: the year to date. A year-to-date meals figure makes the

@@ -10,7 +10,7 @@
 // As every page of the run, it is figures, then lines, then printing: the
 // run totals are added up from the pay results before anything is printed
 // (AddPayToRunTotals), an entry's lines are a function of its pay
-// (RegisterEntryLines), and EarningsRegister only prints them, numbering
+// (AddRegisterEntryLines), and EarningsRegister only prints them, numbering
 // the vouchers and breaking the pages. The driver calls, once per run and
 // per entry, in this order:
 //
@@ -104,10 +104,8 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 
 // ---------------------------------------------------------------- lines
 
-// The lines of a page header: an empty line, the title line, the three
-// address lines, an empty line and the 131 hyphens.
-std::vector<std::string> RegisterHeaderLines(Pass pass, const CommonBlock& common);
-// The same lines added to `lines`.
+// Adds the lines of a page header to `lines`: an empty line, the title
+// line, the three address lines, an empty line and the 131 hyphens.
 void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& common);
 
 // "  VOUCHER NUMBER: " and the voucher number, or "VOID" for none.
@@ -120,7 +118,7 @@ struct RegisterEntry {
   const EmployeeRecord& employee;  // as loaded for this pay
   const EntryFigures& entry;
   const PayResult& pay;
-  const YtdFigures& ytd;  // the year to date after this pay, of the quarter printed
+  const YtdFigures& ytd;  // the year to date after this pay
 };
 
 // Entry lines 1 to 11: an empty line; employee number, name, address and
@@ -132,11 +130,8 @@ struct RegisterEntry {
 // of its own); the balances of deductions 3 and 4, or two empty lines. A
 // void prints the department of the entry (LoadedEntry::void_department).
 // `quarter` (1 to 4) is the quarter of the pay date:
-// PayrollError(err::kInternal) otherwise.
-std::vector<std::string> RegisterEntryLines(const RegisterEntry& entry, std::string_view voucher,
-                                            int quarter);
-// The same lines added to `lines` (when they cannot be made, it throws as
-// RegisterEntryLines does, and `lines` may hold a part of them).
+// PayrollError(err::kInternal) otherwise. The lines are added to `lines`;
+// when they cannot be made, it throws, and `lines` may hold a part of them.
 void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& entry, std::string_view voucher,
                            int quarter);
 
@@ -153,7 +148,7 @@ class EarningsRegister {
   // then the rest of it.
   void PageHeader(Printer& printer, const CommonBlock& common);
 
-  // Entry lines 1 to 11 (RegisterEntryLines) with the next voucher number;
+  // Entry lines 1 to 11 (AddRegisterEntryLines) with the next voucher number;
   // a void of the PREPAY pass takes none and prints "VOID". Entries on page
   // go up by 1. Nothing is printed or counted for an entry whose lines
   // cannot be made.

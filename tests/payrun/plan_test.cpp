@@ -46,7 +46,15 @@ void ManyEntries(Company& c) {
   payroll.push_back(too_much);
   payroll.push_back(Hours("5", "10", "3"));
   c.SetInput(CompanyFile::kPayroll, payroll);
-  std::vector<PayInputRecord> prepaid;
+  // Employee 6's cheque of 400.00 voided and paid again.
+  PayInputRecord v = Hours("6", "40");
+  v.VoidFlag = "1";
+  v.VoidDepartment = "07";
+  v[RateThisPay1] = "   " + EncodeSingle(400.0f);
+  v[NewRate1] = "   " + EncodeSingle(0.0f);
+  v[RateThisPay2] = "   " + EncodeSingle(0.0f);
+  Num(v[GrossOverride], "400.00");
+  std::vector<PayInputRecord> prepaid = {v, Hours("6", "40")};
   for (int n = 2; n <= 38; n += 4) prepaid.push_back(Hours(std::to_string(n), "8"));
   c.SetInput(CompanyFile::kPrepaid, prepaid);
   c.SetUp(10);
@@ -58,13 +66,16 @@ TEST(Plan, IsTheSameOnAnyNumberOfThreads) {
   const RunPlan one = PlanRun(company.common, company.files(), 1);
   ASSERT_TRUE(one.pay_worked_out);
   ASSERT_GT(one.entries.size(), 60u);
-  // The fixture has what it is for: paid entries, and problems of every kind.
-  int paid = 0, problems = 0;
+  // The fixture has what it is for: paid entries, a void, and problems of
+  // every kind.
+  int paid = 0, problems = 0, voids = 0;
   for (const EntryPay& e : one.entries) {
     paid += e.has_pay && e.problems.empty();
     problems += !e.problems.empty();
+    voids += e.has_pay && e.entry.is_void;
   }
   EXPECT_GT(paid, 50);
+  EXPECT_EQ(voids, 1);
   EXPECT_GE(problems, 4);  // employee 41, both entries of 39, the 900,000 gross
 
   for (int workers : {0, 2, 3, 8}) {

@@ -286,7 +286,7 @@ TEST(Run, AnEntryLeavesTheEmployeeRecordOnlyWhenItsPayChangedIt) {
   const EntryPay& kept = plan.entries[0];
   const EntryPay& terminated = plan.entries[1];
   EXPECT_TRUE(kept.left.employee.empty());
-  EXPECT_EQ(kept.ytd_after, YtdFiguresOf(DecodeYtd(kept.left.ytd), QuarterOf(company.common.PayDate)));
+  EXPECT_EQ(kept.ytd_after, YtdFigures(DecodeYtd(kept.left.ytd)));
   ASSERT_FALSE(terminated.left.employee.empty());
   EXPECT_NE(terminated.left.employee, terminated.found.employee);
   EXPECT_FALSE(IsBlank(DecodeEmployee(terminated.left.employee).TerminationDate));

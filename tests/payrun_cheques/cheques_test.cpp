@@ -161,7 +161,7 @@ struct ChequeRun {
   ChequeRecordStore Store() const {
     return [this](long n, std::string_view bytes) { StoreChequeRecord(files, n, bytes); };
   }
-  ChequeRecord Cheque() { return Cheque({EntryFiguresOf(entry), employee, YtdFiguresOf(ytd, 1), pay}); }
+  ChequeRecord Cheque() { return Cheque({entry, employee, ytd, pay}); }
   std::string History() const { return files.FileName(CompanyFile::kChequeHistory); }
   const std::string& Paper() const { return printers.Output("CHEQUES.PRN"); }
 
@@ -288,7 +288,7 @@ TEST(StatusText, MaritalStatusAndExemptions) {
   const PayResult p = Pay();
   const LoadedEntry entry = Entry();
   const YtdRecord y = Ytd();
-  EXPECT_EQ(StubLines(Company(), {EntryFiguresOf(entry), e, YtdFiguresOf(y, 1), p}, "01001")[3],
+  EXPECT_EQ(StubLines(Company(), {entry, e, y, p}, "01001")[3],
             "EMP # 1001   MARGARET A HOLLOWAY 02 " + B(9) + "   CHECK DATE: 04/07/1989");
 }
 
@@ -299,9 +299,9 @@ TEST(StubLines, CompanyNameWithFiveLeadingBlanks) {
   const LoadedEntry entry = Entry();
   const YtdRecord y = Ytd();
   c.CompanyName = "     ACME TOOL WORKS";
-  EXPECT_EQ(StubLines(c, {EntryFiguresOf(entry), e, YtdFiguresOf(y, 1), p}, "01001")[0], "100 MAIN STREET");
+  EXPECT_EQ(StubLines(c, {entry, e, y, p}, "01001")[0], "100 MAIN STREET");
   c.CompanyName = "    ACME";  // four blanks only
-  EXPECT_EQ(StubLines(c, {EntryFiguresOf(entry), e, YtdFiguresOf(y, 1), p}, "01001")[0], "    ACME      100 MAIN STREET");
+  EXPECT_EQ(StubLines(c, {entry, e, y, p}, "01001")[0], "    ACME      100 MAIN STREET");
 }
 
 TEST(AlignmentTest, LinesOfBothStocks) {
@@ -522,13 +522,13 @@ TEST(PrintPayCheque, NumberIsUsedOnceTheFormTakesIt) {
     told.emplace_back(run.common.ChequeNumber, Lines(run.Paper()).size());
   };
   PrintAlignmentTest(run.printer, "C", run.common.ChequeNumber, used);
-  PrintPayCheque(run.common, {EntryFiguresOf(run.entry), run.employee, YtdFiguresOf(run.ytd, 1), run.pay}, run.common.ChequeNumber,
+  PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay}, run.common.ChequeNumber,
                  run.voucher, run.printer, run.Store(), used);
   EXPECT_EQ(told, (std::vector<std::pair<std::string, std::size_t>>{{"01001", 2}, {"01002", 43}}));
 
   // A refused cheque uses no number.
   run.pay.regular_hours = 40000;
-  EXPECT_THROW(PrintPayCheque(run.common, {EntryFiguresOf(run.entry), run.employee, YtdFiguresOf(run.ytd, 1), run.pay},
+  EXPECT_THROW(PrintPayCheque(run.common, {run.entry, run.employee, run.ytd, run.pay},
                               run.common.ChequeNumber, run.voucher, run.printer,
                               run.Store(), used),
                PayrollError);

@@ -174,7 +174,7 @@ class RegisterTest : public ::testing::Test {
   // Lines 1 to 11 of one entry (no header, no line 12), in quarter 2.
   void Body(const EmployeeRecord& e, const LoadedEntry& in, const PayResult& pay,
             const YtdRecord& ytd) {
-    reg_.PrintEntry(printer_, {e, EntryFiguresOf(in), pay, YtdFiguresOf(ytd, 2)}, 2);
+    reg_.PrintEntry(printer_, {e, in, pay, ytd}, 2);
   }
   // Lines 6 to 11 (12) of the entry Body printed.
   std::vector<std::string> LinesFrom6() const {
@@ -543,20 +543,16 @@ TEST_F(RegisterTest, VoidPrintsNegativeAmountsAndLowersTheTotals) {
   EXPECT_DOUBLE_EQ(totals_.futa_wages_by_quarter[1], -535);
 }
 
-TEST_F(RegisterTest, QuarterOutsideOneToFourOrNotTheFiguresOnesIsRefusedBeforePrinting) {
+TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
   reg_.StartPass(Pass::kPayroll, 100, 0, 0);
   for (int q : {0, 5}) {
     EXPECT_TRUE(ThrowsPayrollError(err::kInternal, [&] {
-      reg_.PrintEntry(printer_, {Employee(), EntryFiguresOf(Entry()), Pay(), YtdFiguresOf(Ytd(), 1)}, q);
+      reg_.PrintEntry(printer_, {Employee(), Entry(), Pay(), Ytd()}, q);
     })) << "quarter " << q;
     EXPECT_TRUE(ThrowsPayrollError(err::kInternal,
                                    [&] { AddPayToRunTotals(totals_, Employee(), Pay(), q); }))
         << "quarter " << q;
   }
-  // The quarter's figures of another quarter than the one printed.
-  EXPECT_TRUE(ThrowsPayrollError(err::kInternal, [&] {
-    reg_.PrintEntry(printer_, {Employee(), EntryFiguresOf(Entry()), Pay(), YtdFiguresOf(Ytd(), 2)}, 3);
-  }));
   EXPECT_EQ(Paper(), "");
   EXPECT_EQ(totals_.current.gross_pay, 0);
   EXPECT_EQ(reg_.entries_on_page(), 0);
