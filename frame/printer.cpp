@@ -357,20 +357,15 @@ bool Printer::Hold(bool until_out) {
   return true;
 }
 
-void Printer::HoldLine(std::string_view margin, std::string_view text, bool with_end) {
-  if (held_.capacity() < kHeldLimit) held_.reserve(kHeldLimit + 1024);
-  // Most lines have no margin (and many no text): only what there is goes
-  // in.
-  if (!margin.empty()) held_ += margin;
-  if (!text.empty()) held_ += text;
-  if (!with_end) held_ += "\r\n";
-  Hold(false);
-}
-
 bool Printer::SendLine(std::string_view margin, std::string_view text) {
   if (Holds()) {
-    HoldLine(margin, text, false);
-    return true;
+    if (held_.capacity() < kHeldLimit) held_.reserve(kHeldLimit + 1024);
+    // Most lines have no margin (and many no text): only what there is goes
+    // in.
+    if (!margin.empty()) held_ += margin;
+    if (!text.empty()) held_ += text;
+    held_ += "\r\n";
+    return Hold(false);
   }
   std::string line;
   line.reserve(margin.size() + text.size() + 2);
@@ -423,35 +418,11 @@ bool Printer::PrintLine(std::string_view text) { return SendLine(MarginFor(text)
 bool Printer::PrintLineNoMargin(std::string_view text) { return SendLine({}, text); }
 
 void Printer::PrintLines(const LineBlock& lines) {
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const std::string_view line = lines[k];
-    if (Holds()) {
-      HoldLine(MarginFor(line), lines.WithEnd(k), true);
-    } else {
-      SendLine(MarginFor(line), line);
-    }
-  }
+  for (std::size_t k = 0; k < lines.size(); ++k) SendLine(MarginFor(lines[k]), lines[k]);
 }
 
 void Printer::PrintLinesNoMargin(const LineBlock& lines) {
-  const std::string_view printed = lines.printed();
-  for (std::size_t k = 0; k < lines.size();) {
-    if (!Holds()) {
-      SendLine({}, lines[k++]);
-      continue;
-    }
-    // Held, the lines go in with their line ends as they stand in the
-    // block, as many with one copy as come before the next Flush: the one
-    // after the line that fills the held output.
-    if (held_.capacity() < kHeldLimit) held_.reserve(kHeldLimit + 1024);
-    const std::size_t from = lines.BeginOf(k);
-    const std::size_t at = held_.size();
-    std::size_t last = k;
-    while (last + 1 < lines.size() && at + (lines.EndOf(last) - from) < kHeldLimit) ++last;
-    held_.append(printed.substr(from, lines.EndOf(last) - from));
-    for (; k <= last; ++k) held_outputs_.push_back({at + (lines.EndOf(k) - from), false});
-    if (held_.size() >= kHeldLimit) Flush();
-  }
+  for (std::size_t k = 0; k < lines.size(); ++k) SendLine({}, lines[k]);
 }
 
 bool Printer::FormFeed() { return Send("\f"); }

@@ -103,11 +103,10 @@ class SystemPrinterOpener : public PrinterOpener {
 };
 
 // The lines of one report entry or one form, made one after the other in
-// one buffer, each with the CR LF it is printed with: no line needs a string
-// of its own, a printer that holds its output takes many lines with one
-// copy, and the buffer keeps its room from one entry to the next. The lines
-// are all made before the first is printed, so that an entry whose lines
-// cannot be made prints nothing.
+// one buffer: no line needs a string of its own, and a buffer used again
+// keeps its room from one entry to the next. The lines are all made before
+// the first is printed, so that an entry whose lines cannot be made prints
+// nothing.
 class LineBlock {
  public:
   // Room for the lines of a form or of a report entry from the start.
@@ -124,10 +123,7 @@ class LineBlock {
   // The line being made is what text() holds after the last line ended:
   // text appended to it goes on that line.
   std::string& text() { return text_; }
-  void EndLine() {
-    text_ += "\r\n";
-    ends_.push_back(text_.size());
-  }
+  void EndLine() { ends_.push_back(text_.size()); }
   void Add(std::string_view line) {
     text_ += line;
     EndLine();
@@ -137,10 +133,9 @@ class LineBlock {
   }
 
   std::size_t size() const { return ends_.size(); }
-  // Line k without its line end.
   std::string_view operator[](std::size_t k) const {
-    const std::size_t begin = BeginOf(k);
-    return std::string_view(text_).substr(begin, ends_[k] - 2 - begin);
+    const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
+    return std::string_view(text_).substr(begin, ends_[k] - begin);
   }
   std::vector<std::string> Strings() const {
     std::vector<std::string> lines;
@@ -149,15 +144,6 @@ class LineBlock {
     return lines;
   }
 
-  // Line k with its CR LF.
-  std::string_view WithEnd(std::size_t k) const {
-    return std::string_view(text_).substr(BeginOf(k), ends_[k] - BeginOf(k));
-  }
-  // Where line k starts in printed(), and where it ends after its CR LF.
-  std::size_t BeginOf(std::size_t k) const { return k == 0 ? 0 : ends_[k - 1]; }
-  std::size_t EndOf(std::size_t k) const { return ends_[k]; }
-  // The lines that have ended, each with its CR LF.
-  std::string_view printed() const { return std::string_view(text_).substr(0, BeginOf(size())); }
 
  private:
   std::string text_;
@@ -246,7 +232,6 @@ class Printer {
   std::string_view MarginFor(std::string_view text) const;
   // Holds margin, text and CR LF (or text that ends with them already) as
   // one output. Holds() must be true.
-  void HoldLine(std::string_view margin, std::string_view text, bool with_end);
   // Notes the output just added to held_ and writes what is held once
   // there is enough of it.
   bool Hold(bool until_out);
