@@ -25,17 +25,6 @@ std::map<std::string, std::string> CompanyFilesOf(const Company& c) {
   return files;
 }
 
-PayInputRecord Void(std::string_view number, std::string_view gross, std::string_view department) {
-  PayInputRecord v = Hours(number, "40");
-  v.VoidFlag = "1";
-  v.VoidDepartment = std::string(department);
-  v[RateThisPay1] = "   " + EncodeSingle(static_cast<float>(ReadNumber(gross)));
-  v[NewRate1] = "   " + EncodeSingle(0.0f);
-  v[RateThisPay2] = "   " + EncodeSingle(0.0f);
-  Num(v[GrossOverride], gross);
-  return v;
-}
-
 void YearUnderWay(Company& c) {
   EmployeeRecord oak = Hourly("4", "OAK", "15.00", "02");
   Num(oak.Deduction1, "12.50");

@@ -47,14 +47,7 @@ void ManyEntries(Company& c) {
   payroll.push_back(Hours("5", "10", "3"));
   c.SetInput(CompanyFile::kPayroll, payroll);
   // Employee 6's cheque of 400.00 voided and paid again.
-  PayInputRecord v = Hours("6", "40");
-  v.VoidFlag = "1";
-  v.VoidDepartment = "07";
-  v[RateThisPay1] = "   " + EncodeSingle(400.0f);
-  v[NewRate1] = "   " + EncodeSingle(0.0f);
-  v[RateThisPay2] = "   " + EncodeSingle(0.0f);
-  Num(v[GrossOverride], "400.00");
-  std::vector<PayInputRecord> prepaid = {v, Hours("6", "40")};
+  std::vector<PayInputRecord> prepaid = {Void("6", "400.00", "07"), Hours("6", "40")};
   for (int n = 2; n <= 38; n += 4) prepaid.push_back(Hours(std::to_string(n), "8"));
   c.SetInput(CompanyFile::kPrepaid, prepaid);
   c.SetUp(10);

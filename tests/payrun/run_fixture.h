@@ -26,6 +26,7 @@
 #include "frame/clock.h"
 #include "frame/common.h"
 #include "frame/keys.h"
+#include "frame/numbers.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
 #include "payrun/later_pages.h"
@@ -61,6 +62,19 @@ inline PayInputRecord Hours(std::string_view number, std::string_view regular_ho
   Num(r[RegularHours1], regular_hours);
   if (!sort_number.empty()) Num(r[SortNumber], sort_number);
   return r;
+}
+
+// A void of the cheque of `gross` (its regular pay) with the department it
+// prints with.
+inline PayInputRecord Void(std::string_view number, std::string_view gross, std::string_view department) {
+  PayInputRecord v = Hours(number, "40");
+  v.VoidFlag = "1";
+  v.VoidDepartment = std::string(department);
+  v[RateThisPay1] = "   " + EncodeSingle(static_cast<float>(ReadNumber(gross)));
+  v[NewRate1] = "   " + EncodeSingle(0.0f);
+  v[RateThisPay2] = "   " + EncodeSingle(0.0f);
+  Num(v[GrossOverride], gross);
+  return v;
 }
 
 // Year-to-date figures of an earlier run: every field holds a number, the
