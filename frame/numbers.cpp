@@ -103,11 +103,12 @@ float AddToSingle(float s, double a) {
   return static_cast<float>(sum);
 }
 
-std::string TrimRight(std::string_view t) {
-  size_t n = t.size();
-  while (n > 0 && t[n - 1] == ' ') --n;
-  return std::string(t.substr(0, n));
+std::string_view TrimmedRight(std::string_view t) {
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
 }
+
+std::string TrimRight(std::string_view t) { return std::string(TrimmedRight(t)); }
 
 std::string_view Trim(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);

@@ -51,6 +51,8 @@ float AddToSingle(float s, double a);
 
 // t without its trailing blanks (character 32 only).
 std::string TrimRight(std::string_view t);
+// The same, as a part of t.
+std::string_view TrimmedRight(std::string_view t);
 
 // t without its leading and trailing blanks (character 32 only).
 std::string_view Trim(std::string_view t);

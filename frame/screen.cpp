@@ -179,31 +179,12 @@ TerminalScreen::~TerminalScreen() {
   RestoreTerminal();
 }
 
-namespace {
-
-// The decimal digits of n at `at`; rows and columns have one or two.
-char* PutNumber(char* at, int n) {
-  if (n >= 0 && n < 10) {
-    *at++ = static_cast<char>('0' + n);
-  } else if (n >= 10 && n < 100) {
-    *at++ = static_cast<char>('0' + n / 10);
-    *at++ = static_cast<char>('0' + n % 10);
-  } else {
-    at = std::to_chars(at, at + 12, n).ptr;
-  }
-  return at;
-}
-
-}  // namespace
-
 void TerminalScreen::MoveTo(int row, int column) {
   if (row == at_row_ && column == at_column_) return;
-  char move[32];
-  move[0] = '\x1b';
-  move[1] = '[';
-  char* at = PutNumber(move + 2, row);
+  char move[32] = "\x1b[";
+  char* at = std::to_chars(move + 2, move + 14, row).ptr;
   *at++ = ';';
-  at = PutNumber(at, column);
+  at = std::to_chars(at, at + 12, column).ptr;
   *at++ = 'H';
   out_.append(move, at);
   at_row_ = row;

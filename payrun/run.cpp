@@ -302,11 +302,11 @@ void PayrollRun::ShowEntry(const EntryPay& e) {
   std::string& text = progress_text_;
   text.assign(emp.EmployeeNumber);
   text += " - ";
-  text += TrimRight(emp.FirstName);
+  text += TrimmedRight(emp.FirstName);
   text += ' ';
   text += emp.MiddleInitial;
   text += ' ';
-  text += TrimRight(emp.LastName);
+  text += TrimmedRight(emp.LastName);
   text.append(15, ' ');
   s.Locate(9, 34);
   s.Print(text);

@@ -28,10 +28,4 @@ inline void AppendAll(std::string& out, std::initializer_list<std::string_view> 
   for (const std::string_view piece : pieces) out += piece;
 }
 
-// A field without its trailing blanks.
-inline std::string_view TrimmedRight(std::string_view t) {
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
-
 }  // namespace payroll
