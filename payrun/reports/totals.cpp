@@ -107,8 +107,8 @@ std::vector<std::string> TotalsBlockLines(const CommonBlock& common, const RunTo
   l.push_back(Picture("   ACTIVE EMPLOYEES:  ###", {active}) + "            STATE ID # " +
               common.StateId);
   l.push_back(Picture(" INACTIVE EMPLOYEES:  ###", {static_cast<double>(counts.inactive_count)}) +
-              Picture("            SUI RATE   .###% + .###% TRAINING",
-                      {common.SuiRate, common.TrainingTaxRate}));
+              Picture("            SUI RATE ##.###% + ##.###% TRAINING",
+                      {100 * common.SuiRate, 100 * common.TrainingTaxRate}));
   l.push_back("    PRE-PAID CHECKS: " + ChequeCountText(counts.prepaid_count) +
               "           TELEPHONE # " + common.CompanyPhone);
   l.push_back("     PAYROLL CHECKS: " + ChequeCountText(counts.payroll_count) +
