@@ -11,6 +11,7 @@
 #include "files/last_cheque.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
+#include "frame/text.h"
 
 namespace payroll {
 
@@ -30,6 +31,12 @@ std::optional<MenuChoice> ParseMenuChoice(std::string_view text) {
 
 namespace {
 
+// Esc typed at the prompt (alone, or more than once, blanks around it).
+bool IsEscapeLine(std::string_view line) {
+  const std::string_view t = Trim(line);
+  return !t.empty() && t.find_first_not_of('\x1b') == std::string_view::npos;
+}
+
 // A cheque number as five digits or fewer; -1 when the text is not one.
 long ChequeValue(std::string_view text) {
   text = Trim(text);
@@ -48,7 +55,7 @@ std::string NextRunChequeNumber(const CommonBlock& block) {
   long last = ChequeValue(block.ChequeNumber);
   if (last < 0)
     throw PayrollError(err::kBadInput,
-                       "ChequeNumber \"" + block.ChequeNumber + "\" is not a check number");
+                       "ChequeNumber " + QuoteExcerpt(block.ChequeNumber) + " is not a check number");
   try {
     const CompanyFiles files(block);
     if (files.Exists(CompanyFile::kControl)) {
@@ -114,14 +121,18 @@ int RunMenu(const std::string& handover_file, const std::optional<std::string>& 
           << "  4  Earnings report\n"
           << "  Q  Quit\n"
           << "Choice: " << std::flush;
-      if (!std::getline(in, line)) {
+      // Esc does nothing here, as on every other screen: the prompt stays.
+      bool read = false;
+      while ((read = static_cast<bool>(std::getline(in, line))) && IsEscapeLine(line))
+        out << "Choice: " << std::flush;
+      if (!read) {
         out << "\n";
         return kExitOk;
       }
     }
     const std::optional<MenuChoice> choice = ParseMenuChoice(line);
     if (!choice) {
-      err << "paymenu: \"" << line << "\" is not a choice\n";
+      err << "paymenu: " << QuoteExcerpt(line) << " is not a choice\n";
       if (once) return kExitBadStart;
       continue;
     }

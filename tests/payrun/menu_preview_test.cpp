@@ -101,6 +101,46 @@ TEST(Menu, StartsTheProgramWithTheBlockAndQuitsAtTheEndOfInput) {
   EXPECT_NE(out.str().find("1  Run payroll"), std::string::npos);
 }
 
+TEST(Menu, EscKeepsThePromptAndAMessageQuotesWhatWasTyped) {
+  Company company;
+  company.SetUp(0);
+  WriteHandOver(company.handover(), company.common);
+  struct Row {
+    const char* typed;  // one line, then q
+    const char* err;
+    int menus;  // times the menu is shown
+  };
+  const Row rows[] = {
+      {"\x1b", "", 1},
+      {" \x1b\x1b ", "", 1},
+      {"\x1b[A", "paymenu: \"\\x1B[A\" is not a choice\n", 2},
+      {"5", "paymenu: \"5\" is not a choice\n", 2},
+      {"\a2\r", "paymenu: \"\\x072\\x0D\" is not a choice\n", 2},
+  };
+  for (const Row& r : rows) {
+    RecordingStarter starter;
+    std::istringstream in(std::string(r.typed) + "\nq\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunMenu(company.handover(), std::nullopt, in, out, err, starter), kExitOk);
+    EXPECT_EQ(err.str(), r.err) << r.typed;
+    const std::string shown = out.str();
+    std::size_t menus = 0, prompts = 0;
+    for (std::size_t at = 0; (at = shown.find("  Q  Quit\n", at)) != std::string::npos; ++at) ++menus;
+    for (std::size_t at = 0; (at = shown.find("Choice: ", at)) != std::string::npos; ++at) ++prompts;
+    EXPECT_EQ(menus, static_cast<std::size_t>(r.menus)) << r.typed;
+    EXPECT_EQ(prompts, 2u) << r.typed;
+    EXPECT_TRUE(starter.started.empty());
+  }
+  // A check number handed over with a control byte is named, quoted.
+  company.common.ChequeNumber = "01\x1b";
+  WriteHandOver(company.handover(), company.common);
+  RecordingStarter starter;
+  std::istringstream in("");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMenu(company.handover(), "payroll", in, out, err, starter), kExitFatal);
+  EXPECT_EQ(err.str(), "paymenu: ChequeNumber \"01\\x1B\" is not a check number\n");
+}
+
 // A starter for a program that is not there.
 class MissingProgram : public ProgramStarter {
  public:
