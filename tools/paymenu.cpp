@@ -9,9 +9,11 @@
 
 #include "files/company.h"
 #include "files/last_cheque.h"
+#include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "frame/text.h"
+#include "payrun/commit_journal.h"
 
 namespace payroll {
 
@@ -35,6 +37,16 @@ namespace {
 bool IsEscapeLine(std::string_view line) {
   const std::string_view t = Trim(line);
   return !t.empty() && t.find_first_not_of('\x1b') == std::string_view::npos;
+}
+
+// A payroll run stopped after its confirmation left its update to the next
+// start: its commit journal is there.
+bool HasUnfinishedUpdate(const CommonBlock& block) {
+  try {
+    return Exists(JournalFileName(CompanyFiles(block)));
+  } catch (const PayrollError&) {
+    return false;  // a block that names no company: the programs say so
+  }
 }
 
 // A cheque number as five digits or fewer; -1 when the text is not one.
@@ -107,6 +119,13 @@ int RunMenu(const std::string& handover_file, const std::optional<std::string>& 
     return kExitBadStart;
   }
   std::optional<std::string> pending = once;
+  // Before anything else, whatever the choice: payrun completes the update
+  // and comes back to the menu, so that no report is printed from files
+  // that lack a run whose cheques are out.
+  if (HasUnfinishedUpdate(block)) {
+    out << "\nThe last payroll run stopped before its update was complete: payrun completes it now.\n";
+    pending = "payroll";
+  }
   for (;;) {
     std::string line;
     if (pending) {

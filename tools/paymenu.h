@@ -35,8 +35,10 @@ std::string NextRunChequeNumber(const CommonBlock& block);
 std::string PrepareMenuChoice(CommonBlock& block, MenuChoice choice);
 
 // The menu: reads the hand-over file, shows the choices on out and reads
-// one a line from in (or takes `once` without asking), writes the block
-// back and starts the program. End of input or "quit" ends it with 0; a
+// one a line from in (or takes `once` without asking; Esc alone on a line
+// asks again), writes the block back and starts the program. A company
+// whose last payroll run left its update unfinished (a commit journal) gets
+// payrun first, whatever the choice: it completes the update. End of input or "quit" ends it with 0; a
 // hand-over file that cannot be read, 3; a program that cannot be started,
 // 1.
 int RunMenu(const std::string& handover_file, const std::optional<std::string>& once,

@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "earnings report), q or quit. A payroll run starts with the check number\n"
     "after the last one used. With --once it makes that one choice; when the\n"
     "program comes back, the menu reads its next choice from standard input.\n"
+    "When the last payroll run stopped before its update was complete, the menu\n"
+    "starts payrun first, whatever the choice, which completes it.\n"
     "\n"
     "Exit status: 0 quit or end of input; 1 a program that cannot be started,\n"
     "or with --once a run that cannot be prepared (no check number left); 3\n"

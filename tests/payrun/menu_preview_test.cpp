@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "files/last_cheque.h"
+#include "payrun/commit_journal.h"
 #include "payrun/preview.h"
 #include "run_fixture.h"
 #include "tools/paymenu.h"
@@ -139,6 +140,26 @@ TEST(Menu, EscKeepsThePromptAndAMessageQuotesWhatWasTyped) {
   std::ostringstream out, err;
   EXPECT_EQ(RunMenu(company.handover(), "payroll", in, out, err, starter), kExitFatal);
   EXPECT_EQ(err.str(), "paymenu: ChequeNumber \"01\\x1B\" is not a check number\n");
+}
+
+TEST(Menu, AnUnfinishedUpdateIsCompletedBeforeAnyChoice) {
+  Company company;
+  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+  company.SetUp(0);
+  company.files().WriteControlRecord(4, 0, "01000");
+  company.common.ChequeNumber = "01000";
+  WriteHandOver(company.handover(), company.common);
+  WriteBytes(JournalFileName(company.files()), "PAYRUN COMMIT 1\n");
+  for (const std::optional<std::string>& once : {std::optional<std::string>("quarter"),
+                                                 std::optional<std::string>()}) {
+    RecordingStarter starter;
+    std::istringstream in("3\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunMenu(company.handover(), once, in, out, err, starter), kExitOk) << err.str();
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0][0], company.dir.prefix() + "payrun");
+    EXPECT_NE(out.str().find("payrun completes it"), std::string::npos);
+  }
 }
 
 // A starter for a program that is not there.
