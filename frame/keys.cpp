@@ -12,6 +12,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "frame/interrupt.h"
+
 namespace payroll {
 
 namespace keys {
@@ -45,13 +47,13 @@ int FdKeyboard::Next(bool briefly) {
     pushed_.pop_front();
     return b;
   }
-  if (briefly && terminal_) {
+  if (terminal_) {
+    // The wait is a poll, which a signal ends even where the calls it
+    // interrupts go on (SA_RESTART): a Ctrl-C held meanwhile is told at once.
     pollfd p{fd_, POLLIN, 0};
     int r;
-    do {
-      r = ::poll(&p, 1, 50);
-    } while (r < 0 && errno == EINTR);
-    if (r <= 0) return -1;
+    while ((r = ::poll(&p, 1, briefly ? 50 : -1)) < 0 && errno == EINTR) NoticeHeldInterrupt();
+    if (briefly && r <= 0) return -1;
   }
   for (;;) {
     unsigned char c;
@@ -126,6 +128,7 @@ std::string FdKeyboard::Escape() {
 }
 
 std::string FdKeyboard::ReadKey() {
+  NoticeHeldInterrupt();
   for (;;) {
     const int b = Next(false);
     if (b < 0) throw EndOfInput("end of input while waiting for a key");
@@ -200,8 +203,7 @@ void ReleaseErrorOutput() {
 }
 
 void OnFatalSignal(int sig) {
-  RestoreScreen();
-  RestoreKeyboard();
+  RestoreTerminalFromSignal();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -215,7 +217,9 @@ void InstallHooks() {
   for (int sig : kRestoreSignals) {
     struct sigaction old {};
     ::sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup
+    // Ignored (SIGHUP under nohup) or handled by the program itself
+    // (CatchInterrupt): left alone.
+    if (old.sa_handler != SIG_DFL) continue;
     struct sigaction sa {};
     sa.sa_handler = OnFatalSignal;
     sigemptyset(&sa.sa_mask);
@@ -226,9 +230,13 @@ void InstallHooks() {
 }  // namespace
 
 void RestoreTerminal() {
+  RestoreTerminalFromSignal();
+  ReleaseErrorOutput();
+}
+
+void RestoreTerminalFromSignal() {
   RestoreScreen();
   RestoreKeyboard();
-  ReleaseErrorOutput();
 }
 
 void HoldErrorOutput(std::ostream& err) {

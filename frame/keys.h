@@ -120,8 +120,11 @@ class FdKeyboard : public Keyboard {
 // The keyboard of a terminal: raw mode without echo from construction to
 // destruction. The terminal's own settings are also put back at exit, on
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (after which the signal takes
-// its usual course) and before chaining to the menu program. Ctrl-C stays an
-// interrupt. Only one may exist at a time.
+// its usual course; a signal the program ignores or handles itself, such as
+// SIGINT under CatchInterrupt, is left to it) and before chaining to the
+// menu program. Ctrl-C stays an interrupt: a Ctrl-C held while a key is
+// awaited shows its notice at once (interrupt.h). Only one may exist at a
+// time.
 class TerminalKeyboard : public FdKeyboard {
  public:
   explicit TerminalKeyboard(int fd = 0);
@@ -141,6 +144,9 @@ std::unique_ptr<Keyboard> MakeStandardKeyboard();
 // it is called by itself; on a fatal signal only the terminal is put back
 // (the held text is dropped: it cannot be written safely there).
 void RestoreTerminal();
+// What a signal handler may do of RestoreTerminal, with async-signal-safe
+// calls only: the screen's reset text and the keyboard's settings.
+void RestoreTerminalFromSignal();
 // What RestoreTerminal writes to fd for the screen (at most 63 bytes); empty
 // for nothing. Set by TerminalScreen.
 void SetTerminalResetText(int fd, std::string_view text);

@@ -9,6 +9,7 @@
 #include "files/record_file.h"
 #include "files/tax.h"
 #include "frame/errors.h"
+#include "frame/interrupt.h"
 
 namespace payroll {
 
@@ -142,13 +143,20 @@ void FinishCommit(const CompanyFiles& files, const CommitJournal& j) {
   SyncReplaced(written);
   files.Remove(CompanyFile::kPayroll);
   files.Remove(CompanyFile::kPrepaid);
+  // With the journal gone the update is complete: a Ctrl-C waits for the
+  // removal, so that what it says is what the files hold.
+  HoldInterrupt(interrupted::kNextStartCompletes);
   RemoveFile(JournalFileName(files));
+  SayOnInterrupt(interrupted::kUpdateComplete);
 }
 
 void CommitRun(const CompanyFiles& files, const CommitJournal& j) {
   // The work copies must be on disk before the journal says they are final.
   SyncFiles({files.FileName(CompanyFile::kEmployeeWork), files.FileName(CompanyFile::kYtdWork)});
   ReplaceFile(JournalFileName(files), FormatCommitJournal(j));
+  // From here the next start completes the update: a Ctrl-C held since the
+  // confirmation stops the run now.
+  SayOnInterrupt(interrupted::kNextStartCompletes);
   FinishCommit(files, j);
 }
 

@@ -7,6 +7,7 @@
 #include "frame/chain.h"
 #include "frame/clock.h"
 #include "frame/errors.h"
+#include "frame/interrupt.h"
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  CatchInterrupt("payrun", interrupted::kNothingStored);
   if (argc != 2) {
     std::cerr << "usage: payrun HAND-OVER-FILE\n";
     return kExitBadStart;

@@ -8,6 +8,7 @@
 #include "files/last_cheque.h"
 #include "files/record_file.h"
 #include "files/ytd.h"
+#include "frame/interrupt.h"
 #include "frame/numbers.h"
 #include "frame/text.h"
 #include "payrun/commit_journal.h"
@@ -428,6 +429,11 @@ bool PayrollRun::Confirm() {
   s.Print(key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 ? key : " ");
   if (key != "y" && key != "Y") return false;
 
+  // From here until the commit journal is on disk a Ctrl-C would leave
+  // cheques printed and their pay not stored: it waits for the journal
+  // (CommitRun), and the run then stops, its update left to the next start.
+  HoldInterrupt(interrupted::kNothingStored, [this] { ShowStopNotice(); });
+
   cheque_.Open();
   // The forms take the numbers after the one before the first cheque, and
   // never one at or below the last number put on a form: the check refused
@@ -442,10 +448,22 @@ bool PayrollRun::Confirm() {
   return true;
 }
 
+void PayrollRun::ShowStopNotice() {
+  Screen& s = platform_.screen;
+  const int row = s.row(), column = s.column();
+  const int foreground = s.foreground(), background = s.background();
+  UseHighlight(s, state_.colors);
+  ShowCentred(s, 25, kStopNotice);
+  s.SetColor(foreground, background);
+  s.Locate(row, column);
+  s.Flush();
+}
+
 void PayrollRun::PrintCheques() {
   history_.emplace(*files_);
   EntryWalk work;
   work.entry = [&](const EntryPay& e, std::size_t) {
+    NoticeHeldInterrupt();
     if (e.pass != Pass::kPayroll) return;
     const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
     PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_,
@@ -527,6 +545,7 @@ bool PayrollRun::FinishInterruptedRun() {
   // how far that commit went.
   const std::optional<CommitJournal> j = ReadCommitJournal(*files_);
   if (!j) return false;
+  SayOnInterrupt(interrupted::kNextStartCompletes);
   Screen& s = platform_.screen;
   s.Clear();
   UseHighlight(s, state_.colors);
@@ -569,6 +588,7 @@ std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::o
 int RunPayrollProgram(CommonBlock block, const std::string& handover_file, RunPlatform platform,
                       LaterPages& pages) {
   platform.handover_file = handover_file;
+  SayOnInterrupt(interrupted::kNothingStored);
   PayrollRun run(std::move(block), platform, pages);
   return RunProgram("payrun", run.trap(), platform.err, [&] { return run.Run(); });
 }

@@ -153,6 +153,8 @@ class PayrollRun {
   bool Confirm();
   // Refused at the confirmation: nothing is stored, back to the menu.
   int ReturnUnconfirmed();
+  // On row 25, once a Ctrl-C is held after the confirmation.
+  void ShowStopNotice();
   void PrintCheques();
   void Commit();
   int ChainBack(int status_if_no_menu = kExitOk);
@@ -212,6 +214,9 @@ class PayrollRun {
   std::string held_records_;  // cheque history records from held_first_voucher_ on
   long held_first_voucher_ = 0;
 };
+
+// What the screen says when a Ctrl-C comes after the confirmation.
+inline constexpr std::string_view kStopNotice = "CTRL-C: THE RUN WILL STOP ONCE ITS CHECKS ARE STORED";
 
 // The lines of the order form, without line ends; the form feed follows.
 std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_view today);

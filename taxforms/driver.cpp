@@ -8,6 +8,7 @@
 #include "files/tax.h"
 #include "frame/colors.h"
 #include "frame/errors.h"
+#include "frame/interrupt.h"
 #include "taxforms/de3.h"
 #include "taxforms/form941.h"
 
@@ -99,6 +100,7 @@ void QuarterEndRun(ReportIo& io, int quarter) {
 
 int RunTaxformsProgram(const CommonBlock& block, const std::string& handover_file,
                        TaxformsPlatform platform, const YearEndReports& reports) {
+  SayOnInterrupt(interrupted::kNothingChanged);
   const Colors colors = ColorsFor(block.ColourFlag);
   // A printer file takes the reports in large pieces; what the printer and
   // the screen hold goes out before every key the operator is asked for
@@ -118,7 +120,10 @@ int RunTaxformsProgram(const CommonBlock& block, const std::string& handover_fil
     ReportIo io{block, colors, platform.screen, keys, trap, printer, files};
     UseNormal(io.screen, colors);
     io.employee_count = files.EmployeeCount();
+    // A Ctrl-C waits for the file to be made whole.
+    HoldInterrupt(interrupted::kNothingChanged);
     CreateTaxFileIfMissing(files);
+    SayOnInterrupt(interrupted::kNothingChanged);
     const double selector = block.ReportSelector;
     if (selector == 2) {
       YearEndMenu(io, reports);

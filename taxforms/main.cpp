@@ -7,6 +7,7 @@
 
 #include "frame/chain.h"
 #include "frame/errors.h"
+#include "frame/interrupt.h"
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  CatchInterrupt("taxforms", interrupted::kNothingChanged);
   std::optional<CommonBlock> block = TakeOverBlock(argc, argv, "taxforms", std::cerr);
   if (!block) return kExitBadStart;
   TerminalScreen screen;
