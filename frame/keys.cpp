@@ -1,6 +1,8 @@
 #include "frame/keys.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,11 +50,21 @@ int FdKeyboard::Next(bool briefly) {
     return b;
   }
   if (terminal_) {
-    // The wait is a poll, which a signal ends even where the calls it
-    // interrupts go on (SA_RESTART): a Ctrl-C held meanwhile is told at once.
+    // A Ctrl-C held while the key is awaited is told at once: SIGINT gets
+    // through only inside the wait, which it ends (a poll is never resumed
+    // after a signal), and none comes unseen between the look and the wait.
     pollfd p{fd_, POLLIN, 0};
+    sigset_t interrupt, outside;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &interrupt, &outside);
+    const timespec brief{0, 50'000'000};
     int r;
-    while ((r = ::poll(&p, 1, briefly ? 50 : -1)) < 0 && errno == EINTR) NoticeHeldInterrupt();
+    do {
+      NoticeHeldInterrupt();
+      r = ::ppoll(&p, 1, briefly ? &brief : nullptr, &outside);
+    } while (r < 0 && errno == EINTR);
+    ::pthread_sigmask(SIG_SETMASK, &outside, nullptr);
     if (briefly && r <= 0) return -1;
   }
   for (;;) {

@@ -36,6 +36,13 @@
 // refused, stopped or killed before it leaves the company as it was. After
 // it, every form is noted as it takes its cheque number (last_cheque.h).
 //
+// A Ctrl-C (interrupt.h) before the confirmation stops the run at once:
+// nothing of the period is stored. From the confirmation until the commit
+// journal is on disk it would leave cheques printed and their pay not
+// stored: it is held (the screen says so where the run waits for a key),
+// and the run stops once the journal is written, its update left to the
+// next start (commit_journal.h).
+//
 // The platform (screen, keys, clock, printers, the program starter) comes
 // from outside so that a whole run can take place in a test. The pages
 // after the earnings register are reached through LaterPages, so that a test

@@ -29,7 +29,9 @@
 #include <vector>
 
 #include "files/cheque.h"
+#include "frame/interrupt.h"
 #include "frame/numbers.h"
+#include "payrun/run.h"
 #include "tests/payrun/run_fixture.h"
 #include "tools/paymenu.h"
 
@@ -155,11 +157,12 @@ class KilledCompany {
   std::string Screen() const { return ReadBytes(side / "screen"); }
 
   std::vector<std::string> KillEnv(const std::string& program, long at, bool half,
-                                   const std::string& trace = "") const {
+                                   const std::string& trace = "", bool interrupt = false) const {
     std::vector<std::string> env = {"LD_PRELOAD=" + kPreload, "KILL_DIR=" + folder(),
                                     "KILL_PROGRAM=" + program, "KILL_AT=" + std::to_string(at),
                                     std::string("KILL_HALF=") + (half ? "1" : "0")};
     if (!trace.empty()) env.push_back("KILL_TRACE=" + trace);
+    if (interrupt) env.push_back("KILL_SIGNAL=INT");
     return env;
   }
 
@@ -190,17 +193,20 @@ std::vector<long> NumbersOnForms(const std::string& cheques, long first) {
 }
 
 bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+bool Interrupted(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGINT; }
 
 // A call to kill a run at: the n-th call that changes a file (0: none), the
-// write of that call half done or not.
+// write of that call half done or not; or to press Ctrl-C at.
 struct KillPoint {
   long at = 0;
   bool half = false;
   std::string call;  // "write /path" as the counting run saw it
+  bool interrupt = false;
 };
 
 std::string Describe(const KillPoint& p) {
-  return "call " + std::to_string(p.at) + " (" + p.call + ")" + (p.half ? " half written" : "");
+  return std::string(p.interrupt ? "Ctrl-C at " : "") + "call " + std::to_string(p.at) + " (" +
+         p.call + ")" + (p.half ? " half written" : "");
 }
 
 bool IsWrite(const std::string& call) {
@@ -252,13 +258,15 @@ Step PayrunAsLeft() {
 
 // What a start did: the number its first form took, its cheque printer's
 // output, the company files after it, whether its commit had begun (a
-// journal, or the pay input gone), and the calls it made when counted.
+// journal, or the pay input gone), the calls it made when counted, and
+// what it showed and said (its screen and standard error).
 struct Outcome {
   long start = 0;
   std::string cheques;
   Files after;
   bool committing = false;
   std::vector<std::string> calls;
+  std::string shown;
 };
 
 Outcome Start(KilledCompany& company, const Step& step) {
@@ -268,10 +276,15 @@ Outcome Start(KilledCompany& company, const Step& step) {
       static_cast<long>(ReadNumber(step.menu ? NextRunChequeNumber(block) : block.ChequeNumber));
   const std::string trace = company.side / "trace";
   std::vector<std::string> env;
-  if (step.kill.at > 0) env = company.KillEnv(step.program, step.kill.at, step.kill.half);
+  if (step.kill.at > 0)
+    env = company.KillEnv(step.program, step.kill.at, step.kill.half, "", step.kill.interrupt);
   if (step.count) env = company.KillEnv(step.program, 0, false, trace);
+  const std::size_t shown_before = company.Screen().size();
   const int status = step.menu ? company.Menu(step.keys, env) : company.Payrun(step.keys);
-  if (step.kill.at > 0) {
+  o.shown = company.Screen().substr(shown_before);
+  if (step.kill.interrupt) {
+    EXPECT_TRUE(Interrupted(status)) << "not stopped by " << Describe(step.kill) << "\n" << o.shown;
+  } else if (step.kill.at > 0) {
     EXPECT_TRUE(Killed(status)) << "not killed at " << Describe(step.kill) << "\n"
                                 << company.Screen();
   } else {
@@ -489,6 +502,137 @@ TEST_P(KillAgain, TheStartAfterAKillKilledAtEveryPointStillPrintsNoNumberTwice) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, KillAgain, ::testing::Range(0, kAgainSlices));
+
+// The forms of a run with its alignment test (kKilledKeys): the test and
+// the three cheques.
+constexpr std::size_t kFormsOfTheRun = 4;
+
+// The last line a stopped payrun wrote, which must say what it left, when
+// it is one of the three a Ctrl-C says; nullptr for anything else.
+const char* SaidByPayrun(const Outcome& o) {
+  for (const char* text : {interrupted::kNothingStored, interrupted::kNextStartCompletes,
+                           interrupted::kUpdateComplete})
+    if (o.shown.ends_with("payrun: " + std::string(text) + "\n")) return text;
+  return nullptr;
+}
+
+// What a run stopped by a Ctrl-C said is so: nothing stored and no form
+// printed; or the commit journal there, every form printed, for the next
+// start to complete the update (which RunTrial checks); or the update
+// complete.
+void ExpectSaidIsSo(const Outcome& stopped) {
+  const char* said = SaidByPayrun(stopped);
+  const std::size_t forms = NumbersOnForms(stopped.cheques, stopped.start).size();
+  const bool journal = stopped.after.contains("1234.JNL");
+  const bool paid = !stopped.after.contains("1234.PAY");
+  if (said == interrupted::kNothingStored) {
+    EXPECT_EQ(forms, 0u);
+    EXPECT_FALSE(journal || paid);
+  } else if (said == interrupted::kNextStartCompletes) {
+    EXPECT_TRUE(journal);
+    EXPECT_EQ(forms, kFormsOfTheRun);
+  } else if (said == interrupted::kUpdateComplete) {
+    EXPECT_TRUE(paid && !journal);
+    EXPECT_EQ(forms, kFormsOfTheRun);
+  } else {
+    ADD_FAILURE() << "no line of what the run left:\n" << stopped.shown;
+  }
+}
+
+// A Ctrl-C at every point of a run, then the menu's next start.
+class Interrupt : public ::testing::TestWithParam<int> {};
+
+TEST_P(Interrupt, AtEveryPointTheRunSaysWhatItLeftAndItIsSo) {
+  const std::vector<std::string>& calls = CountedCalls(Year::kUnderWay);
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < calls.size(); i += kSlices) {
+    const KillPoint point{static_cast<long>(i + 1), false, calls[i], true};
+    SCOPED_TRACE(Describe(point));
+    std::vector<Outcome> o;
+    RunTrial(Year::kUnderWay, {KilledAt(point, kKilledKeys), ThroughMenu()}, &o);
+    ExpectSaidIsSo(o.at(0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, Interrupt, ::testing::Range(0, kSlices));
+
+// The n-th call (from 1) of a counted run that ends with `file`; the last
+// one for n = 0.
+KillPoint CallOn(const std::vector<std::string>& calls, const std::string& file, int n,
+                 bool interrupt = true) {
+  KillPoint point;
+  int seen = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (!calls[i].ends_with(file)) continue;
+    point = {static_cast<long>(i + 1), false, calls[i], interrupt};
+    if (++seen == n) break;
+  }
+  EXPECT_GT(point.at, 0) << "no call on " << file;
+  return point;
+}
+
+TEST(InterruptAt, EachPointSaysWhatTheRunLeft) {
+  struct Row {
+    const char* what;
+    bool after_kill;   // a start that finishes the commit of a run killed after its journal
+    const char* file;  // a Ctrl-C at a call on this file,
+    int n;             // the n-th (0: the last; the journal's first is its rename, the last its removal)
+    const char* said;
+    // The screen says that the run stops once its cheques are stored: where
+    // it waits for a key before it stops.
+    bool notice;
+  };
+  const Row rows[] = {
+      {"the register", false, "/REPORT.PRN", 1, interrupted::kNothingStored, false},
+      {"the alignment test", false, "/CHEQUES.PRN", 1, interrupted::kNextStartCompletes, true},
+      {"the last cheque's record", false, "/1234.CHK", 0, interrupted::kNextStartCompletes, false},
+      {"the journal written", false, "/1234.JNL", 1, interrupted::kNextStartCompletes, false},
+      {"a master replaced", false, "/1234.YTD", 0, interrupted::kNextStartCompletes, false},
+      {"the journal removed", false, "/1234.JNL", 0, interrupted::kUpdateComplete, false},
+      {"finishing: a master replaced", true, "/1234.YTD", 0, interrupted::kNextStartCompletes, false},
+      {"finishing: the journal removed", true, "/1234.JNL", 0, interrupted::kUpdateComplete, false},
+  };
+  const std::vector<std::string>& calls = CountedCalls(Year::kUnderWay);
+  // The kill just after the journal is on disk, and the start after it.
+  const KillPoint journal = CallOn(calls, "/1234.JNL", 1, false);
+  const KillPoint killed{journal.at + 1, false, calls.at(static_cast<std::size_t>(journal.at)), false};
+  std::vector<Outcome> finishing;
+  RunTrial(Year::kUnderWay, {KilledAt(killed, kKilledKeys), Counted()}, &finishing);
+  ASSERT_TRUE(finishing.at(0).after.contains("1234.JNL"));
+
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const KillPoint point = CallOn(r.after_kill ? finishing.at(1).calls : calls, r.file, r.n);
+    std::vector<Step> steps = {KilledAt(point, kKilledKeys), ThroughMenu()};
+    if (r.after_kill) steps = {KilledAt(killed, kKilledKeys), KilledAt(point), ThroughMenu()};
+    std::vector<Outcome> o;
+    RunTrial(Year::kUnderWay, steps, &o);
+    const Outcome& stopped = o.at(r.after_kill ? 1 : 0);
+    EXPECT_EQ(SaidByPayrun(stopped), r.said) << stopped.shown;
+    EXPECT_EQ(stopped.shown.find(kStopNotice) != std::string::npos, r.notice);
+    if (!r.after_kill) ExpectSaidIsSo(stopped);
+  }
+}
+
+// taxforms stopped by a Ctrl-C as it prints the 941: it says so, and the
+// company is as it was.
+TEST(InterruptAt, TaxformsSaysNothingWasChanged) {
+  KilledCompany company(Year::kUnderWay);
+  const Files before = company.Stored();
+  const std::vector<std::string> quarter = {kBin + "paymenu", company.handover(), "--once", "quarter"};
+  const std::string trace = company.side / "trace";
+  ASSERT_TRUE(WIFEXITED(company.Run(quarter, "1", company.KillEnv("taxforms", 0, false, trace))));
+  std::vector<std::string> calls;
+  std::istringstream lines(ReadBytes(trace));
+  for (std::string line; std::getline(lines, line);) calls.push_back(line.substr(line.find(' ') + 1));
+  const KillPoint point = CallOn(calls, "/REPORT.PRN", 2);
+
+  const std::size_t shown_before = company.Screen().size();
+  const int status = company.Run(quarter, "1", company.KillEnv("taxforms", point.at, false, "", true));
+  EXPECT_TRUE(Interrupted(status));
+  EXPECT_TRUE(company.Screen().substr(shown_before).ends_with("taxforms: stopped: nothing was changed\n"))
+      << company.Screen().substr(shown_before);
+  EXPECT_TRUE(company.Stored() == before) << Joined(Differing(company.Stored(), before));
+}
 
 }  // namespace
 }  // namespace payroll::testing
