@@ -120,6 +120,4 @@ void NoticeHeldInterrupt() {
   g_notice();
 }
 
-const char* InterruptText() { return g_what.load(); }
-
 }  // namespace payroll

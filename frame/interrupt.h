@@ -60,7 +60,4 @@ void EndInterruptHold();
 // prints: the first time it finds a Ctrl-C held, the hold's notice is shown.
 void NoticeHeldInterrupt();
 
-// What a Ctrl-C would say now.
-const char* InterruptText();
-
 }  // namespace payroll
