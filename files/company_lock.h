@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/company.h"
 #include "frame/errors.h"
@@ -70,6 +71,19 @@ class CompanyLock {
   int fd_ = -1;
   LockMode mode_ = LockMode::kShared;
 };
+
+// Removes the temporary files an atomic replace (frame/replace_file.h)
+// leaves when the program is killed between making one and renaming it over
+// its file: the file's name, a dot and six letters or digits
+// ("1234.YTD.k3X9aZ"). Those of the company's files (not of the ledger file,
+// which the other companies of a data folder write too) and of the
+// hand-over file, when one is given. Only under the company's exclusive
+// lock (std::logic_error otherwise): no other program can be writing them
+// then. What cannot be removed stays: no program reads it. Returns the
+// names removed.
+std::vector<std::string> RemoveStrayTemporaryFiles(const CompanyLock& lock,
+                                                   const CompanyFiles& files,
+                                                   const std::string& handover_file = {});
 
 // DataPath + AccountNumber + ".LCK".
 std::string LockFileName(const CompanyFiles& files);
