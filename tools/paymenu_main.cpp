@@ -1,6 +1,7 @@
 // paymenu FILE [--once CHOICE]: the menu program stand-in. CHOICE is
 // payroll, quarter, year, earnings or quit (or 1 to 4, q); without --once
 // the choice is read from standard input.
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: paymenu HAND-OVER-FILE [--once payroll|quarter|year|earnings|quit]\n";
     return kExitBadStart;
   }
+  // The choice is read a character at a time, never ahead: what follows it
+  // on standard input belongs to the program it starts (its keys), as a
+  // terminal would give it.
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
   SystemProgramStarter starter;
   return RunMenu(argv[1], once, std::cin, std::cout, std::cerr, starter);
 }
