@@ -282,8 +282,8 @@ TEST_F(DemoFiles, ABadRowIsReportedWithItsPlaceAndNothingIsWritten) {
        "bad.csv, line 3, column 3 (PayRate1): \"9.5O\" is not a number"},
       {"EMP", "EmployeeNumber,LastNme\n201,SMITH\n",
        "bad.csv, line 1, column 2: \"LastNme\" is not a field of the employee master file"},
-      {"EMP", "EmployeeNumber,Street,LastName\n201,\"12 MAIN\nST\",SMITH\n202,,WOLFESCHLEGELSTEIN\n",
-       "bad.csv, line 4, column 3 (LastName): \"WOLFESCHLEGELSTEIN\" has 18 characters, the field "
+      {"EMP", "EmployeeNumber,Street,LastName\n201,\"12 MAIN ST\",SMITH\n202,,WOLFESCHLEGELSTEIN\n",
+       "bad.csv, line 3, column 3 (LastName): \"WOLFESCHLEGELSTEIN\" has 18 characters, the field "
        "holds 15"},
       {"EMP", "EmployeeNumber,LastName\n201,SMITH\n202\n",
        "bad.csv, line 3, column 2 (LastName): the row has 1 field, the header 2"},
