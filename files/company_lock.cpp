@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "files/record_file.h"
@@ -38,7 +40,13 @@ std::string HolderLine(std::string_view program, std::string_view since) {
 // its default.
 std::pair<std::string, std::string> ReadHolder(int fd) {
   char buffer[kHolderLength];
-  const long n = ReadAllAt(fd, buffer, sizeof buffer, 0);
+  long n = ReadAllAt(fd, buffer, sizeof buffer, 0);
+  // A lock file its holder made a moment ago holds no line yet: the holder
+  // writes it as soon as it has the lock.
+  for (int tries = 0; n == 0 && tries < 40; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    n = ReadAllAt(fd, buffer, sizeof buffer, 0);
+  }
   std::string holder = "another program";
   std::string since;
   if (n <= 0) return {holder, since};
