@@ -59,8 +59,9 @@ constexpr std::string_view kOverview =
     "PAY payroll entries, PRE pre-paid entries, TAX tax deposit accumulators,\n"
     "CHK check history, NET net-pay list, DPT department history.\n"
     "\n"
-    "Exit status: 0 done, 1 bad data, a file that cannot be read or written, or\n"
-    "problems found by preview, 2 wrong arguments.\n";
+    "Exit status: 0 done, 1 bad data, a file that cannot be read or written, the\n"
+    "company in use by another program, or problems found by preview, 2 wrong\n"
+    "arguments.\n";
 
 constexpr std::string_view kDemoHelp =
     "usage: paydata demo [--force] DIR\n"

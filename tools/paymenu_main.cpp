@@ -24,10 +24,10 @@ constexpr const char* kUsage =
     "program comes back, the menu reads its next choice from standard input.\n"
     "\n"
     "Exit status: 0 quit or end of input; 1 a program that cannot be started,\n"
-    "or with --once a run that cannot be prepared (no check number left); 3\n"
-    "wrong arguments, a choice with --once that is not one, or a hand-over file\n"
-    "that cannot be read. A program it starts takes its place, and the exit\n"
-    "status is then that program's.\n";
+    "or with --once a run that cannot be prepared (no check number left, the\n"
+    "company in use by another program); 3 wrong arguments, a choice with --once\n"
+    "that is not one, or a hand-over file that cannot be read. A program it\n"
+    "starts takes its place, and the exit status is then that program's.\n";
 
 }  // namespace
 
