@@ -171,22 +171,6 @@ void CompanyLock::Release() {
   fd_ = -1;
 }
 
-namespace {
-
-// "1234.YTD.k3X9aZ" for "1234.YTD": the name, a dot and the six letters or
-// digits of mkstemp.
-bool IsTemporaryOf(std::string_view entry, std::string_view base) {
-  constexpr std::size_t kSuffix = 6;
-  if (entry.size() != base.size() + 1 + kSuffix || !entry.starts_with(base) ||
-      entry[base.size()] != '.')
-    return false;
-  for (char c : entry.substr(base.size() + 1))
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  return true;
-}
-
-}  // namespace
-
 std::vector<std::string> RemoveStrayTemporaryFiles(const CompanyLock& lock,
                                                    const CompanyFiles& files,
                                                    const std::string& handover_file) {
@@ -212,7 +196,7 @@ std::vector<std::string> RemoveStrayTemporaryFiles(const CompanyLock& lock,
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view entry_name = entry->d_name;
       for (const std::string& base : names) {
-        if (!IsTemporaryOf(entry_name, base)) continue;
+        if (!IsTemporaryFileOf(entry_name, base)) continue;
         const std::string path = prefix + std::string(entry_name);
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&

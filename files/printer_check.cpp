@@ -8,6 +8,7 @@
 
 #include "files/company.h"
 #include "frame/printer.h"
+#include "frame/replace_file.h"
 #include "frame/text.h"
 
 namespace payroll {
@@ -61,10 +62,8 @@ bool SameFile(const Opened& a, const Opened& b) {
 
 // "1234.YTD.k3X9aZ" beside "1234.YTD": what a replace of it writes first.
 bool IsTemporaryOf(const Opened& printer, const Opened& file) {
-  if (printer.path.parent_path() != file.path.parent_path()) return false;
-  const std::string leaf = printer.path.filename().string();
-  const std::string base = file.path.filename().string() + ".";
-  return leaf.size() == base.size() + 6 && leaf.starts_with(base);
+  return printer.path.parent_path() == file.path.parent_path() &&
+         IsTemporaryFileOf(printer.path.filename().string(), file.path.filename().string());
 }
 
 }  // namespace
