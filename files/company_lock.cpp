@@ -97,6 +97,14 @@ CompanyLock::CompanyLock(const CompanyFiles& files, LockMode mode, std::string_v
   bool writable = true;
   int fd = ::open(name.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
   int e = errno;
+  if (fd < 0 && (e == ENOENT || e == ENOTDIR)) {
+    // No such data folder: no company files either. A reader goes on and
+    // finds its file missing; a writer is told where it looked.
+    if (mode == LockMode::kShared) return;
+    throw PayrollError(FileErrorCode(e), "the data folder " + DirectoryOf(name) +
+                                             " of company " + files.account_number() +
+                                             " is not there: " + std::strerror(e));
+  }
   if (fd < 0 && (e == EACCES || e == EROFS || e == EPERM)) {
     // Someone else's lock file, or a folder this program cannot write: the
     // lock works on a descriptor opened for reading as well.

@@ -51,9 +51,11 @@ class CompanyLock {
   // import"); `since` the time it shows (HH:MM; the local time now when
   // empty). Throws CompanyInUse when another program holds the company in a
   // way that excludes this one, and PayrollError naming the lock file when
-  // it cannot be opened or is not a regular file. A reader in a folder it
-  // cannot write, without a lock file, goes on unlocked: nothing can write
-  // there that it would have to wait for.
+  // it cannot be opened or is not a regular file, or the data folder when
+  // it is not there or takes no new files. A reader in a folder it cannot
+  // write, without a lock file, goes on unlocked: nothing can write there
+  // that it would have to wait for; so does a reader of a folder that is
+  // not there, which then finds its file missing.
   CompanyLock(const CompanyFiles& files, LockMode mode, std::string_view program,
               std::string_view since = {});
   ~CompanyLock();
