@@ -25,7 +25,7 @@ namespace payroll {
 // names ("ReportPrinterDevice", "ChequePrinterDevice"), or nullopt; the text
 // names the member, its value and the file it would destroy:
 //   the printer ReportPrinterDevice "1234.YTD" is the company file
-//   /pay/1234.YTD; printing there would destroy it
+//   "/pay/1234.YTD"; printing there would destroy it
 // `handover_file` is the hand-over file the block was read from (none when
 // empty). A block whose AccountNumber cannot name files has no company
 // files to compare with.
