@@ -14,6 +14,7 @@
 
 #include "files/last_cheque.h"
 #include "files/layout.h"
+#include "files/printer_check.h"
 #include "frame/dates.h"
 #include "frame/numbers.h"
 #include "payrun/opening.h"
@@ -501,10 +502,10 @@ void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& p
 
 RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int workers) {
   RunPlan plan;
-  if (Exists(files.FileName("JNL"))) {
+  if (const std::string journal = files.FileName(kJournalExtension); Exists(journal)) {
     // The files are halfway through a commit: nothing else about them means
     // anything until payrun has finished it.
-    plan.run_problems.push_back("the payroll run of " + files.FileName("JNL") +
+    plan.run_problems.push_back("the payroll run of " + journal +
                                 " stopped in its commit; payrun must finish it first");
     return plan;
   }
@@ -513,6 +514,7 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int worker
   // A folder, a device or a pipe in the place of a company file: nothing
   // else about the files can be read until it is put right.
   if (!CheckFilesToWrite(files, plan.run_problems)) return plan;
+  plan.files_read = true;
   // The control file is read here and written in place by the commit.
   if (!CollectProblem(plan.run_problems, [&] {
         files.Open(CompanyFile::kControl, RecordFile::Access::kReadOnly)
@@ -571,11 +573,17 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int worker
     const std::size_t digits = stored.find_first_not_of(' ');
     last = digits == std::string::npos ? "" : stored.substr(digits);
   }
-  std::optional<long> on_form;
+  // The note of the last form, and the cheque history, which holds every
+  // cheque printed even when the control record and the note were put back
+  // from an older copy.
+  std::optional<long> on_form, in_history;
   CollectProblem(plan.run_problems, [&] { on_form = ReadLastChequeNumber(files); });
-  if (on_form && *on_form > plan.last_cheque_used) {
-    plan.last_cheque_used = *on_form;
-    last = ZeroPad(*on_form, 5);
+  CollectProblem(plan.run_problems, [&] { in_history = HighestHistoryChequeNumber(files); });
+  for (const std::optional<long>& used : {on_form, in_history}) {
+    if (used && *used > plan.last_cheque_used) {
+      plan.last_cheque_used = *used;
+      last = ZeroPad(*used, 5);
+    }
   }
   if (cheque_number_ok && cheques > 0 && ReadNumber(common.ChequeNumber) <= plan.last_cheque_used) {
     plan.run_problems.push_back("check number " + common.ChequeNumber +
@@ -656,6 +664,17 @@ std::optional<std::string> HandOverWriteProblem(const std::string& handover_file
   if (std::optional<std::string> p = FolderWriteProblem(handover_file))
     return "the hand-over file: " + *p;
   return std::nullopt;
+}
+
+void CheckRunOutputs(const CommonBlock& common, const std::string& handover_file,
+                     Problems& problems) {
+  if (!handover_file.empty()) {
+    if (std::optional<std::string> p = HandOverWriteProblem(handover_file)) problems.push_back(*p);
+  }
+  for (std::string_view printer : {"ReportPrinterDevice", "ChequePrinterDevice"}) {
+    if (std::optional<std::string> p = PrinterDeviceProblem(common, printer, handover_file))
+      problems.push_back(*p);
+  }
 }
 
 }  // namespace payroll

@@ -218,12 +218,17 @@ Problems CheckRunDates(const CommonBlock& common);
 // be printable; an entry with problems is not applied to the records the
 // entries after it see. The run is checked as a whole: the dates, the
 // counts and limits of the control file, the cheque and voucher numbers
-// (the first cheque after the last one printed or put on a form), at least
+// (the first cheque after the last one printed, put on a form or kept in the
+// cheque history), at least
 // one entry, and every company file the cheque pass and the commit write
 // (CheckFilesToWrite). Reads the files and writes nothing; throws only when
 // a file cannot be read. The entries' pay is worked out on up to `workers`
 // threads (0: as the machine allows), with the same result on any number.
 struct RunPlan {
+  // The files were read as a run reads them; false when the plan stopped
+  // before (an unfinished commit, a folder, a device or a pipe in the place
+  // of a company file), and nothing else about them was looked at.
+  bool files_read = false;
   RunCounts counts;
   bool new_tax_year = false;
   // The dates are right and the employee files readable: every entry's pay
@@ -232,8 +237,9 @@ struct RunPlan {
   std::vector<PassInput> inputs;  // pre-paid first, then payroll: as kPasses
   std::vector<EntryPay> entries;  // register order
   Problems run_problems;          // of the run as a whole
-  // The last cheque number used: the higher of control record 4's and the
-  // one noted for the last form (last_cheque.h); 0 when neither reads.
+  // The last cheque number used: the highest of control record 4's, the
+  // one noted for the last form and the highest in the cheque history
+  // (last_cheque.h); 0 when none reads.
   long last_cheque_used = 0;
   // When the dates are right: the run totals as the run opens them from the
   // year-to-date records (blank ones in a new tax year), and the records
@@ -285,5 +291,12 @@ bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems);
 // cheque number goes back through it after every form; it is replaced
 // whole), or nullopt.
 std::optional<std::string> HandOverWriteProblem(const std::string& handover_file);
+
+// What a run writes besides the company files, checked with them: the
+// hand-over file (when one is given), and the two printers, neither of
+// which may name a company file, the hand-over file or a program
+// (files/printer_check.h). Each problem is added to `problems`.
+void CheckRunOutputs(const CommonBlock& common, const std::string& handover_file,
+                     Problems& problems);
 
 }  // namespace payroll

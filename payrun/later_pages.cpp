@@ -11,6 +11,7 @@ namespace payroll {
 
 void CheckLaterPages(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan,
                      std::string_view today) {
+  if (!plan.files_read) return;
   Problems& problems = plan.run_problems;
   DepartmentTable history;
   if (!CollectProblem(problems,

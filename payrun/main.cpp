@@ -26,8 +26,9 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done; 1 stopped by a fatal error; 2 the keys ran out; 3 wrong\n"
     "arguments or a hand-over file that cannot be read; 4 the run was refused\n"
-    "(nothing printed or stored) and the menu program was not there to go back\n"
-    "to. When the menu program starts, it takes the place of payrun.\n";
+    "(by its check, or the company was in use by another program: nothing printed\n"
+    "or stored) and the menu program was not there to go back to. When the menu\n"
+    "program starts, it takes the place of payrun.\n";
 
 }  // namespace
 

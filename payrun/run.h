@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "files/company.h"
+#include "files/company_lock.h"
 #include "files/last_cheque.h"
 #include "files/tax.h"
 #include "frame/chain.h"
@@ -67,6 +68,7 @@
 #include "frame/errors.h"
 #include "frame/keys.h"
 #include "frame/printer.h"
+#include "frame/refusal.h"
 #include "frame/screen.h"
 #include "payrun/department_table.h"
 #include "payrun/entries.h"
@@ -142,14 +144,19 @@ class PayrollRun {
  private:
   // The steps of Run(), in order.
   void StartUp();
+  // Takes the company for the whole run (its lock, exclusive, held until the
+  // chain to the menu) and removes what replaces killed half way left; the
+  // problem when it cannot be taken (another program holds the company).
+  std::optional<std::string> LockCompany();
   // A commit that an earlier run left unfinished is finished, and the run
   // ends there. True when there was one.
   bool FinishInterruptedRun();
   // The check pass; false when it found problems (plan_.AllProblems()).
   bool CheckEntries();
   // The problems on as many screens as they need, a key for each; then
-  // back to the menu as after a run refused at the confirmation.
-  int RefuseRun();
+  // back to the menu, with `hand_back` as after a run refused at the
+  // confirmation, without it leaving the hand-over file as it was.
+  int RefuseRun(const Problems& problems, bool hand_back);
   void YearEndReminder();
   void PrintOrderForm();
   void PrepareFiles();
@@ -164,7 +171,8 @@ class PayrollRun {
   void ShowStopNotice();
   void PrintCheques();
   void Commit();
-  int ChainBack(int status_if_no_menu = kExitOk);
+  // Without `write_back` the hand-over file is left as it is.
+  int ChainBack(int status_if_no_menu = kExitOk, bool write_back = true);
 
   // Both passes over the work copies (WalkEntries, entries.h), every
   // entry's pay checked against the plan before the walk's work for it.
@@ -203,6 +211,7 @@ class PayrollRun {
   FlushBeforeKeys keys_;  // the platform's keys, after SendHeldOutput
   ErrorTrap trap_;
   std::unique_ptr<CompanyFiles> files_;
+  std::optional<CompanyLock> lock_;  // from the start to the chain
   std::optional<LastChequeNote> last_cheque_note_;
   std::unique_ptr<HandOverNote> handover_note_;  // none without a hand-over file
   Printer report_;
@@ -227,13 +236,6 @@ inline constexpr std::string_view kStopNotice = "CTRL-C: THE RUN WILL STOP ONCE 
 
 // The lines of the order form, without line ends; the form feed follows.
 std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_view today);
-
-// The problems of a refused run as the screens that show them: each problem
-// broken at blanks into lines of at most `width` characters (the lines after
-// its first indented by two blanks), at most `rows` lines to a screen, a
-// problem kept whole on one screen whenever it fits on one.
-std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, std::size_t rows,
-                                                     std::size_t width);
 
 // payrun's main, in two steps. First the hand-over file read, or its error
 // told on err (nullopt: the exit status is kExitBadStart): main reads it

@@ -31,8 +31,10 @@ constexpr const char* kUsage =
     "accumulator file when it is missing).\n"
     "\n"
     "Exit status: 0 done; 1 stopped by a fatal error; 2 the keys ran out; 3 wrong\n"
-    "arguments or a hand-over file that cannot be read. When the menu program\n"
-    "starts, it takes the place of taxforms.\n";
+    "arguments or a hand-over file that cannot be read; 4 refused (the company in\n"
+    "use by another program, a printer that names a company file) and the menu\n"
+    "program was not there to go back to. When the menu program starts, it takes\n"
+    "the place of taxforms.\n";
 
 }  // namespace
 

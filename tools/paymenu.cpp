@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "files/company.h"
+#include "files/company_lock.h"
 #include "files/last_cheque.h"
 #include "files/record_file.h"
 #include "frame/errors.h"
@@ -77,11 +78,13 @@ std::string NextRunChequeNumber(const CommonBlock& block) {
   } catch (const PayrollError&) {
     // No control record 4 yet: the block alone says what was used.
   }
-  try {
-    if (const std::optional<long> on_form = ReadLastChequeNumber(CompanyFiles(block)))
-      last = std::max(last, *on_form);
-  } catch (const PayrollError&) {
-    // A damaged note: payrun's check names it and refuses the run.
+  for (const auto& used : {ReadLastChequeNumber, HighestHistoryChequeNumber}) {
+    try {
+      if (const std::optional<long> number = used(CompanyFiles(block)))
+        last = std::max(last, *number);
+    } catch (const PayrollError&) {
+      // A damaged note or history: payrun's check names it and refuses the run.
+    }
   }
   if (last + 1 > 99999)
     throw PayrollError(err::kBadInput, "check number " + std::to_string(last) +
@@ -158,11 +161,21 @@ int RunMenu(const std::string& handover_file, const std::optional<std::string>& 
     if (*choice == MenuChoice::kQuit) return kExitOk;
     std::string program;
     const CommonBlock before = block;
+    // The company is the menu's while it works out what the program starts
+    // from and writes the hand-over file; the lock goes with the start of
+    // the program (its descriptor is closed on exec), which takes it anew.
+    std::optional<CompanyLock> lock;
     try {
+      const CompanyFiles files(block);
+      lock.emplace(files, LockMode::kExclusive, "paymenu");
+      RemoveStrayTemporaryFiles(*lock, files, handover_file);
+      if (std::optional<std::string> link = LinkProblem(handover_file))
+        throw PayrollError(err::kBadFileData, "the hand-over file " + *link);
       program = PrepareMenuChoice(block, *choice);
       WriteHandOver(handover_file, block);
     } catch (const PayrollError& e) {
       err << "paymenu: " << e.what() << "\n";
+      block = before;
       if (once) return kExitFatal;
       continue;
     }

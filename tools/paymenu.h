@@ -22,8 +22,9 @@ std::optional<MenuChoice> ParseMenuChoice(std::string_view text);
 // The cheque number a payroll run starts with: one more than the last one
 // used, the largest of the block's ChequeNumber (payrun hands back the last
 // number it used), the second field of control record 4 (the last number
-// of the last stored run) and the company's note of the last number put on
-// a form (last_cheque.h), as five zero-padded digits. Throws PayrollError
+// of the last stored run), the company's note of the last number put on
+// a form and the highest number in the cheque history (last_cheque.h), as
+// five zero-padded digits. Throws PayrollError
 // (err::kBadInput) when the next number would not have five digits or
 // ChequeNumber is not a number.
 std::string NextRunChequeNumber(const CommonBlock& block);

@@ -1,6 +1,7 @@
 // paymenu FILE [--once CHOICE]: the menu program stand-in. CHOICE is
 // payroll, quarter, year, earnings or quit (or 1 to 4, q); without --once
 // the choice is read from standard input.
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -25,10 +26,10 @@ constexpr const char* kUsage =
     "starts payrun first, whatever the choice, which completes it.\n"
     "\n"
     "Exit status: 0 quit or end of input; 1 a program that cannot be started,\n"
-    "or with --once a run that cannot be prepared (no check number left); 3\n"
-    "wrong arguments, a choice with --once that is not one, or a hand-over file\n"
-    "that cannot be read. A program it starts takes its place, and the exit\n"
-    "status is then that program's.\n";
+    "or with --once a run that cannot be prepared (no check number left, the\n"
+    "company in use by another program); 3 wrong arguments, a choice with --once\n"
+    "that is not one, or a hand-over file that cannot be read. A program it\n"
+    "starts takes its place, and the exit status is then that program's.\n";
 
 }  // namespace
 
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: paymenu HAND-OVER-FILE [--once payroll|quarter|year|earnings|quit]\n";
     return kExitBadStart;
   }
+  // The choice is read a character at a time, never ahead: what follows it
+  // on standard input belongs to the program it starts (its keys), as a
+  // terminal would give it.
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
   SystemProgramStarter starter;
   return RunMenu(argv[1], once, std::cin, std::cout, std::cerr, starter);
 }

@@ -48,6 +48,26 @@ TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
   EXPECT_NE(ReadBytes(company.dir.prefix() + "out.txt").find("1  Run payroll"), std::string::npos);
 }
 
+TEST(Programs, TheMenuReadsItsChoiceAloneAndLeavesTheRestToTheRunItStarts) {
+  // The keys after the choice belong to payrun, as a terminal would give
+  // them: the choice, a line end, then the run's keys; then the choice
+  // again, with blanks and a line end of CR LF.
+  const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
+  for (const char* keys : {"1\nyP", "  payroll \r\nyP"}) {
+    SCOPED_TRACE(keys);
+    Company company;
+    SetUpMenuCompany(company, bin, {Hours("1", "40")});
+    const std::string out = company.dir.prefix() + "out.txt";
+    const std::string cmd = "printf '" + std::string(keys) + "' | " + bin + "paymenu " +
+                            company.handover() + " > " + out + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(out);
+    EXPECT_EQ(Encode(company.files().ReadControlRecord(4)), "    11 01042");
+    EXPECT_FALSE(company.files().Exists(CompanyFile::kPayroll));
+  }
+}
+
 TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
   Company company;

@@ -309,7 +309,8 @@ class Unwritable {
 std::map<std::string, std::string> FolderFiles(const std::string& dir) {
   std::map<std::string, std::string> m;
   for (const auto& e : std::filesystem::directory_iterator(dir))
-    m[e.path().filename().string()] = ReadBytes(e.path().string());
+    if (!IsLockFileName(e.path().filename().string()))
+      m[e.path().filename().string()] = ReadBytes(e.path().string());
   return m;
 }
 
