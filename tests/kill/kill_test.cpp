@@ -31,7 +31,7 @@
 #include "files/cheque.h"
 #include "frame/numbers.h"
 #include "tests/payrun/run_fixture.h"
-#include "tools/paymenu.h"
+#include "tools/menu/main_menu.h"
 
 extern char** environ;
 
@@ -55,9 +55,9 @@ constexpr std::string_view kPerforationLine =
 constexpr std::string_view kNumberLabel = "CHECK NUMBER: ";
 
 // The company files of a folder and their bytes. Left out: the hand-over
-// file and the printer files the test keeps in the folder, and the
-// temporary file of a replace that a kill left behind (NAME.XXXXXX), which
-// no program reads.
+// file and the printer files the test keeps in the folder, the lock file
+// (which only says who held the company last), and the temporary file of a
+// replace that a kill left behind (NAME.XXXXXX), which no program reads.
 using Files = std::map<std::string, std::string>;
 
 bool IsTemporary(const std::string& name) {
@@ -95,7 +95,7 @@ class KilledCompany {
 
   Files Stored() const {
     Files files = company.Snapshot();
-    for (const char* f : {"run.blk", "REPORT.PRN", "CHEQUES.PRN"}) files.erase(f);
+    for (const char* f : {"run.blk", "REPORT.PRN", "CHEQUES.PRN", "1234.LCK"}) files.erase(f);
     std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
     return files;
   }
@@ -265,7 +265,7 @@ Outcome Start(KilledCompany& company, const Step& step) {
   Outcome o;
   const CommonBlock block = ReadHandOver(company.handover());
   o.start =
-      static_cast<long>(ReadNumber(step.menu ? NextRunChequeNumber(block) : block.ChequeNumber));
+      static_cast<long>(ReadNumber(step.menu ? menu::NextRunChequeNumber(block) : block.ChequeNumber));
   const std::string trace = company.side / "trace";
   std::vector<std::string> env;
   if (step.kill.at > 0) env = company.KillEnv(step.program, step.kill.at, step.kill.half);
