@@ -38,9 +38,13 @@ class KeysWithAnEvent : public Keyboard {
       : keys_(keys), at_(at), before_(std::move(before)) {}
   std::string ReadKey() override {
     if (++asked_ == at_ && before_) before_();
+    if (screen) seen.push_back(screen->Dump());
     return keys_.ReadKey();
   }
   std::size_t remaining() const { return keys_.remaining(); }
+
+  const MemoryScreen* screen = nullptr;
+  std::vector<std::string> seen;  // the screen whenever a key was asked for
 
  private:
   ScriptedKeyboard keys_;
@@ -54,7 +58,16 @@ struct MenuSession {
   explicit MenuSession(std::string_view keys, std::size_t event_at = 0,
                        std::function<void()> event = {}, std::string program_path = "/programs/")
       : keyboard(keys, event_at, std::move(event)),
-        platform{screen, keyboard, starter, err, std::move(program_path)} {}
+        platform{screen, keyboard, starter, err, std::move(program_path)} {
+    keyboard.screen = &screen;
+  }
+
+  // True when the screen showed `text` at some key.
+  bool Showed(std::string_view text) const {
+    for (const std::string& s : keyboard.seen)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
 
   int Run(const std::string& handover, std::optional<std::string> once = std::nullopt) {
     return menu::RunMenu(handover, once, platform);

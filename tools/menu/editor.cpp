@@ -35,7 +35,11 @@ void ShowOnRow(Screen& screen, int row, std::string_view text) {
   screen.Locate(row, 1);
   screen.Print(std::string(Screen::kColumns, ' '));
   screen.Locate(row, 1);
-  screen.Print(text.substr(0, Screen::kColumns));
+  if (text.size() <= static_cast<std::size_t>(Screen::kColumns)) {
+    screen.Print(text);
+  } else {
+    screen.Print(std::string(text.substr(0, Screen::kColumns - 3)) + "...");
+  }
 }
 
 FormEditor::FormEditor(Screen& screen, Keyboard& keys, const Colors& colors, Form& form)

@@ -107,7 +107,8 @@ class FormEditor {
 std::optional<std::string> ReadLine(Screen& screen, Keyboard& keys, int row, int column, int width,
                                     bool escape_leaves);
 
-// Clears row 24 and shows text there, cut to the screen's width.
+// Clears the row and shows text there; a text wider than the screen is cut,
+// "..." at its end.
 void ShowOnRow(Screen& screen, int row, std::string_view text);
 
 }  // namespace payroll::menu

@@ -9,6 +9,7 @@
 #include "files/layout.h"
 #include "files/ytd.h"
 #include "frame/numbers.h"
+#include "frame/rules89.h"
 #include "tools/menu/editor.h"
 #include "tools/menu/menu_store.h"
 
@@ -89,20 +90,13 @@ std::pair<std::string, std::string> DatePart(std::string_view name) {
   return {};
 }
 
-std::string NameOf(const EmployeeRecord& e) {
-  std::string name = TrimRight(e.LastName);
-  if (!IsBlank(e.FirstName)) name += ", " + TrimRight(e.FirstName);
-  return name;
-}
-
 Refusal NumberFree(std::string_view text, const std::vector<std::string>& employees, bool is_new) {
   const double n = ReadNumber(text);
   if (n < 1 || n > 9999) return "AN EMPLOYEE NUMBER IS 1 TO 9999";
   if (!is_new) return std::nullopt;
   for (const std::string& r : employees) {
     const EmployeeRecord e = DecodeEmployee(r);
-    if (ReadNumber(e.EmployeeNumber) == n)
-      return "NUMBER " + std::string(text) + " IS GIVEN TO " + NameOf(e) + " ALREADY";
+    if (ReadNumber(e.EmployeeNumber) == n) return NumberTaken(text, e);
   }
   return std::nullopt;
 }
@@ -134,8 +128,11 @@ constexpr YtdGroup kGroups[] = {
     {"Deduction1Q", "Deduction1Ytd", ""},         {"Deduction2Q", "Deduction2Ytd", ""},
     {"Deduction3Q", "Deduction3Ytd", ""},         {"Deduction4Q", "Deduction4Ytd", ""},
 };
+// Where the columns of the quarters and the year start; a field ends where
+// its column's heading ends.
 constexpr int kQuarterColumns[] = {20, 32, 44, 56};
 constexpr int kYearColumn = 68;
+constexpr int kColumnWidth = 9;
 constexpr int kSingleWidth = 9;  // a single shown to the cent: up to 99999.99
 
 // A field's text as the screen shows it: a text or text number as stored,
@@ -366,7 +363,7 @@ Form YtdForm(const std::string& record, const CommonBlock& block, std::string_vi
   form.keys = "ENTER NEXT  UP PREVIOUS  F10 KEEP WITH THE EMPLOYEE  ESC LEAVE WITHOUT KEEPING";
   for (int q = 0; q < 4; ++q)
     form.texts.push_back({5, kQuarterColumns[q], "QUARTER " + std::to_string(q + 1)});
-  form.texts.push_back({5, kYearColumn, "THE YEAR"});
+  form.texts.push_back({5, kYearColumn + 1, "THE YEAR"});
   int row = 6;
   for (const YtdGroup& g : kGroups) {
     const FieldSpec& quarters = *FindField(layout, g.quarters);
@@ -379,7 +376,7 @@ Form YtdForm(const std::string& record, const CommonBlock& block, std::string_vi
       ScreenField f;
       f.name = ElementName(quarters, q);
       f.row = row;
-      f.column = kQuarterColumns[q];
+      f.column = kQuarterColumns[q] + kColumnWidth - width;
       f.width = width;
       f.kind = kind;
       if (q == 0) {
@@ -395,7 +392,7 @@ Form YtdForm(const std::string& record, const CommonBlock& block, std::string_vi
       ScreenField f;
       f.name = g.year;
       f.row = row;
-      f.column = kYearColumn;
+      f.column = kYearColumn + kColumnWidth - width;
       f.width = width;
       f.kind = kind;
       f.fixed = true;
@@ -430,6 +427,7 @@ std::string AddEmployeeScreen(const std::string& handover_file, MenuPlatform& pl
   } catch (const PayrollError& e) {
     return e.what();
   }
+  if (file.records.size() >= static_cast<std::size_t>(kEmployeeLimit)) return NoRoomForAnEmployee();
   EmployeeRecord fresh;
   fresh.FicaFlag = "Y";
   fresh.SdiFlag = "Y";

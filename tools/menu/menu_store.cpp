@@ -147,21 +147,28 @@ std::string ReadYtdRecord(const std::string& handover_file, long n) {
   return file.Read(n);
 }
 
+std::string NoRoomForAnEmployee() {
+  return "THE COMPANY HAS " + std::to_string(kEmployeeLimit) +
+         " EMPLOYEES, THE MOST A PAYROLL RUN TAKES";
+}
+
+std::string NumberTaken(std::string_view number, const EmployeeRecord& holder) {
+  std::string name = TrimRight(holder.LastName);
+  if (!IsBlank(holder.FirstName)) name += ", " + TrimRight(holder.FirstName);
+  return "NUMBER " + std::string(number) + " IS GIVEN TO " + name + " ALREADY";
+}
+
 long AddEmployee(CompanyWrite& write, const std::string& employee, const std::string& ytd) {
   const CompanyFiles& files = write.files();
   const long count = files.EmployeeCount();
-  if (count >= kEmployeeLimit)
-    throw MenuRefusal("", "THE COMPANY HAS " + std::to_string(kEmployeeLimit) +
-                              " EMPLOYEES, THE MOST A PAYROLL RUN TAKES");
+  if (count >= kEmployeeLimit) throw MenuRefusal("", NoRoomForAnEmployee());
   const std::string employees = RecordsOf(files, CompanyFile::kEmployee, count);
   const EmployeeRecord added = DecodeEmployee(employee);
   const double number = ReadNumber(added.EmployeeNumber);
   for (std::size_t at = 0; at < employees.size(); at += EmployeeRecord::kLength) {
     const EmployeeRecord e = DecodeEmployee(std::string_view(employees).substr(at, EmployeeRecord::kLength));
     if (ReadNumber(e.EmployeeNumber) == number)
-      throw MenuRefusal("EmployeeNumber", "NUMBER " + std::string(Trim(added.EmployeeNumber)) +
-                                              " IS GIVEN TO " + TrimRight(e.LastName) + " " +
-                                              TrimRight(e.FirstName) + " ALREADY");
+      throw MenuRefusal("EmployeeNumber", NumberTaken(Trim(added.EmployeeNumber), e));
   }
   const std::string years = RecordsOf(files, CompanyFile::kYtd, count);
   std::vector<ControlRecord> control = ReadControlFile(files);
@@ -246,7 +253,7 @@ void CreateCompany(const std::string& handover_file, const CommonBlock& block, Y
   const CompanyFiles files(block);
   for (const std::string& name : {files.FileName(CompanyFile::kControl), handover_file})
     if (const std::optional<std::string> problem = FolderWriteProblem(name))
-      throw MenuRefusal("", *problem + "; nothing was written");
+      throw MenuRefusal("", "NOTHING WAS WRITTEN: " + *problem);
   const CompanyLock lock(files, LockMode::kExclusive, kProgramName);
   if (const std::optional<std::string> present = CompanyPresent(files))
     throw MenuRefusal("AccountNumber", *present + "; nothing was written");

@@ -108,6 +108,12 @@ EmployeeFile ReadEmployees(const std::string& handover_file);
 // The year-to-date record of record number n (1 to the count).
 std::string ReadYtdRecord(const std::string& handover_file, long n);
 
+// Why no employee can be added to a company of kEmployeeLimit employees.
+std::string NoRoomForAnEmployee();
+// Why an employee number cannot be given to another employee: `holder`
+// has it.
+std::string NumberTaken(std::string_view number, const EmployeeRecord& holder);
+
 // Adds an employee at the next record number with this year-to-date record
 // (458 bytes; all blanks for an employee new this year) and returns the
 // number. Refused (MenuRefusal) when the employee number is not unique or
