@@ -13,12 +13,6 @@
 // side.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -30,16 +24,22 @@
 
 #include "files/cheque.h"
 #include "frame/numbers.h"
+#include "tests/kill/kill_support.h"
 #include "tests/payrun/run_fixture.h"
 #include "tools/menu/main_menu.h"
-
-extern char** environ;
 
 namespace payroll::testing {
 namespace {
 
-const std::string kBin = std::string(PAYROLL_BINARY_DIR) + "/";
-const std::string kPreload = std::string(PAYROLL_BINARY_DIR) + "/kill_at.so";
+using kill::Describe;
+using kill::IsTemporary;
+using kill::IsWrite;
+using kill::kBin;
+using kill::Killed;
+using kill::KillPoint;
+using kill::PointsOf;
+using kill::Spawn;
+
 // The instances a test's kill points are split over; the second kills,
 // three starts each, over more.
 constexpr int kSlices = 8;
@@ -59,11 +59,6 @@ constexpr std::string_view kNumberLabel = "CHECK NUMBER: ";
 // (which only says who held the company last), and the temporary file of a
 // replace that a kill left behind (NAME.XXXXXX), which no program reads.
 using Files = std::map<std::string, std::string>;
-
-bool IsTemporary(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot != std::string::npos && dot > 0 && name.size() - dot == 7 && name.find('.') < dot;
-}
 
 // The year of the run: under way, or a new tax year (no tax deposit file:
 // the run blanks the year to date and makes the file in its commit).
@@ -106,37 +101,7 @@ class KilledCompany {
   int Run(const std::vector<std::string>& args, const std::string& keys,
           const std::vector<std::string>& extra_env = {}) {
     WriteBytes(side / "keys", keys);
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view v = *e;
-      if (!v.starts_with("LD_PRELOAD=") && !v.starts_with("ASAN_OPTIONS=") &&
-          !v.starts_with("KILL_"))
-        env_strings.emplace_back(v);
-    }
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env_strings.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                          "verify_asan_link_order=0");
-    env_strings.insert(env_strings.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> env;
-    for (std::string& s : env_strings) env.push_back(s.data());
-    env.push_back(nullptr);
-    std::vector<std::string> arg_strings = args;
-    std::vector<char*> argv;
-    for (std::string& s : arg_strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (side / "keys").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (side / "screen").c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) ADD_FAILURE() << "cannot start " << args[0];
-    int status = -1;
-    if (failed == 0) ::waitpid(pid, &status, 0);
+    const int status = Spawn(args, side / "keys", side / "screen", extra_env);
 
     const std::string printer = folder() + "CHEQUES.PRN";
     cheques = ReadBytes(printer);
@@ -156,11 +121,7 @@ class KilledCompany {
 
   std::vector<std::string> KillEnv(const std::string& program, long at, bool half,
                                    const std::string& trace = "") const {
-    std::vector<std::string> env = {"LD_PRELOAD=" + kPreload, "KILL_DIR=" + folder(),
-                                    "KILL_PROGRAM=" + program, "KILL_AT=" + std::to_string(at),
-                                    std::string("KILL_HALF=") + (half ? "1" : "0")};
-    if (!trace.empty()) env.push_back("KILL_TRACE=" + trace);
-    return env;
+    return kill::KillEnv(folder(), program, at, half, trace);
   }
 
   Company company;
@@ -187,34 +148,6 @@ std::vector<long> NumbersOnForms(const std::string& cheques, long first) {
     next = shown + 1;
   }
   return numbers;
-}
-
-bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-
-// A call to kill a run at: the n-th call that changes a file (0: none), the
-// write of that call half done or not.
-struct KillPoint {
-  long at = 0;
-  bool half = false;
-  std::string call;  // "write /path" as the counting run saw it
-};
-
-std::string Describe(const KillPoint& p) {
-  return "call " + std::to_string(p.at) + " (" + p.call + ")" + (p.half ? " half written" : "");
-}
-
-bool IsWrite(const std::string& call) {
-  return call.starts_with("write ") || call.starts_with("pwrite ") || call.starts_with("writev ");
-}
-
-// Every call of a counted run a kill point, each write also half done.
-std::vector<KillPoint> PointsOf(const std::vector<std::string>& calls) {
-  std::vector<KillPoint> points;
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    points.push_back({static_cast<long>(i + 1), false, calls[i]});
-    if (IsWrite(calls[i])) points.push_back({static_cast<long>(i + 1), true, calls[i]});
-  }
-  return points;
 }
 
 // One start of payrun in a trial: through the menu (which gives it the
@@ -283,10 +216,7 @@ Outcome Start(KilledCompany& company, const Step& step) {
   if (step.count) {
     // The counted program's own calls: a program of the same name it
     // chains to counts from 1 again.
-    std::istringstream lines(ReadBytes(trace));
-    for (std::string line;
-         std::getline(lines, line) && line.starts_with(std::to_string(o.calls.size() + 1) + " ");)
-      o.calls.push_back(line.substr(line.find(' ') + 1));
+    o.calls = kill::TracedCalls(ReadBytes(trace));
     std::filesystem::remove(trace);
   }
   return o;

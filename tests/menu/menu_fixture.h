@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/emp.h"
 #include "tests/payrun/run_fixture.h"
 #include "tools/menu/main_menu.h"
 
@@ -103,7 +104,18 @@ inline std::vector<std::string> OrchardCompany(const std::string& first_cheque =
 
 // The employee screen's keys: the values of the fields named, in record
 // order, every other field passed with Tab; then F10. `values` maps a
-// field's name to what is typed.
-std::string EmployeeKeys(const std::map<std::string, std::string>& values, bool number = true);
+// field's name to what is typed; without `number` the screen is that of a
+// stored employee, whose number is fixed.
+inline std::string EmployeeKeys(const std::map<std::string, std::string>& values,
+                                bool number = true) {
+  std::string keys;
+  for (std::size_t n = 0; n < EMP.size(); ++n) {
+    const std::string name = EMP[n == 0 ? EMP.size() - 1 : n - 1].name;
+    if (n == 0 && !number) continue;  // fixed: the cursor starts after it
+    const auto v = values.find(name);
+    keys += Type(v == values.end() ? "" : v->second);
+  }
+  return keys + k::kF10;
+}
 
 }  // namespace payroll::testing
