@@ -146,7 +146,7 @@ TEST(MainMenu, AProgramThatIsNotInstalledLeavesTheMenuAndTheBlockAsTheyWere) {
   menu::MenuPlatform platform{menu.screen, menu.keyboard, missing, menu.err, "/programs/"};
   EXPECT_EQ(menu::RunMenu(company.handover(), std::nullopt, platform), kExitOk);
   EXPECT_EQ(missing.tries, 1);
-  EXPECT_NE(menu.err.str().find("taxforms is not installed"), std::string::npos) << menu.err.str();
+  EXPECT_NE(menu.err.str().find("taxforms\" is not installed"), std::string::npos) << menu.err.str();
   EXPECT_EQ(ReadBytes(company.handover()), before);
 }
 

@@ -293,18 +293,17 @@ bool NewCompanyScreen(const std::string& handover_file, MenuPlatform& platform) 
 
 std::string CompanySettingsScreen(const std::string& handover_file, MenuPlatform& platform) {
   CommonBlock block;
-  YearStart start = YearStart::kStartOf1989;
-  bool can_change = false;
+  std::optional<Form> loaded;
   try {
-    block = ReadHandOver(handover_file);
-    const CompanyFiles files(block);
-    start = CurrentYearStart(files);
-    can_change = YearStartCanChange(files);
+    const CompanyRead read(handover_file);
+    block = read.block();
+    loaded = CompanyForm(block, false, CurrentYearStart(read.files()),
+                             YearStartCanChange(read.files()), handover_file);
   } catch (const PayrollError& e) {
     return e.what();
   }
-  Form form = CompanyForm(block, false, start, can_change, handover_file);
-  const Form shown = form;
+  const Form shown = *loaded;
+  Form form = shown;
   FormEditor editor(platform.screen, platform.keys, ColorsFor(block.ColourFlag), form);
   const auto changed = [&](std::string_view name) { return form.Held(name) != shown.Held(name); };
   const EditOutcome outcome = editor.Run([&](FormEditor& ed) -> std::optional<FieldRefusal> {

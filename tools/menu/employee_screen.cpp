@@ -204,11 +204,12 @@ void EmployeeScreens::YearToDate(FormEditor& editor) {
   std::string who = employee.Text("EmployeeNumber") + " " + employee.Text("LastName");
   std::string record = ytd_;
   try {
-    if (CurrentYearStart(CompanyFiles(block_)) == YearStart::kStartOf1989) {
+    const CompanyRead read(handover_);
+    if (CurrentYearStart(read.files()) == YearStart::kStartOf1989) {
       editor.Say("THE FIRST RUN STARTS THE YEAR AT ZERO: THE YEAR TO DATE IS ENTERED DURING 1989");
       return;
     }
-    if (n_ > 0) record = ReadYtdRecord(handover_, n_);
+    if (n_ > 0) record = ReadYtdRecord(read.files(), n_);
   } catch (const PayrollError& e) {
     editor.Say(e.what());
     return;

@@ -211,10 +211,10 @@ std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
     } catch (const PayrollError& failed) {
       p_.err << "paymenu: " << failed.what() << "\n";
     }
-    Refused(program + " is not installed");
+    Refused(QuoteText(program) + " is not installed");
     return std::nullopt;
   }
-  p_.err << "paymenu: cannot start " << program << ": " << std::strerror(e) << "\n";
+  p_.err << "paymenu: cannot start " << QuoteText(program) << ": " << std::strerror(e) << "\n";
   return kExitFatal;
 }
 

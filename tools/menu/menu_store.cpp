@@ -126,22 +126,23 @@ const CommonBlock& CompanyWrite::UpdateHandOver(const std::function<void(CommonB
   return block_;
 }
 
+CompanyRead::CompanyRead(const std::string& handover_file)
+    : block_(ReadHandOver(handover_file)),
+      files_(block_),
+      lock_(files_, LockMode::kShared, kProgramName) {}
+
 EmployeeFile ReadEmployees(const std::string& handover_file) {
+  const CompanyRead read(handover_file);
   EmployeeFile out;
-  out.block = ReadHandOver(handover_file);
-  const CompanyFiles files(out.block);
-  const CompanyLock lock(files, LockMode::kShared, kProgramName);
-  const long count = files.EmployeeCount();
-  const std::string bytes = RecordsOf(files, CompanyFile::kEmployee, count);
+  out.block = read.block();
+  const long count = read.files().EmployeeCount();
+  const std::string bytes = RecordsOf(read.files(), CompanyFile::kEmployee, count);
   for (std::size_t at = 0; at < bytes.size(); at += EmployeeRecord::kLength)
     out.records.push_back(bytes.substr(at, EmployeeRecord::kLength));
   return out;
 }
 
-std::string ReadYtdRecord(const std::string& handover_file, long n) {
-  const CommonBlock block = ReadHandOver(handover_file);
-  const CompanyFiles files(block);
-  const CompanyLock lock(files, LockMode::kShared, kProgramName);
+std::string ReadYtdRecord(const CompanyFiles& files, long n) {
   const RecordFile file = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
   file.RequireRecords(n);
   return file.Read(n);

@@ -95,6 +95,20 @@ class CompanyWrite {
   bool finished_ = false;
 };
 
+// The company held for reading: the hand-over file read, and the company's
+// shared lock taken (beside other readers, never beside a writer).
+class CompanyRead {
+ public:
+  explicit CompanyRead(const std::string& handover_file);
+  const CommonBlock& block() const { return block_; }
+  const CompanyFiles& files() const { return files_; }
+
+ private:
+  CommonBlock block_;
+  CompanyFiles files_;
+  CompanyLock lock_;
+};
+
 // The company's employee master as the programs see it: the count of the
 // control file and that many records, read under a shared lock. A file
 // shorter than the count, or a count that is not one, is a PayrollError
@@ -105,8 +119,8 @@ struct EmployeeFile {
 };
 EmployeeFile ReadEmployees(const std::string& handover_file);
 
-// The year-to-date record of record number n (1 to the count).
-std::string ReadYtdRecord(const std::string& handover_file, long n);
+// Record n (1 to the count) of the year-to-date file.
+std::string ReadYtdRecord(const CompanyFiles& files, long n);
 
 // Why no employee can be added to a company of kEmployeeLimit employees.
 std::string NoRoomForAnEmployee();
