@@ -154,12 +154,13 @@ class Trial:
 
     def files(self, everything=False):
         """The data folder's files and their bytes (a folder as b"<folder>");
-        without `everything`, the work copies and temporary files are left
-        out."""
+        without `everything`, the work copies, temporary files and the lock
+        file (which only says who held the company last) are left out."""
         out = {}
         for f in sorted(os.listdir(self.data)):
             p = self.data + f
-            if not everything and (f.endswith(".WRK") or f.endswith(".BAK") or TEMP.match(f)):
+            if not everything and (f.endswith(".WRK") or f.endswith(".BAK") or f.endswith(".LCK")
+                                   or TEMP.match(f)):
                 continue
             if os.path.isdir(p):
                 out[f] = b"<folder>"

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,19 @@ inline std::vector<std::string> KillEnv(const std::string& folder, const std::st
                                   std::string("KILL_HALF=") + (half ? "1" : "0")};
   if (!trace.empty()) env.push_back("KILL_TRACE=" + trace);
   return env;
+}
+
+// Files of a folder by name, with their bytes.
+using Files = std::map<std::string, std::string>;
+
+// The names of the files that differ between a and b, or are in one only.
+inline std::vector<std::string> Differing(const Files& a, const Files& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a)
+    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
+  for (const auto& [name, bytes] : b)
+    if (!a.contains(name)) names.push_back(name);
+  return names;
 }
 
 inline bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }

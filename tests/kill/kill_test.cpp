@@ -32,6 +32,7 @@ namespace payroll::testing {
 namespace {
 
 using kill::Describe;
+using kill::Differing;
 using kill::IsTemporary;
 using kill::IsWrite;
 using kill::kBin;
@@ -58,7 +59,7 @@ constexpr std::string_view kNumberLabel = "CHECK NUMBER: ";
 // file and the printer files the test keeps in the folder, the lock file
 // (which only says who held the company last), and the temporary file of a
 // replace that a kill left behind (NAME.XXXXXX), which no program reads.
-using Files = std::map<std::string, std::string>;
+using kill::Files;
 
 // The year of the run: under way, or a new tax year (no tax deposit file:
 // the run blanks the year to date and makes the file in its commit).
@@ -237,15 +238,6 @@ const Files& Reference(Year year, long first, const std::string& keys) {
     at->second = o.after;
   }
   return at->second;
-}
-
-std::vector<std::string> Differing(const Files& a, const Files& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : a)
-    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
-  for (const auto& [name, bytes] : b)
-    if (!a.contains(name)) names.push_back(name);
-  return names;
 }
 
 std::string Joined(const std::vector<std::string>& names) {

@@ -25,12 +25,13 @@ namespace payroll::testing {
 namespace {
 
 using kill::Describe;
+using kill::Differing;
 using kill::kBin;
 using kill::KillPoint;
 
 constexpr int kSlices = 4;
 
-using Files = std::map<std::string, std::string>;
+using kill::Files;
 
 const std::map<std::string, std::string> kNewEmployee = {
     {"EmployeeNumber", "7"}, {"LastName", "BIRCH"}, {"FirstName", "ANN"}, {"Ssn", "987654321"},
@@ -113,15 +114,6 @@ Files Seen(Files files) {
   files.erase("1234.WRK");
   files.erase("1234.BAK");
   return files;
-}
-
-std::vector<std::string> Differing(const Files& a, const Files& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : a)
-    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
-  for (const auto& [name, bytes] : b)
-    if (!a.contains(name)) names.push_back(name);
-  return names;
 }
 
 class KillTheMenuAsItStores : public ::testing::TestWithParam<std::tuple<int, int>> {};
