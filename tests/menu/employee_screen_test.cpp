@@ -111,6 +111,13 @@ TEST(EmployeeScreen, AFieldOfEachKindIsRefusedWithItsReason) {
   MenuSession day("5\nA" + std::string(EmployeeField("Date1Month"), '\t') + "2\t30\t");
   EXPECT_EQ(day.Run(company.handover()), kExitEndOfInput);
   EXPECT_EQ(day.screen.RowUtf8(24), "MONTH 02 HAS 29 DAYS");
+  // A rate without its type, found by F10.
+  MenuSession type("5\nA" + EmployeeKeys({{"EmployeeNumber", "7"}, {"LastName", "BIRCH"},
+                                           {"Ssn", "123456789"}, {"MaritalStatus", "S"},
+                                           {"PayRate1", "9"}}));
+  EXPECT_EQ(type.Run(company.handover()), kExitEndOfInput);
+  EXPECT_EQ(type.screen.RowUtf8(24), "RATE 1 NEEDS ITS TYPE: S OR H");
+  EXPECT_EQ(type.screen.column(), 30);
   // A date of two parts, found by F10.
   MenuSession part("5\nA" + EmployeeKeys({{"EmployeeNumber", "7"}, {"LastName", "BIRCH"},
                                            {"Ssn", "123456789"}, {"MaritalStatus", "S"},

@@ -315,7 +315,6 @@ Form EmployeeForm(const std::string& record, const std::vector<std::string>& emp
       f.required = true;
       f.check = OneOf("SMH", "S, M OR H");
     } else if (name == "RateType1") {
-      f.required = true;
       f.check = OneOf("SH", "S OR H");
     } else if (name == "RateType2") {
       f.check = OneOf("SHU", "S, H, U OR BLANK");
@@ -341,6 +340,11 @@ Form EmployeeForm(const std::string& record, const std::vector<std::string>& emp
     form.texts.push_back({row, 75, "/"});
   }
   form.verify = [](const Form& f) -> std::optional<FieldRefusal> {
+    // A rate is paid by its type (a contractor paid an amount has neither).
+    if (!f.Text("PayRate1").empty() && f.Text("RateType1").empty())
+      return FieldRefusal{"RateType1", "RATE 1 NEEDS ITS TYPE: S OR H"};
+    if (!f.Text("PayRate2").empty() && f.Text("RateType2").empty())
+      return FieldRefusal{"RateType2", "RATE 2 NEEDS ITS TYPE: S, H OR U"};
     // A date is its three parts or none.
     for (const ScreenField& field : f.fields) {
       const auto [date, part] = DatePart(field.name);
