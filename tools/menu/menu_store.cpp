@@ -32,7 +32,8 @@ std::vector<ControlRecord> ReadControlFile(const CompanyFiles& files) {
   const long n = file.Records();
   if (n != ControlRecord::kRecords)
     throw PayrollError(err::kBadFileData, file.name() + " holds " + std::to_string(n) +
-                                              " records; a control file holds " +
+                                              (n == 1 ? " record" : " records") +
+                                              "; a control file holds " +
                                               std::to_string(ControlRecord::kRecords));
   std::vector<ControlRecord> records;
   for (long k = 1; k <= n; ++k) records.push_back(DecodeControl(file.Read(k)));
