@@ -90,6 +90,7 @@ std::string SequenceKey(int introducer, const std::string& params, int final) {
     case 'D': return keys::kLeft;
     case 'H': return keys::kHome;
     case 'F': return keys::kEnd;
+    case 'Z': return introducer == '[' ? keys::kShiftTab : std::string();
     default: break;
   }
   if (introducer == 'O' && final >= 'P' && final <= 'S') return keys::FunctionKey(final - 'P' + 1);

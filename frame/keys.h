@@ -18,6 +18,8 @@ inline const std::string kEnter = "\r";
 inline const std::string kSpace = " ";
 inline const std::string kEscape = "\x1b";
 inline const std::string kBackspace = "\b";
+inline const std::string kTab = "\t";
+inline const std::string kShiftTab{"\0\x0F", 2};  // 0, 15
 inline const std::string kUp{"\0H", 2};     // 0, 72
 inline const std::string kDown{"\0P", 2};   // 0, 80
 inline const std::string kLeft{"\0K", 2};   // 0, 75
@@ -30,6 +32,8 @@ inline const std::string kInsert{"\0R", 2};    // 0, 82
 inline const std::string kDelete{"\0S", 2};    // 0, 83
 // F1 to F10 are 0, 59 to 0, 68.
 std::string FunctionKey(int n);
+inline const std::string kF2{"\0<", 2};   // 0, 60
+inline const std::string kF10{"\0D", 2};  // 0, 68
 }  // namespace keys
 
 // Navigation codes of the bar menus.
@@ -92,8 +96,8 @@ class FlushBeforeKeys : public Keyboard {
 // Keys from a file descriptor: one key a byte; a 0 byte and the byte after it
 // are one extended key; the terminal sequences ESC [ A, B, C, D (and ESC O
 // A..D) are up, down, right and left, ESC [ H / F home and end, ESC [ n ~
-// insert, delete, page up and down, and F1 to F10; other escape sequences are
-// skipped. An ESC with nothing recognisable after it is the Escape key. End
+// insert, delete, page up and down, and F1 to F10, ESC [ Z Shift-Tab; other
+// escape sequences are skipped. Tab is byte 9. An ESC with nothing recognisable after it is the Escape key. End
 // of file or a read error is EndOfInput. Enter is byte 13; a line feed (10)
 // is a key of its own.
 class FdKeyboard : public Keyboard {

@@ -22,7 +22,7 @@
 #include "payrun/preview.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_demo.h"
-#include "tools/paymenu.h"
+#include "tools/menu/main_menu.h"
 #include "tools/print/print_file.h"
 #include "tools/print/printout.h"
 
@@ -386,7 +386,7 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
   // The first cheque number as the menu gives it to the run: the one after
   // the last used. One that cannot go on is left for the run's check to name.
   try {
-    block.ChequeNumber = NextRunChequeNumber(block);
+    block.ChequeNumber = menu::NextRunChequeNumber(block);
   } catch (const PayrollError&) {
   }
   const Preview preview = PreviewPayroll(block, p.positional[0]);

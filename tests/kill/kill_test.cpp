@@ -13,12 +13,6 @@
 // side.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -32,16 +26,24 @@
 #include "frame/interrupt.h"
 #include "frame/numbers.h"
 #include "payrun/run.h"
+#include "tests/kill/kill_support.h"
 #include "tests/payrun/run_fixture.h"
-#include "tools/paymenu.h"
-
-extern char** environ;
+#include "tools/menu/main_menu.h"
 
 namespace payroll::testing {
 namespace {
 
-const std::string kBin = std::string(PAYROLL_BINARY_DIR) + "/";
-const std::string kPreload = std::string(PAYROLL_BINARY_DIR) + "/kill_at.so";
+using kill::Describe;
+using kill::Differing;
+using kill::IsTemporary;
+using kill::IsWrite;
+using kill::kBin;
+using kill::Killed;
+using kill::Interrupted;
+using kill::KillPoint;
+using kill::PointsOf;
+using kill::Spawn;
+
 // The instances a test's kill points are split over; the second kills,
 // three starts each, over more.
 constexpr int kSlices = 8;
@@ -57,15 +59,10 @@ constexpr std::string_view kPerforationLine =
 constexpr std::string_view kNumberLabel = "CHECK NUMBER: ";
 
 // The company files of a folder and their bytes. Left out: the hand-over
-// file and the printer files the test keeps in the folder, and the
-// temporary file of a replace that a kill left behind (NAME.XXXXXX), which
-// no program reads.
-using Files = std::map<std::string, std::string>;
-
-bool IsTemporary(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot != std::string::npos && dot > 0 && name.size() - dot == 7 && name.find('.') < dot;
-}
+// file and the printer files the test keeps in the folder, the lock file
+// (which only says who held the company last), and the temporary file of a
+// replace that a kill left behind (NAME.XXXXXX), which no program reads.
+using kill::Files;
 
 // The year of the run: under way, or a new tax year (no tax deposit file:
 // the run blanks the year to date and makes the file in its commit).
@@ -97,7 +94,7 @@ class KilledCompany {
 
   Files Stored() const {
     Files files = company.Snapshot();
-    for (const char* f : {"run.blk", "REPORT.PRN", "CHEQUES.PRN"}) files.erase(f);
+    for (const char* f : {"run.blk", "REPORT.PRN", "CHEQUES.PRN", "1234.LCK"}) files.erase(f);
     std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
     return files;
   }
@@ -108,37 +105,7 @@ class KilledCompany {
   int Run(const std::vector<std::string>& args, const std::string& keys,
           const std::vector<std::string>& extra_env = {}) {
     WriteBytes(side / "keys", keys);
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view v = *e;
-      if (!v.starts_with("LD_PRELOAD=") && !v.starts_with("ASAN_OPTIONS=") &&
-          !v.starts_with("KILL_"))
-        env_strings.emplace_back(v);
-    }
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env_strings.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                          "verify_asan_link_order=0");
-    env_strings.insert(env_strings.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> env;
-    for (std::string& s : env_strings) env.push_back(s.data());
-    env.push_back(nullptr);
-    std::vector<std::string> arg_strings = args;
-    std::vector<char*> argv;
-    for (std::string& s : arg_strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (side / "keys").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (side / "screen").c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) ADD_FAILURE() << "cannot start " << args[0];
-    int status = -1;
-    if (failed == 0) ::waitpid(pid, &status, 0);
+    const int status = Spawn(args, side / "keys", side / "screen", extra_env);
 
     const std::string printer = folder() + "CHEQUES.PRN";
     cheques = ReadBytes(printer);
@@ -158,12 +125,7 @@ class KilledCompany {
 
   std::vector<std::string> KillEnv(const std::string& program, long at, bool half,
                                    const std::string& trace = "", bool interrupt = false) const {
-    std::vector<std::string> env = {"LD_PRELOAD=" + kPreload, "KILL_DIR=" + folder(),
-                                    "KILL_PROGRAM=" + program, "KILL_AT=" + std::to_string(at),
-                                    std::string("KILL_HALF=") + (half ? "1" : "0")};
-    if (!trace.empty()) env.push_back("KILL_TRACE=" + trace);
-    if (interrupt) env.push_back("KILL_SIGNAL=INT");
-    return env;
+    return kill::KillEnv(folder(), program, at, half, trace, interrupt);
   }
 
   Company company;
@@ -190,37 +152,6 @@ std::vector<long> NumbersOnForms(const std::string& cheques, long first) {
     next = shown + 1;
   }
   return numbers;
-}
-
-bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-bool Interrupted(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGINT; }
-
-// A call to kill a run at: the n-th call that changes a file (0: none), the
-// write of that call half done or not; or to press Ctrl-C at.
-struct KillPoint {
-  long at = 0;
-  bool half = false;
-  std::string call;  // "write /path" as the counting run saw it
-  bool interrupt = false;
-};
-
-std::string Describe(const KillPoint& p) {
-  return std::string(p.interrupt ? "Ctrl-C at " : "") + "call " + std::to_string(p.at) + " (" +
-         p.call + ")" + (p.half ? " half written" : "");
-}
-
-bool IsWrite(const std::string& call) {
-  return call.starts_with("write ") || call.starts_with("pwrite ") || call.starts_with("writev ");
-}
-
-// Every call of a counted run a kill point, each write also half done.
-std::vector<KillPoint> PointsOf(const std::vector<std::string>& calls) {
-  std::vector<KillPoint> points;
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    points.push_back({static_cast<long>(i + 1), false, calls[i]});
-    if (IsWrite(calls[i])) points.push_back({static_cast<long>(i + 1), true, calls[i]});
-  }
-  return points;
 }
 
 // One start of payrun in a trial: through the menu (which gives it the
@@ -273,7 +204,7 @@ Outcome Start(KilledCompany& company, const Step& step) {
   Outcome o;
   const CommonBlock block = ReadHandOver(company.handover());
   o.start =
-      static_cast<long>(ReadNumber(step.menu ? NextRunChequeNumber(block) : block.ChequeNumber));
+      static_cast<long>(ReadNumber(step.menu ? menu::NextRunChequeNumber(block) : block.ChequeNumber));
   const std::string trace = company.side / "trace";
   std::vector<std::string> env;
   if (step.kill.at > 0)
@@ -296,10 +227,7 @@ Outcome Start(KilledCompany& company, const Step& step) {
   if (step.count) {
     // The counted program's own calls: a program of the same name it
     // chains to counts from 1 again.
-    std::istringstream lines(ReadBytes(trace));
-    for (std::string line;
-         std::getline(lines, line) && line.starts_with(std::to_string(o.calls.size() + 1) + " ");)
-      o.calls.push_back(line.substr(line.find(' ') + 1));
+    o.calls = kill::TracedCalls(ReadBytes(trace));
     std::filesystem::remove(trace);
   }
   return o;
@@ -320,15 +248,6 @@ const Files& Reference(Year year, long first, const std::string& keys) {
     at->second = o.after;
   }
   return at->second;
-}
-
-std::vector<std::string> Differing(const Files& a, const Files& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : a)
-    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
-  for (const auto& [name, bytes] : b)
-    if (!a.contains(name)) names.push_back(name);
-  return names;
 }
 
 std::string Joined(const std::vector<std::string>& names) {

@@ -13,7 +13,7 @@
 #include "files/last_cheque.h"
 #include "frame/numbers.h"
 #include "run_fixture.h"
-#include "tools/paymenu.h"
+#include "tools/menu/main_menu.h"
 
 namespace payroll::testing {
 namespace {
@@ -145,7 +145,7 @@ TEST(ChequeNumbers, AfterARunStoppedHalfwayNoNumberIsPutOnTwoForms) {
 
     // The menu starts after it, and that run pays.
     company.common = ReadHandOver(company.handover());
-    company.common.ChequeNumber = NextRunChequeNumber(company.common);
+    company.common.ChequeNumber = menu::NextRunChequeNumber(company.common);
     const long start = static_cast<long>(ReadNumber(company.common.ChequeNumber));
     EXPECT_EQ(start, static_cast<long>(ReadNumber(path.last_on_form)) + 1);
     MemoryPrinterOpener menu_printers;
@@ -245,7 +245,7 @@ TEST(ChequeNumbers, TheFirstChequeComesAfterTheHighestNumberOfTheChequeHistory) 
 
     // The menu, holding the control record's number, gives the next one.
     company.common.ChequeNumber = c.control;
-    EXPECT_EQ(NextRunChequeNumber(company.common), c.menu_gives);
+    EXPECT_EQ(menu::NextRunChequeNumber(company.common), c.menu_gives);
 
     // A run started right after the control record's number is refused,
     // having changed nothing; one with the menu's number pays.

@@ -87,7 +87,8 @@ TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
   EXPECT_NE(said.find("employee number 5 matches no employee"), std::string::npos);
   EXPECT_EQ(CountOf(said, "1  Run payroll"), 1);  // shown by the menu started again
   auto after = company.Snapshot();
-  for (const char* f : {"out.txt", "run.blk"}) after.erase(f);
+  // The lock file says who held the company last; it holds no company data.
+  for (const char* f : {"out.txt", "run.blk", "1234.LCK"}) after.erase(f);
   auto expected = before;
   expected.erase("run.blk");
   EXPECT_EQ(after, expected);
