@@ -68,35 +68,39 @@ bool IsTemporaryOf(const Opened& printer, const Opened& file) {
 
 }  // namespace
 
-std::optional<std::string> PrinterDeviceProblem(const CommonBlock& block, std::string_view member,
-                                                const std::string& handover_file) {
+std::optional<PrinterConflict> FindPrinterConflict(const CommonBlock& block, std::string_view member,
+                                                   const std::string& handover_file) {
   const CommonMember* m = FindCommonMember(member);
   if (m == nullptr || m->text == nullptr) return std::nullopt;
-  const std::string& device = block.*m->text;
-  const PrinterTarget target = ResolvePrinter(device, 0);
+  const PrinterTarget target = ResolvePrinter(block.*m->text, 0);
   if (target.kind != PrinterKind::kFile || target.path.empty()) return std::nullopt;
   const Opened printer = Open(target.path);
-  const auto problem = [&](const std::string& what) {
-    return "the printer " + std::string(member) + " " + QuoteExcerpt(device, 100) + " is " + what +
-           "; printing there would destroy it";
-  };
 
   // The company's files and the hand-over file, each with its description.
   std::vector<std::pair<std::string, std::string>> files;
   if (IsSafeAccountNumber(block.AccountNumber)) {
     for (const std::string& name : CompanyFiles(block).AllFileNames())
-      files.emplace_back(name, "the company file ");
+      files.emplace_back(name, "the company file");
   }
-  if (!handover_file.empty()) files.emplace_back(handover_file, "the hand-over file ");
+  if (!handover_file.empty()) files.emplace_back(handover_file, "the hand-over file");
   for (const auto& [name, description] : files) {
     const Opened file = Open(name);
-    if (SameFile(printer, file)) return problem(description + QuoteText(file.path.string()));
+    if (SameFile(printer, file)) return PrinterConflict{description, file.path.string()};
     if (IsTemporaryOf(printer, file))
-      return problem("a temporary file of " + description + QuoteText(file.path.string()));
+      return PrinterConflict{"a temporary file of " + description, file.path.string()};
   }
   if (printer.exists && S_ISREG(printer.st.st_mode) && (printer.st.st_mode & 0111) != 0)
-    return problem("the program " + QuoteText(printer.path.string()));
+    return PrinterConflict{"the program", printer.path.string()};
   return std::nullopt;
+}
+
+std::optional<std::string> PrinterDeviceProblem(const CommonBlock& block, std::string_view member,
+                                                const std::string& handover_file) {
+  const std::optional<PrinterConflict> c = FindPrinterConflict(block, member, handover_file);
+  if (!c) return std::nullopt;
+  const std::string& device = block.*FindCommonMember(member)->text;
+  return "the printer " + std::string(member) + " " + QuoteExcerpt(device, 100) + " is " + c->what +
+         " " + QuoteText(c->file) + "; printing there would destroy it";
 }
 
 }  // namespace payroll

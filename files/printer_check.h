@@ -21,6 +21,18 @@
 
 namespace payroll {
 
+// The file a printer device would destroy: what it is ("the company
+// file", "a temporary file of the company file", "the hand-over file", "the
+// program") and its name as the device opens it.
+struct PrinterConflict {
+  std::string what;
+  std::string file;
+};
+// The file the printer device that the block's member `member` names would
+// destroy, or nullopt.
+std::optional<PrinterConflict> FindPrinterConflict(const CommonBlock& block, std::string_view member,
+                                                   const std::string& handover_file);
+
 // What is wrong with the printer device that the block's member `member`
 // names ("ReportPrinterDevice", "ChequePrinterDevice"), or nullopt; the text
 // names the member, its value and the file it would destroy:

@@ -119,7 +119,9 @@ class KilledCompany {
     return Run({kBin + "paymenu", handover(), "--once", "payroll"}, keys, env);
   }
   // payrun started again with the hand-over file as it was left.
-  int Payrun(const std::string& keys) { return Run({kBin + "payrun", handover()}, keys); }
+  int Payrun(const std::string& keys, const std::vector<std::string>& env = {}) {
+    return Run({kBin + "payrun", handover()}, keys, env);
+  }
 
   std::string Screen() const { return ReadBytes(side / "screen"); }
 
@@ -211,7 +213,7 @@ Outcome Start(KilledCompany& company, const Step& step) {
     env = company.KillEnv(step.program, step.kill.at, step.kill.half, "", step.kill.interrupt);
   if (step.count) env = company.KillEnv(step.program, 0, false, trace);
   const std::size_t shown_before = company.Screen().size();
-  const int status = step.menu ? company.Menu(step.keys, env) : company.Payrun(step.keys);
+  const int status = step.menu ? company.Menu(step.keys, env) : company.Payrun(step.keys, env);
   o.shown = company.Screen().substr(shown_before);
   if (step.kill.interrupt) {
     EXPECT_TRUE(Interrupted(status)) << "not stopped by " << Describe(step.kill) << "\n" << o.shown;
@@ -511,18 +513,26 @@ TEST(InterruptAt, EachPointSaysWhatTheRunLeft) {
       {"finishing: the journal removed", true, "/1234.JNL", 0, interrupted::kUpdateComplete, false},
   };
   const std::vector<std::string>& calls = CountedCalls(Year::kUnderWay);
-  // The kill just after the journal is on disk, and the start after it.
+  // The kill just after the journal is on disk, and the start of payrun
+  // after it (the menu would finish the commit itself, with payrun's code,
+  // before it starts payrun).
   const KillPoint journal = CallOn(calls, "/1234.JNL", 1, false);
   const KillPoint killed{journal.at + 1, false, calls.at(static_cast<std::size_t>(journal.at)), false};
+  Step finish = PayrunAsLeft();
+  finish.count = true;
   std::vector<Outcome> finishing;
-  RunTrial(Year::kUnderWay, {KilledAt(killed, kKilledKeys), Counted()}, &finishing);
+  RunTrial(Year::kUnderWay, {KilledAt(killed, kKilledKeys), finish}, &finishing);
   ASSERT_TRUE(finishing.at(0).after.contains("1234.JNL"));
 
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     const KillPoint point = CallOn(r.after_kill ? finishing.at(1).calls : calls, r.file, r.n);
     std::vector<Step> steps = {KilledAt(point, kKilledKeys), ThroughMenu()};
-    if (r.after_kill) steps = {KilledAt(killed, kKilledKeys), KilledAt(point), ThroughMenu()};
+    if (r.after_kill) {
+      Step again = PayrunAsLeft();
+      again.kill = point;
+      steps = {KilledAt(killed, kKilledKeys), again, ThroughMenu()};
+    }
     std::vector<Outcome> o;
     RunTrial(Year::kUnderWay, steps, &o);
     const Outcome& stopped = o.at(r.after_kill ? 1 : 0);

@@ -207,6 +207,29 @@ TEST(CompanyScreen, LaterTheAccountIsFixedAndAPayCycleOrDeductionNameChangeAsksF
   EXPECT_EQ(b.DeductionName3, "LOAN           ");
 }
 
+TEST(CompanyScreen, APrinterThatWouldDestroyAFileIsRefusedAsTheFieldIsLeft) {
+  ScratchDir dir;
+  const std::string handover = NewOrchard(dir);
+  const std::string before = ReadBytes(handover);
+  const std::size_t to_printer = FieldIndex("ReportPrinterDevice") - FieldIndex("CompanyName");
+  struct Row {
+    std::string device;
+    const char* names;  // what row 24 must name
+  };
+  const Row rows[] = {
+      {dir / "1234.YTD", "1234.YTD"},
+      {handover, "HANDOVER.TXT"},
+  };
+  for (const Row& r : rows) {
+    std::string keys = "7\n" + std::string(to_printer, '\t') + r.device + "\t";
+    MenuSession menu(keys);
+    EXPECT_EQ(menu.Run(handover), kExitEndOfInput);
+    EXPECT_NE(menu.screen.RowUtf8(24).find(r.names), std::string::npos) << menu.screen.RowUtf8(24);
+    EXPECT_EQ(menu.screen.RowUtf8(24).find("..."), std::string::npos) << menu.screen.RowUtf8(24);
+    EXPECT_EQ(ReadBytes(handover), before);
+  }
+}
+
 TEST(CompanyScreen, LaterTheNextChequeCanOnlyGoUpAndTheStartOnlyChangesBeforeTheFirstRun) {
   ScratchDir dir;
   const std::string handover = NewOrchard(dir);

@@ -51,9 +51,9 @@ TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
 TEST(Programs, TheMenuReadsItsChoiceAloneAndLeavesTheRestToTheRunItStarts) {
   // The keys after the choice belong to payrun, as a terminal would give
   // them: the choice, a line end, then the run's keys; then the choice
-  // again, with blanks and a line end of CR LF.
+  // again, with blanks and ended by Enter as a terminal sends it (CR).
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
-  for (const char* keys : {"1\nyP", "  payroll \r\nyP"}) {
+  for (const char* keys : {"1\nyP", "  payroll \ryP"}) {
     SCOPED_TRACE(keys);
     Company company;
     SetUpMenuCompany(company, bin, {Hours("1", "40")});

@@ -10,6 +10,7 @@
 #include "frame/numbers.h"
 #include "frame/replace_file.h"
 #include "frame/rules89.h"
+#include "frame/text.h"
 #include "tools/menu/editor.h"
 
 namespace payroll::menu {
@@ -193,9 +194,14 @@ Form CompanyForm(const CommonBlock& block, bool new_company, YearStart start,
                                                                    const Form& now) -> Refusal {
         CommonBlock b = block;
         ApplyCompanyForm(now, b);
-        // The device as typed, in the member the programs will print with.
+        // The device as typed, in the member the programs will print with;
+        // the screen names the file it would destroy by its own name.
         b.*FindCommonMember(member)->text = std::string(t);
-        return PrinterDeviceProblem(b, member, handover_file);
+        const std::optional<PrinterConflict> c = FindPrinterConflict(b, member, handover_file);
+        if (!c) return Refusal();
+        return "THAT IS " + UpperAscii(c->what) + " " +
+               std::filesystem::path(c->file).filename().string() +
+               ": PRINTING THERE WOULD DESTROY IT";
       };
     } else if (name == "ChequeStock") {
       f.check = OneOf("CS", "C OR S");

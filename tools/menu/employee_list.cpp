@@ -6,6 +6,7 @@
 #include "files/emp.h"
 #include "frame/colors.h"
 #include "frame/numbers.h"
+#include "frame/text.h"
 #include "tools/menu/editor.h"
 #include "tools/menu/employee_screen.h"
 #include "tools/menu/menu_store.h"
@@ -31,12 +32,6 @@ std::string RightAligned(std::string_view text, std::size_t width) {
   return t.size() >= width ? t : std::string(width - t.size(), ' ') + t;
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 std::string EmployeeLine(const std::string& record) {
@@ -55,7 +50,7 @@ std::string EmployeeLine(const std::string& record) {
 }
 
 long FindEmployee(const std::vector<std::string>& records, std::string_view text, long after) {
-  const std::string wanted = Upper(Trim(text));
+  const std::string wanted = UpperAscii(Trim(text));
   if (wanted.empty() || records.empty()) return -1;
   const bool number = wanted.find_first_not_of("0123456789") == std::string::npos;
   const auto n = static_cast<long>(records.size());
@@ -63,7 +58,7 @@ long FindEmployee(const std::vector<std::string>& records, std::string_view text
     const long i = ((after + k) % n + n) % n;
     const EmployeeRecord e = DecodeEmployee(records[static_cast<std::size_t>(i)]);
     if (number ? ReadNumber(e.EmployeeNumber) == ReadNumber(wanted)
-               : Upper(e.LastName).starts_with(wanted))
+               : UpperAscii(e.LastName).starts_with(wanted))
       return i;
   }
   return -1;
