@@ -8,6 +8,7 @@
 #include "frame/clock.h"
 #include "frame/errors.h"
 #include "frame/interrupt.h"
+#include "frame/message_stream.h"
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  // Static, so that it outlasts the hooks that write held messages at exit.
+  static MessageGuard messages(std::cerr);
   CatchInterrupt("payrun", interrupted::kNothingStored);
   if (argc != 2) {
     std::cerr << "usage: payrun HAND-OVER-FILE\n";

@@ -8,6 +8,7 @@
 #include "frame/chain.h"
 #include "frame/errors.h"
 #include "frame/interrupt.h"
+#include "frame/message_stream.h"
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  // Static, so that it outlasts the hooks that write held messages at exit.
+  static MessageGuard messages(std::cerr);
   CatchInterrupt("taxforms", interrupted::kNothingChanged);
   std::optional<CommonBlock> block = TakeOverBlock(argc, argv, "taxforms", std::cerr);
   if (!block) return kExitBadStart;

@@ -14,6 +14,7 @@
 #include "frame/chain.h"
 #include "frame/errors.h"
 #include "frame/keys.h"
+#include "frame/message_stream.h"
 #include "frame/screen.h"
 #include "tools/menu/main_menu.h"
 
@@ -54,6 +55,8 @@ std::string ProgramFolder(const char* argv0) {
 
 int main(int argc, char** argv) {
   using namespace payroll;
+  // Static, so that it outlasts the hooks that write held messages at exit.
+  static MessageGuard messages(std::cerr);
   if (AsksForHelp(argc, argv)) {
     std::cout << kUsage;
     return kExitOk;
