@@ -97,6 +97,20 @@ void YearEndMenu(ReportIo& io, const YearEndReports& reports) {
 
 }  // namespace
 
+namespace {
+
+// A payroll run stopped after its cheques left its commit journal: the
+// forms would be printed from files that lack it. payrun, or the menu,
+// completes the update first.
+std::optional<std::string> UnfinishedUpdate(const CompanyFiles& files) {
+  const std::string journal = files.FileName(kJournalExtension);
+  if (!Exists(journal)) return std::nullopt;
+  return "the last payroll run stopped before its update was complete (" + journal +
+         " is there): start the menu or payrun, which complete it, then print the reports";
+}
+
+}  // namespace
+
 void QuarterEndRun(ReportIo& io, int quarter) {
   PrintForm941(io, quarter);
   io.printer.Close();
@@ -136,7 +150,7 @@ int RunTaxformsProgram(const CommonBlock& block, const std::string& handover_fil
       RemoveStrayTemporaryFiles(*lock, files, handover_file);
       for (const std::optional<std::string>& problem :
            {PrinterDeviceProblem(block, "ReportPrinterDevice", handover_file),
-            LinkProblem(files.FileName(CompanyFile::kTaxAccumulator))})
+            LinkProblem(files.FileName(CompanyFile::kTaxAccumulator)), UnfinishedUpdate(files)})
         if (problem) refused.push_back(*problem);
     }
     if (!refused.empty()) {
