@@ -49,13 +49,19 @@ std::optional<long> ReadLastChequeNumber(const CompanyFiles& files) {
   return std::stol(text.substr(0, kDigits));
 }
 
-std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files) {
+std::string ChequeHistoryRecords(const CompanyFiles& files) {
   const std::string name = files.FileName(CompanyFile::kChequeHistory);
-  if (!Exists(name)) return std::nullopt;
+  if (!Exists(name)) return {};
+  std::string bytes = ReadWholeRegularFile(name);
+  bytes.resize(bytes.size() - bytes.size() % ChequeRecord::kLength);
+  return bytes;
+}
+
+std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files) {
   static const FieldSpec& field = *FindField(LayoutOf(RecordKind::kCheque), "ChequeNumber");
-  const std::string bytes = ReadWholeRegularFile(name);
+  const std::string bytes = ChequeHistoryRecords(files);
   std::optional<long> highest;
-  for (std::size_t at = 0; at + ChequeRecord::kLength <= bytes.size(); at += ChequeRecord::kLength) {
+  for (std::size_t at = 0; at < bytes.size(); at += ChequeRecord::kLength) {
     const std::string_view number = std::string_view(bytes).substr(
         at + static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width));
     long value = 0;

@@ -141,7 +141,14 @@ constexpr std::string_view kPreviewHelp =
     "employee, a pay that does not compute, ...), with the pay where it could be\n"
     "worked out. The problems of the run as a whole (dates, counts, check\n"
     "numbers, no entries at all) follow on a last line {\"problems\":[...]}.\n"
-    "Exit status 1 when any problem was found.\n";
+    "Exit status 1 when any problem was found.\n"
+    "\n"
+    "\"warnings\" lists what the run would pay without a word but may not be\n"
+    "meant: negative hours or amounts in an entry that is no void, more hours\n"
+    "than its pay period has (24 a day), two payroll entries of one employee\n"
+    "that no sort number orders; the warnings of the pay date (at or before the\n"
+    "last one paid, or more than 31 days after it) stand on the last line,\n"
+    "{\"warnings\":[...]}. Warnings leave the exit status as it is.\n";
 
 constexpr std::string_view kPrintHelp =
     "usage: paydata print [--page N] [--handover FILE] [--lines N] PRINTER OUT\n"
