@@ -19,6 +19,7 @@
 #include "frame/common.h"
 #include "frame/errors.h"
 #include "frame/replace_file.h"
+#include "files/change_journal.h"
 #include "payrun/preview.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_demo.h"
@@ -351,6 +352,9 @@ int ImportCommand(const std::vector<std::string>& args, Streams io) {
   // after it wrote it.
   const CompanyLock lock(company, LockMode::kExclusive, "paydata import");
   RemoveStrayTemporaryFiles(lock, company);
+  // A change of the menu that a kill left half done is completed before the
+  // import replaces a file it holds.
+  FinishChange(company);
   Import(company, kind, csv, csv_name == "-" ? "standard input" : csv_name, io.out, io.err);
   return kExitOk;
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "files/change_journal.h"
 #include "files/cheque.h"
 #include "files/company.h"
 #include "files/company_lock.h"
@@ -565,6 +566,8 @@ DemoCompany WriteDemoCompany(const std::string& data_path, const std::string& pr
   for (const auto& [name, bytes] : demo.files)
     if (std::optional<std::string> link = LinkProblem(data_path + name)) throw DataError(*link);
   if (std::optional<std::string> link = LinkProblem(handover)) throw DataError(*link);
+  // A change of the menu left half done belongs to the company replaced.
+  RemoveFile(ChangeJournalFileName(company));
   for (const auto& [name, bytes] : demo.files) ReplaceFile(data_path + name, bytes);
   WriteHandOver(handover, demo.common);
   return demo;

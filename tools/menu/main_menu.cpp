@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "files/change_journal.h"
 #include "files/company.h"
 #include "files/last_cheque.h"
 #include "frame/errors.h"
@@ -106,6 +107,8 @@ constexpr std::string_view kChoices[] = {
     "1  Run payroll",       "2  Quarter-end reports", "3  Year-end reports", "4  Earnings report",
     "5  Employees",         "7  Company settings",    "Q  Quit",
 };
+constexpr std::string_view kStoppedChange =
+    "THE LAST CHANGE OF THE PAY INPUT WAS STOPPED HALF WAY; IT IS NOW COMPLETE.";
 constexpr std::string_view kStoppedRun =
     "THE LAST PAYROLL RUN STOPPED AFTER ITS CHECKS WERE PRINTED. ITS RECORDS HAVE NOW BEEN "
     "STORED; ITS PAY INPUT IS DELETED.";
@@ -170,9 +173,14 @@ void MainMenu::Draw() {
 
 void MainMenu::FinishStoppedRun() {
   try {
-    if (!Exists(JournalFileName(CompanyFiles(block_)))) return;
+    const CompanyFiles files(block_);
+    if (!Exists(JournalFileName(files)) && !Exists(ChangeJournalFileName(files))) return;
     CompanyWrite write(handover_);
     block_ = write.block();
+    if (write.finished_change()) {
+      message_ = kStoppedChange;
+      p_.err << "paymenu: completed the change of the pay input a kill stopped\n";
+    }
     if (write.finished_commit()) {
       message_ = kStoppedRun;
       p_.err << "paymenu: finished the stopped payroll run's commit\n";
