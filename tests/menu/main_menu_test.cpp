@@ -24,9 +24,10 @@ TEST(MainMenu, ChoicesByNumberOrWord) {
       {"3", MenuChoice::kYearEnd},     {"year", MenuChoice::kYearEnd},
       {"4", MenuChoice::kEarnings},    {"EARNINGS", MenuChoice::kEarnings},
       {"5", MenuChoice::kEmployees},   {"employees", MenuChoice::kEmployees},
+      {"6", MenuChoice::kPayEntry},    {"Entry", MenuChoice::kPayEntry},
       {"7", MenuChoice::kCompany},     {"Company", MenuChoice::kCompany},
       {"q", MenuChoice::kQuit},        {"quit", MenuChoice::kQuit},
-      {"", std::nullopt},              {"6", std::nullopt},
+      {"", std::nullopt},              {"9", std::nullopt},
       {"8", std::nullopt},             {"pay", std::nullopt},
   };
   for (const Row& r : rows) EXPECT_EQ(menu::ParseMenuChoice(r.text), r.want) << r.text;
@@ -105,7 +106,8 @@ TEST(MainMenu, StartsTheProgramWithTheBlockAndQuitsAtTheEndOfInput) {
   EXPECT_EQ(menu.Run(company.handover()), kExitOk);
   EXPECT_TRUE(menu.starter.started.empty());
   EXPECT_EQ(menu.screen.RowUtf8(7), "                             1  Run payroll");
-  EXPECT_EQ(menu.screen.RowUtf8(13), "                             7  Company settings");
+  EXPECT_EQ(menu.screen.RowUtf8(13), "                             6  Pay entry");
+  EXPECT_EQ(menu.screen.RowUtf8(14), "                             7  Company settings");
   EXPECT_EQ(menu.screen.RowUtf8(17), "                             Choice:");
   EXPECT_EQ(menu.screen.RowUtf8(5).find("Last check used: 01001"), 29u) << menu.screen.Dump();
 }

@@ -17,6 +17,7 @@
 #include "tools/menu/editor.h"
 #include "tools/menu/employee_list.h"
 #include "tools/menu/menu_store.h"
+#include "tools/menu/pay_entry.h"
 
 namespace payroll::menu {
 
@@ -29,6 +30,7 @@ std::optional<MenuChoice> ParseMenuChoice(std::string_view text) {
   if (t == "3" || t == "year") return MenuChoice::kYearEnd;
   if (t == "4" || t == "earnings") return MenuChoice::kEarnings;
   if (t == "5" || t == "employees") return MenuChoice::kEmployees;
+  if (t == "6" || t == "entry") return MenuChoice::kPayEntry;
   if (t == "7" || t == "company") return MenuChoice::kCompany;
   if (t == "q" || t == "quit") return MenuChoice::kQuit;
   return std::nullopt;
@@ -104,8 +106,8 @@ constexpr int kChoiceRow = 17;
 constexpr int kChoiceColumn = 30;
 constexpr std::string_view kPrompt = "Choice: ";
 constexpr std::string_view kChoices[] = {
-    "1  Run payroll",       "2  Quarter-end reports", "3  Year-end reports", "4  Earnings report",
-    "5  Employees",         "7  Company settings",    "Q  Quit",
+    "1  Run payroll", "2  Quarter-end reports", "3  Year-end reports", "4  Earnings report",
+    "5  Employees",   "6  Pay entry",           "7  Company settings", "Q  Quit",
 };
 constexpr std::string_view kStoppedChange =
     "THE LAST CHANGE OF THE PAY INPUT WAS STOPPED HALF WAY; IT IS NOW COMPLETE.";
@@ -153,7 +155,7 @@ void MainMenu::Draw() {
   UseNormal(s, colors);
   ShowCentred(s, 5, "Last check used: " + block_.ChequeNumber);
   for (std::size_t k = 0; k < std::size(kChoices); ++k) {
-    s.Locate(7 + static_cast<int>(k) + (k >= 4 ? 1 : 0) + (k >= 6 ? 1 : 0), kChoiceColumn);
+    s.Locate(7 + static_cast<int>(k) + (k >= 4 ? 1 : 0), kChoiceColumn);
     s.Print(kChoices[k]);
   }
   if (!message_.empty()) {
@@ -269,6 +271,9 @@ int MainMenu::Run(const std::optional<std::string>& once) {
           return kExitOk;
         case MenuChoice::kEmployees:
           message_ = EmployeesScreen(handover_, p_);
+          break;
+        case MenuChoice::kPayEntry:
+          message_ = PayEntryScreen(handover_, p_);
           break;
         case MenuChoice::kCompany:
           message_ = CompanySettingsScreen(handover_, p_);

@@ -27,13 +27,14 @@ enum class MenuChoice {
   kYearEnd,     // 3: taxforms, the year-end reports
   kEarnings,    // 4: taxforms, the earnings report
   kEmployees,   // 5: the employee list and screens
+  kPayEntry,    // 6: the period's pay input
   kCompany,     // 7: the company screen
   kQuit,        // Q
 };
 
 // "1" or "payroll", "2" or "quarter", "3" or "year", "4" or "earnings",
-// "5" or "employees", "7" or "company", "q" or "quit" (any case, blanks
-// around ignored); anything else is none.
+// "5" or "employees", "6" or "entry", "7" or "company", "q" or "quit" (any
+// case, blanks around ignored); anything else is none.
 std::optional<MenuChoice> ParseMenuChoice(std::string_view text);
 
 // The cheque number a payroll run starts with: one more than the last one

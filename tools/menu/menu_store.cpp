@@ -296,6 +296,10 @@ const char* kChangedMeanwhile =
 
 PayInput ReadPayInput(const std::string& handover_file) {
   const CompanyRead read(handover_file);
+  return ReadPayInput(read);
+}
+
+PayInput ReadPayInput(const CompanyRead& read) {
   PayInput out;
   out.block = read.block();
   const CompanyFiles& files = read.files();

@@ -177,6 +177,8 @@ struct PayInput {
   }
 };
 PayInput ReadPayInput(const std::string& handover_file);
+// The same with the company held already.
+PayInput ReadPayInput(const CompanyRead& read);
 
 // Where an entry stands: its file and its record number there (from 1).
 struct EntryPlace {
