@@ -226,5 +226,30 @@ TEST(MainMenu, ACommitLeftByAStoppedRunIsFinishedBeforeAnythingElse) {
   EXPECT_EQ(after, before);
 }
 
+// The warnings of the period come before a payroll run, which waits for a Y.
+TEST(MainMenu, APayrollRunWithWarningsStartsOnAY) {
+  Company company;
+  MenuCompany(company);
+  company.SetInput(CompanyFile::kPayroll, {Hours("1", "200")});
+  const std::string warning = "payroll file \"" + company.dir.prefix() +
+                              "1234.PAY\", record 1, employee 1: 200 hours, more than the 168 a "
+                              "weekly pay period has";
+  MenuSession no("1\nn");
+  EXPECT_EQ(no.Run(company.handover()), kExitOk);
+  EXPECT_TRUE(no.starter.started.empty());
+  EXPECT_TRUE(no.Showed(warning.substr(0, 60)));
+  EXPECT_NE(no.screen.Dump().find("the payroll run was not started: 1 warning"), std::string::npos)
+      << no.screen.Dump();
+  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01000");
+  MenuSession once("n");
+  EXPECT_EQ(once.Run(company.handover(), "payroll"), kExitFatal);
+  EXPECT_TRUE(once.starter.started.empty());
+
+  MenuSession yes("1\ny");
+  EXPECT_EQ(yes.Run(company.handover()), kExitOk);
+  ASSERT_EQ(yes.starter.started.size(), 1u);
+  EXPECT_EQ(yes.starter.started[0][0], company.dir.prefix() + "payrun");
+}
+
 }  // namespace
 }  // namespace payroll::testing

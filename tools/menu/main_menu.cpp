@@ -13,6 +13,7 @@
 #include "frame/numbers.h"
 #include "frame/text.h"
 #include "payrun/commit_journal.h"
+#include "payrun/warnings.h"
 #include "tools/menu/company_screen.h"
 #include "tools/menu/editor.h"
 #include "tools/menu/employee_list.h"
@@ -128,6 +129,9 @@ class MainMenu {
   void Refused(const std::string& why);
   // Finishes the commit of a payroll run that was stopped, as payrun would.
   void FinishStoppedRun();
+  // The warnings of the period before a payroll run (warnings.h), if any,
+  // and the clerk's answer: true for a Y, or when there are none.
+  bool WarningsAnswered();
   // Starts payrun or taxforms; returns the exit status when the menu is to
   // end, nothing when it goes on.
   std::optional<int> Start(MenuChoice choice, bool once);
@@ -192,7 +196,27 @@ void MainMenu::FinishStoppedRun() {
   }
 }
 
+bool MainMenu::WarningsAnswered() {
+  std::vector<std::string> warnings;
+  try {
+    const CompanyRead read(handover_);
+    warnings = PeriodWarnings(read.block());
+  } catch (const PayrollError&) {
+    // What cannot be read, the run's check names.
+  }
+  if (warnings.empty()) return true;
+  const std::string key =
+      ShowLines(p_.screen, p_.keys, ColorsFor(block_.ColourFlag), "WARNINGS BEFORE THE PAYROLL RUN",
+                warnings, "PRESS Y TO RUN THE PAYROLL ALL THE SAME, ANY OTHER KEY TO GO BACK");
+  if (key == "y" || key == "Y") return true;
+  Refused("the payroll run was not started: " + std::to_string(warnings.size()) +
+          (warnings.size() == 1 ? " warning" : " warnings") + " (choice 6 shows them)");
+  return false;
+}
+
 std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
+  if (choice == MenuChoice::kPayroll && !WarningsAnswered())
+    return once ? std::optional<int>(kExitFatal) : std::nullopt;
   std::string program;
   std::string cheque_before;
   double selector_before = 0;
