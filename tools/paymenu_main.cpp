@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Keyboard> terminal = MakeStandardKeyboard();
   FlushBeforeKeys keys(*terminal, [&] { screen.Flush(); });
   SystemProgramStarter starter;
-  menu::MenuPlatform platform{screen, keys, starter, std::cerr, ProgramFolder(argv[0])};
+  SystemProgramRunner runner;
+  menu::MenuPlatform platform{screen, keys, starter, runner, std::cerr, ProgramFolder(argv[0])};
   return new_company ? menu::NewCompanyMenu(handover, platform)
                      : menu::RunMenu(handover, once, platform);
 }

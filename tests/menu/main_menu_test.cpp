@@ -27,8 +27,9 @@ TEST(MainMenu, ChoicesByNumberOrWord) {
       {"6", MenuChoice::kPayEntry},    {"Entry", MenuChoice::kPayEntry},
       {"7", MenuChoice::kCompany},     {"Company", MenuChoice::kCompany},
       {"q", MenuChoice::kQuit},        {"quit", MenuChoice::kQuit},
+      {"8", MenuChoice::kPrintouts},   {"printouts", MenuChoice::kPrintouts},
       {"", std::nullopt},              {"9", std::nullopt},
-      {"8", std::nullopt},             {"pay", std::nullopt},
+      {"pay", std::nullopt},
   };
   for (const Row& r : rows) EXPECT_EQ(menu::ParseMenuChoice(r.text), r.want) << r.text;
 }
@@ -105,9 +106,9 @@ TEST(MainMenu, StartsTheProgramWithTheBlockAndQuitsAtTheEndOfInput) {
   MenuSession menu("");
   EXPECT_EQ(menu.Run(company.handover()), kExitOk);
   EXPECT_TRUE(menu.starter.started.empty());
-  EXPECT_EQ(menu.screen.RowUtf8(7), "                             1  Run payroll");
-  EXPECT_EQ(menu.screen.RowUtf8(13), "                             6  Pay entry");
-  EXPECT_EQ(menu.screen.RowUtf8(14), "                             7  Company settings");
+  EXPECT_EQ(menu.screen.RowUtf8(6), "                             1  Run payroll");
+  EXPECT_EQ(menu.screen.RowUtf8(12), "                             6  Pay entry");
+  EXPECT_EQ(menu.screen.RowUtf8(14), "                             8  Printouts kept");
   EXPECT_EQ(menu.screen.RowUtf8(17), "                             Choice:");
   EXPECT_EQ(menu.screen.RowUtf8(5).find("Last check used: 01001"), 29u) << menu.screen.Dump();
 }
@@ -145,7 +146,7 @@ TEST(MainMenu, AProgramThatIsNotInstalledLeavesTheMenuAndTheBlockAsTheyWere) {
   const std::string before = ReadBytes(company.handover());
   MenuSession menu("2\nq\n");
   MissingProgram missing;
-  menu::MenuPlatform platform{menu.screen, menu.keyboard, missing, menu.err, "/programs/"};
+  menu::MenuPlatform platform{menu.screen, menu.keyboard, missing, menu.runner, menu.err, "/programs/"};
   EXPECT_EQ(menu::RunMenu(company.handover(), std::nullopt, platform), kExitOk);
   EXPECT_EQ(missing.tries, 1);
   EXPECT_NE(menu.err.str().find("taxforms\" is not installed"), std::string::npos) << menu.err.str();

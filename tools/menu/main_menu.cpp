@@ -19,6 +19,7 @@
 #include "tools/menu/employee_list.h"
 #include "tools/menu/menu_store.h"
 #include "tools/menu/pay_entry.h"
+#include "tools/menu/printouts.h"
 
 namespace payroll::menu {
 
@@ -33,6 +34,7 @@ std::optional<MenuChoice> ParseMenuChoice(std::string_view text) {
   if (t == "5" || t == "employees") return MenuChoice::kEmployees;
   if (t == "6" || t == "entry") return MenuChoice::kPayEntry;
   if (t == "7" || t == "company") return MenuChoice::kCompany;
+  if (t == "8" || t == "printouts") return MenuChoice::kPrintouts;
   if (t == "q" || t == "quit") return MenuChoice::kQuit;
   return std::nullopt;
 }
@@ -108,7 +110,8 @@ constexpr int kChoiceColumn = 30;
 constexpr std::string_view kPrompt = "Choice: ";
 constexpr std::string_view kChoices[] = {
     "1  Run payroll", "2  Quarter-end reports", "3  Year-end reports", "4  Earnings report",
-    "5  Employees",   "6  Pay entry",           "7  Company settings", "Q  Quit",
+    "5  Employees",   "6  Pay entry",           "7  Company settings", "8  Printouts kept",
+    "Q  Quit",
 };
 constexpr std::string_view kStoppedChange =
     "THE LAST CHANGE OF THE PAY INPUT WAS STOPPED HALF WAY; IT IS NOW COMPLETE.";
@@ -129,6 +132,8 @@ class MainMenu {
   void Refused(const std::string& why);
   // Finishes the commit of a payroll run that was stopped, as payrun would.
   void FinishStoppedRun();
+  // Keeps what the program that came back printed (printouts.h).
+  void KeepReturnedPrintouts();
   // The warnings of the period before a payroll run (warnings.h), if any,
   // and the clerk's answer: true for a Y, or when there are none.
   bool WarningsAnswered();
@@ -159,7 +164,7 @@ void MainMenu::Draw() {
   UseNormal(s, colors);
   ShowCentred(s, 5, "Last check used: " + block_.ChequeNumber);
   for (std::size_t k = 0; k < std::size(kChoices); ++k) {
-    s.Locate(7 + static_cast<int>(k) + (k >= 4 ? 1 : 0), kChoiceColumn);
+    s.Locate(6 + static_cast<int>(k) + (k >= 4 ? 1 : 0), kChoiceColumn);
     s.Print(kChoices[k]);
   }
   if (!message_.empty()) {
@@ -214,6 +219,18 @@ bool MainMenu::WarningsAnswered() {
   return false;
 }
 
+void MainMenu::KeepReturnedPrintouts() {
+  if (!PrintoutsWaiting(block_)) return;
+  try {
+    CompanyWrite write(handover_);
+    const std::string folder = KeepPrintouts(write, p_.runner);
+    block_ = write.block();
+    if (!folder.empty() && message_.empty()) message_ = "THE PRINTOUTS ARE KEPT IN " + folder + " (CHOICE 8)";
+  } catch (const PayrollError& e) {
+    Refused(e.what());
+  }
+}
+
 std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
   if (choice == MenuChoice::kPayroll && !WarningsAnswered())
     return once ? std::optional<int>(kExitFatal) : std::nullopt;
@@ -222,9 +239,15 @@ std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
   double selector_before = 0;
   try {
     CompanyWrite write(handover_);
+    // What an earlier program printed is kept before this one empties its
+    // printers.
+    KeepPrintouts(write, p_.runner);
     cheque_before = write.block().ChequeNumber;
     selector_before = write.block().ReportSelector;
-    write.UpdateHandOver([&](CommonBlock& b) { program = PrepareMenuChoice(b, choice); });
+    write.UpdateHandOver([&](CommonBlock& b) {
+      program = PrepareMenuChoice(b, choice);
+      SetMenuLine(b, kPrintoutLine, PrintoutKind(choice));
+    });
     block_ = write.block();
     write.Release();
   } catch (const PayrollError& e) {
@@ -242,6 +265,7 @@ std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
       write.UpdateHandOver([&](CommonBlock& b) {
         b.ChequeNumber = cheque_before;
         b.ReportSelector = selector_before;
+        SetMenuLine(b, kPrintoutLine, std::nullopt);
       });
       block_ = write.block();
     } catch (const PayrollError& failed) {
@@ -262,6 +286,7 @@ int MainMenu::Run(const std::optional<std::string>& once) {
     return kExitBadStart;
   }
   FinishStoppedRun();
+  KeepReturnedPrintouts();
   std::optional<std::string> pending = once;
   for (;;) {
     std::string line;
@@ -298,6 +323,9 @@ int MainMenu::Run(const std::optional<std::string>& once) {
           break;
         case MenuChoice::kPayEntry:
           message_ = PayEntryScreen(handover_, p_);
+          break;
+        case MenuChoice::kPrintouts:
+          message_ = PrintoutsScreen(handover_, p_);
           break;
         case MenuChoice::kCompany:
           message_ = CompanySettingsScreen(handover_, p_);
