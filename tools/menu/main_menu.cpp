@@ -136,7 +136,7 @@ class MainMenu {
   void KeepReturnedPrintouts();
   // The warnings of the period before a payroll run (warnings.h), if any,
   // and the clerk's answer: true for a Y, or when there are none.
-  bool WarningsAnswered();
+  bool WarningsAnswered(const std::vector<std::string>& warnings);
   // Starts payrun or taxforms; returns the exit status when the menu is to
   // end, nothing when it goes on.
   std::optional<int> Start(MenuChoice choice, bool once);
@@ -201,14 +201,7 @@ void MainMenu::FinishStoppedRun() {
   }
 }
 
-bool MainMenu::WarningsAnswered() {
-  std::vector<std::string> warnings;
-  try {
-    const CompanyRead read(handover_);
-    warnings = PeriodWarnings(read.block());
-  } catch (const PayrollError&) {
-    // What cannot be read, the run's check names.
-  }
+bool MainMenu::WarningsAnswered(const std::vector<std::string>& warnings) {
   if (warnings.empty()) return true;
   const std::string key =
       ShowLines(p_.screen, p_.keys, ColorsFor(block_.ColourFlag), "WARNINGS BEFORE THE PAYROLL RUN",
@@ -232,16 +225,25 @@ void MainMenu::KeepReturnedPrintouts() {
 }
 
 std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
-  if (choice == MenuChoice::kPayroll && !WarningsAnswered())
-    return once ? std::optional<int>(kExitFatal) : std::nullopt;
-  std::string program;
-  std::string cheque_before;
-  double selector_before = 0;
+  const std::optional<int> refused = once ? std::optional<int>(kExitFatal) : std::nullopt;
+  std::vector<std::string> warnings;
   try {
     CompanyWrite write(handover_);
     // What an earlier program printed is kept before this one empties its
     // printers.
     KeepPrintouts(write, p_.runner);
+    if (choice == MenuChoice::kPayroll) warnings = PeriodWarnings(write.block());
+  } catch (const PayrollError& e) {
+    Refused(e.what());
+    return refused;
+  }
+  // Asked with the company given up, as every key is.
+  if (!WarningsAnswered(warnings)) return refused;
+  std::string program;
+  std::string cheque_before;
+  double selector_before = 0;
+  try {
+    CompanyWrite write(handover_);
     cheque_before = write.block().ChequeNumber;
     selector_before = write.block().ReportSelector;
     write.UpdateHandOver([&](CommonBlock& b) {
