@@ -92,21 +92,31 @@ TEST(Printouts, EachProgramsPrintoutsAreKeptInAFolderOfTheirOwnWithTheirPages) {
   EXPECT_TRUE(list.Showed(c.company.dir.prefix() + "PRINTOUTS/1989-03-24 02 PAYROLL/CHECKS.PRN"));
 }
 
-TEST(Printouts, PagesAKillLeftUnmadeAreMadeAtTheNextStart) {
+TEST(Printouts, WhatAKillLeftHalfDoneIsDoneAtTheNextStart) {
   PrintingCompany c;
+  // A folder whose pages were being made, a printout half gathered.
   const std::string folder = c.company.dir.prefix() + "PRINTOUTS/1989-03-17 01 PAYROLL/";
   fs::create_directories(folder);
   WriteBytes(folder + "REPORT.PRN", "REGISTER\f");
   WriteBytes(folder + "REPORT.part.pdf", "%PDF cut short");
-  fs::create_directories(c.company.dir.prefix() + "PRINTOUTS/1989-03-24 01 PAYROLL");  // left empty
-  c.Printed("", "", "PAYROLL");
-  RemoveFile(c.company.dir.prefix() + "REPORT.PRN");
+  const std::string gathering = c.company.dir.prefix() + "PRINTOUTS/.GATHERING/";
+  fs::create_directories(gathering);
+  WriteBytes(gathering + "REPORT.PRN", "REGISTER 2\f");
+  c.company.files().WriteControlRecord(2, 0, "0");
+  c.Printed("REGISTER 2\f", "CHECK 01001\f", "PAYROLL");
+  RemoveFile(c.company.dir.prefix() + "REPORT.PRN");  // already gathered
   MenuSession menu("");
   EXPECT_EQ(menu.Run(c.company.handover()), 0);
   EXPECT_EQ(ReadBytes(folder + "REPORT.pdf"), "%PDF-1.4 pages of " + folder + "REPORT.PRN");
   EXPECT_FALSE(Exists(folder + "REPORT.part.pdf"));
-  EXPECT_FALSE(fs::exists(c.company.dir.prefix() + "PRINTOUTS/1989-03-24 01 PAYROLL"));
+  EXPECT_FALSE(fs::exists(gathering));
+  EXPECT_EQ(c.Kept("1989-03-24 01 PAYROLL", "REPORT.PRN"), "REGISTER 2\f");
+  EXPECT_EQ(c.Kept("1989-03-24 01 PAYROLL", "CHECKS.PRN"), "CHECK 01001\f");
+  EXPECT_EQ(ReadHandOver(c.company.dir.prefix() + "PRINTOUTS/1989-03-24 01 PAYROLL/HANDOVER.TXT")
+                .ReportPrinterDevice,
+            c.company.dir.prefix() + "PRINTOUTS/1989-03-24 01 PAYROLL/REPORT.PRN");
   EXPECT_FALSE(MenuLine(ReadHandOver(c.company.handover()), menu::kPrintoutLine));
+  EXPECT_EQ(menu::ListPrintouts(c.company.files()).size(), 2u);
 }
 
 }  // namespace

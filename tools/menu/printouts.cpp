@@ -12,6 +12,7 @@
 #include "frame/dates.h"
 #include "frame/numbers.h"
 #include "frame/printer.h"
+#include "frame/replace_file.h"
 #include "frame/text.h"
 #include "tools/menu/editor.h"
 
@@ -25,6 +26,7 @@ constexpr std::string_view kHandOverCopy = "HANDOVER.TXT";
 constexpr std::string_view kNotProcessed = " NOT PROCESSED";
 constexpr std::string_view kPdf = ".pdf";
 constexpr std::string_view kPartPdf = ".part.pdf";
+constexpr std::string_view kStaging = ".GATHERING/";
 
 bool IsRegularFileWithBytes(const std::string& path) {
   struct stat st {};
@@ -58,13 +60,11 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
   return names;
 }
 
-// A new folder for the printouts of `date` and `kind`: the next number of
-// that date; made here, so that no other printout is ever put into it.
-std::string NewFolder(const std::string& base, const std::string& date, const std::string& kind) {
-  std::error_code ec;
-  fs::create_directories(base, ec);
-  if (ec) throw PayrollError(err::kBadInput, "cannot make the folder " + base + ": " + ec.message());
+// The name of the next folder for the printouts of `date` and `kind`: the
+// next number of that date.
+std::string NextFolder(const std::string& base, const std::string& date, const std::string& kind) {
   int number = 0;
+  std::error_code ec;
   for (const auto& e : fs::directory_iterator(base, ec)) {
     const std::string name = e.path().filename().string();
     if (!name.starts_with(date + " ") || name.size() < date.size() + 3) continue;
@@ -76,41 +76,29 @@ std::string NewFolder(const std::string& base, const std::string& date, const st
     ++number;
     const std::string path =
         base + date + " " + (number < 10 ? "0" : "") + std::to_string(number) + " " + kind + "/";
-    if (::mkdir(path.c_str(), 0777) == 0) return path;
-    if (errno != EEXIST)
-      throw PayrollError(err::kBadInput, "cannot make the folder " + path + ": " + std::strerror(errno));
+    if (!fs::exists(path, ec)) return path;
   }
 }
 
-// Moves a printer file into the folder under its own name (another file of
-// that name there already: a number before it); across file systems, a copy
-// made whole first.
-std::string MoveInto(const std::string& file, const std::string& folder) {
-  std::string name = fs::path(file).filename().string();
-  for (int n = 2; Exists(folder + name); ++n) name = std::to_string(n) + " " + fs::path(file).filename().string();
-  const std::string target = folder + name;
+// Moves a printer file into the folder under its own name; across file
+// systems, a copy made whole first.
+void MoveInto(const std::string& file, const std::string& target) {
   std::error_code ec;
   fs::rename(file, target, ec);
-  if (ec) {
-    ReplaceFile(target, ReadWholeRegularFile(file));
-    RemoveFile(file);
-  }
-  return target;
+  if (!ec) return;
+  ReplaceFile(target, ReadWholeRegularFile(file));
+  RemoveFile(file);
 }
 
 // The pages of every printer file kept that has none yet, each made under
 // a name of its own and then put in place, so that a page file there is
-// always whole. A folder left empty by a kill goes.
+// always whole.
 void MakeMissingPages(const std::string& base, const CommonBlock& block, ProgramRunner& runner) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(base, ec)) {
-    if (!e.is_directory(ec)) continue;
+    if (!e.is_directory(ec) || e.path().filename().string().starts_with(".")) continue;
     const std::string folder = e.path().string() + "/";
     const std::vector<std::string> names = FileNamesIn(folder);
-    if (names.empty()) {
-      fs::remove(e.path(), ec);
-      continue;
-    }
     const std::string handover = folder + std::string(kHandOverCopy);
     for (const std::string& name : names) {
       if (name.ends_with(kPartPdf)) RemoveFile(folder + name);
@@ -168,9 +156,20 @@ std::string KeepPrintouts(CompanyWrite& write, ProgramRunner& runner) {
   const CommonBlock block = write.block();
   const CompanyFiles& files = write.files();
   const std::string base = PrintoutsFolder(files);
+  // The printouts are gathered in a folder of their own and given their
+  // name last, so that a folder that has its name is whole; one a kill left
+  // half gathered is gathered on by the next start.
+  const std::string staging = base + std::string(kStaging);
+  std::error_code ec;
   const std::vector<std::string> printed = PrinterFilesToKeep(block);
   std::string folder;
-  if (!printed.empty()) {
+  if (!printed.empty() || fs::is_directory(staging, ec)) {
+    fs::create_directories(staging, ec);
+    if (ec) throw PayrollError(err::kBadInput, "cannot make the folder " + staging + ": " + ec.message());
+    for (const std::string& file : printed) {
+      const std::string target = staging + fs::path(file).filename().string();
+      if (!Exists(target)) MoveInto(file, target);
+    }
     std::string kind = MenuLine(block, kPrintoutLine).value_or("PRINTOUT");
     // A payroll run that stored its period deleted the pay input it paid.
     bool waiting = false;
@@ -179,22 +178,27 @@ std::string KeepPrintouts(CompanyWrite& write, ProgramRunner& runner) {
     } catch (const PayrollError&) {
     }
     if (kind == "PAYROLL" && waiting) kind += kNotProcessed;
-    folder = NewFolder(base, DateName(block.PayDate), kind);
+    folder = NextFolder(base, DateName(block.PayDate), kind);
+    // The hand-over file they were printed with, its printers naming them.
     CommonBlock copy = block;
     SetMenuLine(copy, kPrintoutLine, std::nullopt);
-    for (const std::string& file : printed) {
-      const std::string kept = MoveInto(file, folder);
-      std::error_code ec;
-      for (std::string* device : {&copy.ReportPrinterDevice, &copy.ChequePrinterDevice}) {
-        const PrinterTarget target = ResolvePrinter(*device, kReportPrinterWidth);
-        if (target.kind == PrinterKind::kFile && target.path == file) *device = kept;
-      }
+    for (auto [device, width] : {std::pair{&copy.ReportPrinterDevice, kReportPrinterWidth},
+                                 std::pair{&copy.ChequePrinterDevice, kChequePrinterWidth}}) {
+      const PrinterTarget target = ResolvePrinter(*device, width);
+      const std::string name = fs::path(target.path).filename().string();
+      if (target.kind == PrinterKind::kFile && !name.empty() && Exists(staging + name))
+        *device = folder + name;
     }
-    WriteHandOver(folder + std::string(kHandOverCopy), copy);
+    WriteHandOver(staging + std::string(kHandOverCopy), copy);
+    // What a replace killed half way left there goes before the folder is named.
+    for (const std::string& name : FileNamesIn(staging))
+      for (const std::string& of : FileNamesIn(staging))
+        if (IsTemporaryFileOf(name, of)) RemoveFile(staging + name);
+    fs::rename(fs::path(staging).parent_path(), fs::path(folder).parent_path(), ec);
+    if (ec) throw PayrollError(err::kBadInput, "cannot name the folder " + folder + ": " + ec.message());
   }
   if (MenuLine(block, kPrintoutLine))
     write.UpdateHandOver([](CommonBlock& b) { SetMenuLine(b, kPrintoutLine, std::nullopt); });
-  std::error_code ec;
   if (fs::is_directory(base, ec)) MakeMissingPages(base, block, runner);
   return folder;
 }
@@ -204,7 +208,7 @@ std::vector<KeptPrintouts> ListPrintouts(const CompanyFiles& files) {
   const std::string base = PrintoutsFolder(files);
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(base, ec)) {
-    if (!e.is_directory(ec)) continue;
+    if (!e.is_directory(ec) || e.path().filename().string().starts_with(".")) continue;
     KeptPrintouts k;
     k.name = e.path().filename().string();
     k.path = base + k.name + "/";

@@ -21,8 +21,10 @@
 //
 // A folder is made new for every printout and nothing in one is ever
 // written again but a PDF that is missing: a printout kept is never emptied
-// or overwritten. A kill at any moment leaves every printer file in its
-// place or in its folder; the next start makes the pages that are missing.
+// or overwritten. The files are gathered in PRINTOUTS/.GATHERING and the
+// folder named last, so that a kill at any moment leaves every printer file
+// in its place or in that folder, which the next start gathers on and
+// names; it also makes the pages that are missing.
 #pragma once
 
 #include <string>
