@@ -160,7 +160,16 @@ std::optional<std::string> LastPayDatePaid(const CompanyFiles& files) {
     // A damaged tax deposit file: the run's check names it.
   }
   try {
-    const std::string history = ChequeHistoryRecords(files);
+    // The cheques of stored runs: those at the vouchers the control file
+    // counts as used. A run stopped before its update left the records of
+    // the cheques it printed beyond them, which the next run writes again.
+    std::string history = ChequeHistoryRecords(files);
+    try {
+      const double vouchers = ReadNumber(files.ReadControlRecord(4).First);
+      if (vouchers >= 0 && vouchers * ChequeRecord::kLength < static_cast<double>(history.size()))
+        history.resize(static_cast<std::size_t>(vouchers) * ChequeRecord::kLength);
+    } catch (const PayrollError&) {
+    }
     for (std::size_t at = 0; at < history.size(); at += ChequeRecord::kLength) {
       const std::string date =
           DecodeCheque(std::string_view(history).substr(at, ChequeRecord::kLength)).PayDate;

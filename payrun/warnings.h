@@ -57,7 +57,8 @@ std::vector<std::string> PayDateWarnings(std::string_view pay_date,
 std::string NoEntryWarning(const EmployeeRecord& employee);
 
 // The latest pay date the company has paid, MM/DD/YYYY: of the tax deposit
-// record's weekly pay dates (the year's) and of the cheque history's; none
+// record's weekly pay dates (the year's) and of the cheque history's records
+// of stored runs (at the vouchers control record 4 counts as used); none
 // when neither holds one. A file that cannot be read, or is damaged, adds
 // nothing.
 std::optional<std::string> LastPayDatePaid(const CompanyFiles& files);

@@ -117,10 +117,13 @@ TEST(Warnings, TheLastPayDatePaidIsTheLatestOfTheTaxRecordAndTheChequeHistory) {
   EXPECT_EQ(LastPayDatePaid(company.files()), "03/17/1989");
 
   // A run of pre-paid entries alone leaves no cheque; one with cheques both.
+  // A run stopped before its update left its cheques beyond the vouchers used.
   RecordFile chk = company.files().Open(CompanyFile::kChequeHistory);
   chk.Write(1, Encode(PaidOn("03/10/89")));
   chk.Write(2, Encode(PaidOn("03/24/89")));
+  chk.Write(3, Encode(PaidOn("03/31/89")));
   chk.Close();
+  company.files().WriteControlRecord(4, 2, " 1000");
   EXPECT_EQ(LastPayDatePaid(company.files()), "03/24/1989");
 }
 
@@ -133,7 +136,7 @@ TEST(Warnings, OfAPeriodNameEachEntryAndTheEntriesNoSortNumberOrders) {
   company.SetInput(CompanyFile::kPayroll,
                    {Hours("1", "40"), Hours("2", "30"), sorted, Hours("1", "2"), Hours("2", "-1", "3")});
   company.SetInput(CompanyFile::kPrepaid, {Hours("1", "200")});
-  company.SetUp(0);
+  company.SetUp(2);  // the cheque of voucher 1, and the voucher of the pre-paid entry
   company.common.PayDate = "03/24/1989";
   RecordFile(company.files().FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength)
       .Write(1, Encode(PaidOn("03/24/89")));
