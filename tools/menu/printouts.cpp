@@ -149,7 +149,19 @@ std::vector<std::string> PrinterFilesToKeep(const CommonBlock& block) {
 }
 
 bool PrintoutsWaiting(const CommonBlock& block) {
-  return MenuLine(block, kPrintoutLine).has_value() || !PrinterFilesToKeep(block).empty();
+  if (MenuLine(block, kPrintoutLine).has_value() || !PrinterFilesToKeep(block).empty()) return true;
+  // A kill left a printout half gathered, or pages unmade.
+  std::error_code ec;
+  const std::string base = PrintoutsFolder(CompanyFiles(block));
+  for (const auto& e : fs::directory_iterator(base, ec)) {
+    if (!e.is_directory(ec)) continue;
+    if (e.path().filename().string().starts_with(".")) return true;
+    const std::string folder = e.path().string() + "/";
+    for (const std::string& name : FileNamesIn(folder))
+      if (name.ends_with(kPartPdf) || (IsPrinterFileName(name) && !Exists(PdfOf(folder + name))))
+        return true;
+  }
+  return false;
 }
 
 std::string KeepPrintouts(CompanyWrite& write, ProgramRunner& runner) {

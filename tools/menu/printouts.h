@@ -53,7 +53,8 @@ std::string PrintoutsFolder(const CompanyFiles& files);
 std::vector<std::string> PrinterFilesToKeep(const CommonBlock& block);
 
 // Whether a program's printouts wait to be kept: the line of the program
-// started is there, or a printer file holds something.
+// started is there, a printer file holds something, or a kill left a
+// printout half gathered or its pages unmade.
 bool PrintoutsWaiting(const CommonBlock& block);
 
 // Keeps them as the module comment says and takes the line out of the
