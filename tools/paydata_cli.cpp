@@ -1,5 +1,6 @@
 #include "tools/paydata_cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -65,7 +66,7 @@ constexpr std::string_view kOverview =
     "arguments.\n";
 
 constexpr std::string_view kDemoHelp =
-    "usage: paydata demo [--force] DIR\n"
+    "usage: paydata demo [--force] [--no-pay-input] DIR\n"
     "\n"
     "Writes a complete demo company, account number 1234, into DIR (created when\n"
     "missing): employees paid hourly, salaried and union, daily to annually,\n"
@@ -76,6 +77,9 @@ constexpr std::string_view kDemoHelp =
     "leaves them; the payroll and pre-paid entries (a void among them) of the\n"
     "run of 06/30/1989; the control file and the work copies. The hand-over file\n"
     "for payrun and taxforms is DIR/HANDOVER.TXT.\n"
+    "\n"
+    "With --no-pay-input the run of 06/30/1989 has no pay input yet: the pay\n"
+    "entry of the menu (choice 6) takes it, as tools/demo.sh types it.\n"
     "\n"
     "Refuses to overwrite company files or a hand-over file already in DIR\n"
     "unless --force is given.\n";
@@ -193,7 +197,11 @@ struct Parsed {
   bool force = false;
   bool help = false;
   std::map<std::string, std::string, std::less<>> values;  // of the value options, by name
+  std::vector<std::string> flags;                           // the flag options given
 
+  bool flag(std::string_view option) const {
+    return std::find(flags.begin(), flags.end(), option) != flags.end();
+  }
   std::optional<std::string> value(std::string_view option) const {
     const auto v = values.find(option);
     if (v == values.end()) return std::nullopt;
@@ -205,7 +213,8 @@ struct Parsed {
 // given as "--page 2" or "--page=2".
 Parsed ParseOptions(const std::string& command, const std::vector<std::string>& args,
                     bool takes_account, bool takes_force,
-                    std::initializer_list<std::string_view> value_options = {}) {
+                    std::initializer_list<std::string_view> value_options = {},
+                    std::initializer_list<std::string_view> flag_options = {}) {
   Parsed p;
   const auto value_option = [&](std::string_view a) -> std::optional<std::string_view> {
     for (std::string_view o : value_options)
@@ -228,6 +237,8 @@ Parsed ParseOptions(const std::string& command, const std::vector<std::string>& 
       p.account = a.substr(10);
     } else if (takes_force && a == "--force") {
       p.force = true;
+    } else if (std::find(flag_options.begin(), flag_options.end(), a) != flag_options.end()) {
+      p.flags.push_back(a);
     } else if (const auto o = value_option(a)) {
       const std::string name(*o);
       if (a.size() > o->size()) {
@@ -324,11 +335,12 @@ const FileKind& KindArgument(const std::string& command, const std::string& text
 }
 
 int Demo(const std::vector<std::string>& args, const std::string& program_path, Streams io) {
-  const Parsed p = ParseOptions("demo", args, false, true);
+  const Parsed p = ParseOptions("demo", args, false, true, {}, {"--no-pay-input"});
   if (p.help) return io.out << kDemoHelp, kExitOk;
   Expect("demo", p, 1, 1);
   const std::string data_path = DataPathOf(p.positional[0]);
-  const DemoCompany demo = WriteDemoCompany(data_path, program_path, kHandOverName, p.force);
+  const DemoCompany demo = WriteDemoCompany(data_path, program_path, kHandOverName, p.force,
+                                            !p.flag("--no-pay-input"));
   io.out << "demo company " << demo.common.AccountNumber << " (" << demo.common.CompanyName
          << ") written to " << data_path << "\n"
          << "  " << demo.employees << " employees, " << demo.payroll_entries

@@ -176,6 +176,24 @@ std::string PrepaidCsv(const ChequeRecord& voided) {
   return csv;
 }
 
+// tools/demo.sh enters the demo's last pay input at the pay entry screen:
+// the keys it types leave the pay input `paydata demo` writes, byte for byte
+// (the void of the lost check marked in the check history too).
+TEST(DemoPayEntry, TheKeysOfTheDemoEnterThePayInputOfTheDemo) {
+  ScratchDir keyed, written;
+  ASSERT_EQ(Shell(kBin + "paydata demo --no-pay-input " + keyed.dir() + " > /dev/null"), 0);
+  ASSERT_EQ(Shell(kBin + "paydata demo " + written.dir() + " > /dev/null"), 0);
+  ASSERT_EQ(Shell("sh " + std::string(PAYROLL_SOURCE_DIR) + "/tools/demo_pay_entry.sh " + kBin + " " +
+                  keyed.dir() + " > " + keyed.dir() + "/screen.log 2>&1"),
+            0)
+      << ReadBytes(keyed / "screen.log");
+  for (const char* f : {"1234.PAY", "1234.PRE", "1234.KEY", "1234.CHK"})
+    EXPECT_TRUE(ReadBytes(keyed / f) == ReadBytes(written / f)) << f << " differs";
+  const CommonBlock entered = ReadHandOver(keyed / "HANDOVER.TXT");
+  EXPECT_EQ(entered.PayDate, "06/30/1989");
+  EXPECT_EQ(entered.PeriodEndingDate, "06/24/1989");
+}
+
 class EndToEnd : public ::testing::TestWithParam<bool> {};
 
 TEST_P(EndToEnd, TwoPayPeriodsAVoidAndTheQuartersFormsAtTheKeyboardAreThoseOfTheImportedCompany) {
