@@ -82,17 +82,8 @@ class MenuFolder {
     company.SetInput(CompanyFile::kPayroll, {Hours("102", "38"), Hours("101", "20")});
     company.SetUp(10);
     // The last pay date paid, 03/17/1989: check 01001 of ALDER at voucher 1.
-    ChequeRecord c;
-    c.PayDate = "03/17/89";
-    c.EmployeeNumber = " 101";
-    c.ChequeNumber = "01001";
-    c.Department = "01";
-    c.Status = "N";
-    c.GrossPay = 400;
-    c.FederalTax = 31.2f;
-    c.NetPay = 368.8f;
-    c.RegularPay = 400;
-    company.files().Open(CompanyFile::kChequeHistory).Write(1, Encode(c));
+    company.files().Open(CompanyFile::kChequeHistory)
+        .Write(1, Encode(PaidCheque("03/17/89", " 101", "01001", 400, 31.2f, 368.8f)));
     company.common.ProgramPath = kBin;
     company.common.ReportPrinterDevice = folder() + "REPORT.PRN";
     company.common.ChequePrinterDevice = folder() + "CHECKS.PRN";

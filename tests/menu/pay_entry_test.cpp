@@ -29,17 +29,8 @@ class PayrollCompany {
     company.SetEmployees({Hourly("101", "ALDER", "10.00"), birch, cedar});
     company.SetUp(3);
     company.files().WriteControlRecord(4, 3, "01003");
-    ChequeRecord c;
-    c.PayDate = "03/17/89";
-    c.EmployeeNumber = " 101";
-    c.ChequeNumber = "01003";
-    c.Department = "01";
-    c.Status = "N";
-    c.GrossPay = 400;
-    c.FederalTax = 31.2f;
+    ChequeRecord c = PaidCheque("03/17/89", " 101", "01003", 400, 31.2f, 338.76f);
     c.FicaTax = 30.04f;
-    c.NetPay = 338.76f;
-    c.RegularPay = 400;
     c.RegularHours = 40;
     RecordFile(company.files().FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength)
         .Write(3, Encode(c));

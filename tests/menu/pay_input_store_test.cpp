@@ -32,20 +32,13 @@ class PayInputCompany {
 
   // The cheque of voucher n: number 01000 + n, employee 101 for voucher 3.
   static ChequeRecord Cheque(long n) {
-    ChequeRecord c;
-    c.PayDate = "03/17/89";
-    c.EmployeeNumber = n == 3 ? " 101" : " 102";
-    c.ChequeNumber = "0100" + std::to_string(n);
-    c.Department = "01";
-    c.Status = "N";
-    c.GrossPay = 512.5f;
-    c.FederalTax = 40.1f;
+    ChequeRecord c = PaidCheque("03/17/89", n == 3 ? " 101" : " 102", "0100" + std::to_string(n),
+                                512.5f, 40.1f, 384.51f);
     c.FicaTax = 38.47f;
     c.StateTax = 9.81f;
     c.SdiTax = 4.61f;
     c.Deduction1 = 15;
     c.Deduction3 = 20;
-    c.NetPay = 384.51f;
     c.RegularPay = 460;
     c.OvertimePay = 52.5f;
     c.ChequeCode = "GEN ";

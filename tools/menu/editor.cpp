@@ -309,6 +309,28 @@ EditOutcome FormEditor::Run(const Store& store, std::span<const ExtraKey> extra)
   }
 }
 
+bool ListBar::Move(const std::string& key, long count, int rows) {
+  if (key == keys::kDown || key == keys::kUp) {
+    at += key == keys::kDown ? 1 : -1;
+  } else if (key == keys::kPageDown || key == keys::kPageUp) {
+    at += key == keys::kPageDown ? rows : -rows;
+    top += key == keys::kPageDown ? rows : -rows;
+    top = std::clamp(top, 0L, std::max(0L, count - 1));
+  } else if (key == keys::kHome || key == keys::kEnd) {
+    at = key == keys::kHome ? 0 : count - 1;
+  } else {
+    return false;
+  }
+  Clamp(count, rows);
+  return true;
+}
+
+void ListBar::Clamp(long count, int rows) {
+  at = std::clamp(at, 0L, std::max(0L, count - 1));
+  if (at < top) top = at;
+  if (at >= top + rows) top = at - rows + 1;
+}
+
 std::string ShowLines(Screen& screen, Keyboard& keys, const Colors& colors, std::string_view title,
                       const std::vector<std::string>& lines, std::string_view prompt) {
   constexpr std::size_t kFirstRow = 4, kLastRow = 22;

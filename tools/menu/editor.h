@@ -118,6 +118,18 @@ std::optional<std::string> ReadLine(Screen& screen, Keyboard& keys, int row, int
 // "..." at its end.
 void ShowOnRow(Screen& screen, int row, std::string_view text);
 
+// The bar of a list screen (the employees, the pay entries, the printouts):
+// the line under it and the first line shown, `rows` lines a screen.
+struct ListBar {
+  long at = 0;
+  long top = 0;
+  // Up, Down, PgUp, PgDn, Home and End move the bar over `count` lines;
+  // false for any other key.
+  bool Move(const std::string& key, long count, int rows);
+  // Keeps the bar on a line and in the lines shown.
+  void Clamp(long count, int rows);
+};
+
 // Lines under a boxed title, from row 4, on as many screens as they need
 // (a line too wide broken at blanks, a key for the next screen); the last
 // screen shows `prompt` on row 24. Returns the key pressed there.

@@ -83,13 +83,6 @@ std::string Amount(std::string_view text) {
   return t.empty() ? "0" : t;
 }
 
-std::string NameOf(const EmployeeRecord& e) {
-  std::string name = TrimRight(e.LastName);
-  if (!IsBlank(e.FirstName)) name += ", " + TrimRight(e.FirstName);
-  if (!IsBlank(e.MiddleInitial)) name += " " + e.MiddleInitial;
-  return name;
-}
-
 // What the screen shows of the employee below the fields.
 std::vector<ScreenText> Reference(const std::string& employee, const CommonBlock& block) {
   if (employee.empty()) return {{18, kLeft, "NO EMPLOYEE HAS THIS NUMBER: THE PAYROLL RUN REFUSES THE ENTRY"}};
@@ -105,7 +98,7 @@ std::vector<ScreenText> Reference(const std::string& employee, const CommonBlock
   if (e.ContractorFlag == "1") flags += "  A CONTRACTOR (1099)";
   if (!IsBlank(e.TerminationDate.substr(2, 2))) flags += "  TERMINATED";
   std::vector<ScreenText> texts = {
-      {18, kLeft, "EMPLOYEE " + std::string(Trim(e.EmployeeNumber)) + "  " + NameOf(e) + "   DEPT " +
+      {18, kLeft, "EMPLOYEE " + std::string(Trim(e.EmployeeNumber)) + "  " + EmployeeName(e) + "   DEPT " +
                       e.Department},
       {19, kLeft, "RATE 1 " + Amount(e.PayRate1) + " " + e.RateType1 + "   RATE 2 " +
                       Amount(e.PayRate2) + " " + e.RateType2 + "   PAY FREQUENCY " + frequency},
@@ -177,16 +170,6 @@ long EmployeeOf(const std::string& entry, const std::vector<std::string>& employ
   return FindEmployee(employees, number, -1);
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string Right(std::string_view text, std::size_t width) {
-  const std::string t(Trim(text));
-  return t.size() >= width ? t : std::string(width - t.size(), ' ') + t;
-}
-
 }  // namespace
 
 std::string PayEntryLine(EntryPlace place, const std::string& entry,
@@ -194,11 +177,11 @@ std::string PayEntryLine(EntryPlace place, const std::string& entry,
   const PayInputRecord r = DecodePayInput(entry);
   const long e = EmployeeOf(entry, employees);
   const std::string name =
-      e < 0 ? "(NO SUCH EMPLOYEE)" : NameOf(DecodeEmployee(employees[static_cast<std::size_t>(e)]));
+      e < 0 ? "(NO SUCH EMPLOYEE)" : EmployeeName(DecodeEmployee(employees[static_cast<std::size_t>(e)]));
   const bool is_void = r.VoidFlag == "1";
-  std::string line = " " + Padded(is_void ? "VOID" : place.pass == Pass::kPrepay ? "PRE-PAID" : "PAYROLL", 9) +
-                     Right(std::to_string(place.record), 3) + "  " + Right(r.EmployeeNumber, 4) + "  " +
-                     Padded(name, 22) + " ";
+  std::string line = " " + PadRight(is_void ? "VOID" : place.pass == Pass::kPrepay ? "PRE-PAID" : "PAYROLL", 9) +
+                     AlignRight(std::to_string(place.record), 3) + "  " + AlignRight(r.EmployeeNumber, 4) + "  " +
+                     PadRight(name, 22) + " ";
   if (is_void) {
     const std::string cheque(Trim(std::string_view(r.Unused).substr(0, 5)));
     return line + (cheque.empty() ? "OF AN EARLIER CHECK" : "OF CHECK " + cheque) + "  GROSS " +
@@ -249,7 +232,7 @@ std::vector<std::string> InputTotals(const PayInput& input) {
   for (std::size_t k = 0; k < PRE.size(); ++k) {
     if (amounts[k] == 0) continue;
     any = true;
-    lines.push_back("  " + Padded(PRE[k].name, 22) + Picture("#########,.##", {amounts[k]}));
+    lines.push_back("  " + PadRight(PRE[k].name, 22) + Picture("#########,.##", {amounts[k]}));
   }
   if (!any) lines.push_back("  NONE");
   if (voids > 0)
@@ -331,6 +314,8 @@ class PayEntry {
   void Walk();
   void Totals();
   void Void();
+  // The listing read again; false, and row 23 says why, when it cannot be.
+  bool Reread();
   // After an entry was stored at `place`: what the run's check says of it.
   void SayStored(EntryPlace place);
 
@@ -338,8 +323,7 @@ class PayEntry {
   MenuPlatform& p_;
   Listing list_;
   Colors colors_{};
-  long at_ = 0;
-  long top_ = 0;
+  ListBar bar_;
   std::string said_;
   bool refusal_ = false;
 };
@@ -347,9 +331,7 @@ class PayEntry {
 void PayEntry::Draw() {
   Screen& s = p_.screen;
   const auto count = static_cast<long>(list_.rows.size());
-  at_ = std::clamp(at_, 0L, std::max(0L, count - 1));
-  if (at_ < top_) top_ = at_;
-  if (at_ >= top_ + kRows) top_ = at_ - kRows + 1;
+  bar_.Clamp(count, kRows);
   UseNormal(s, colors_);
   s.Clear();
   UseHighlight(s, colors_);
@@ -361,12 +343,12 @@ void PayEntry::Draw() {
           " PAYROLL, " + std::to_string(list_.input.prepaid.size()) + " PRE-PAID ENTRIES");
   s.Locate(5, 1);
   s.Print(" FILE      NO.   EMP  NAME                       REG     O/T     D/T       GROSS");
-  for (long k = top_; k < std::min(count, top_ + kRows); ++k) {
+  for (long k = bar_.top; k < std::min(count, bar_.top + kRows); ++k) {
     const EntryRow& row = list_.rows[static_cast<std::size_t>(k)];
-    std::string line = Padded(PayEntryLine(row.place, row.entry, list_.input.employees), 79);
+    std::string line = PadRight(PayEntryLine(row.place, row.entry, list_.input.employees), 79);
     line += !row.problems.empty() ? "!" : !row.warnings.empty() ? "?" : " ";
-    s.Locate(kFirstRow + static_cast<int>(k - top_), 1);
-    if (k == at_) UseSelection(s, colors_);
+    s.Locate(kFirstRow + static_cast<int>(k - bar_.top), 1);
+    if (k == bar_.at) UseSelection(s, colors_);
     s.Print(line);
     UseNormal(s, colors_);
   }
@@ -379,7 +361,7 @@ void PayEntry::Draw() {
   UseNormal(s, colors_);
   std::string note;
   if (count > 0) {
-    const EntryRow& row = list_.rows[static_cast<std::size_t>(at_)];
+    const EntryRow& row = list_.rows[static_cast<std::size_t>(bar_.at)];
     if (!row.problems.empty()) {
       note = "THE RUN REFUSES IT: " + row.problems.front();
     } else if (!row.warnings.empty()) {
@@ -412,17 +394,22 @@ long PayEntry::AskEmployee() {
   return found;
 }
 
-void PayEntry::SayStored(EntryPlace place) {
+bool PayEntry::Reread() {
   try {
     list_ = ReadListing(handover_);
+    return true;
   } catch (const PayrollError& e) {
     said_ = e.what();
     refusal_ = true;
-    return;
+    return false;
   }
+}
+
+void PayEntry::SayStored(EntryPlace place) {
+  if (!Reread()) return;
   for (std::size_t k = 0; k < list_.rows.size(); ++k) {
     if (list_.rows[k].place != place) continue;
-    at_ = static_cast<long>(k);
+    bar_.at = static_cast<long>(k);
     said_ = PlaceWords(place) + " IS STORED";
     if (!list_.rows[k].problems.empty()) {
       said_ += "; THE PAYROLL RUN WOULD REFUSE IT (ROW 24)";
@@ -473,7 +460,7 @@ EditOutcome PayEntry::EditEntry(EntryPlace place, const std::string& entry, long
 
 void PayEntry::Delete() {
   if (list_.rows.empty()) return;
-  const EntryRow row = list_.rows[static_cast<std::size_t>(at_)];
+  const EntryRow row = list_.rows[static_cast<std::size_t>(bar_.at)];
   const long e = EmployeeOf(row.entry, list_.input.employees);
   std::string who = std::string(Trim(DecodePayInput(row.entry).EmployeeNumber));
   if (e >= 0) who += " " + TrimRight(DecodeEmployee(list_.input.employees[static_cast<std::size_t>(e)]).LastName);
@@ -516,13 +503,7 @@ void PayEntry::Walk() {
     visited.push_back(employee);
     if (EditEntry(place, entry, employee, title, true) == EditOutcome::kLeft) break;
   }
-  try {
-    list_ = ReadListing(handover_);
-  } catch (const PayrollError& e) {
-    said_ = e.what();
-    refusal_ = true;
-    return;
-  }
+  if (!Reread()) return;
   std::vector<std::string> left;
   for (long employee : visited) {
     bool has = false;
@@ -585,7 +566,7 @@ void PayEntry::Void() {
   const ChequeRecord c = DecodeCheque(cheque->bytes);
   const long e = FindEmployee(list_.input.employees, Trim(c.EmployeeNumber), -1);
   const std::string name =
-      e < 0 ? "(NO SUCH EMPLOYEE)" : NameOf(DecodeEmployee(list_.input.employees[static_cast<std::size_t>(e)]));
+      e < 0 ? "(NO SUCH EMPLOYEE)" : EmployeeName(DecodeEmployee(list_.input.employees[static_cast<std::size_t>(e)]));
   const auto money = [](float v) { return std::string(Trim(Picture("#######,.##", {static_cast<double>(v)}))); };
   std::vector<std::string> lines = {
       "CHECK " + c.ChequeNumber + " OF " + c.PayDate + ", VOUCHER " + std::to_string(cheque->record),
@@ -637,16 +618,7 @@ std::string PayEntry::Run() {
     if (key == keys::kEscape) {
       p_.screen.ShowCursor(true);
       return {};
-    } else if (key == keys::kDown || key == keys::kUp) {
-      at_ += key == keys::kDown ? 1 : -1;
-      fresh = false;
-    } else if (key == keys::kPageDown || key == keys::kPageUp) {
-      at_ += key == keys::kPageDown ? kRows : -kRows;
-      top_ += key == keys::kPageDown ? kRows : -kRows;
-      top_ = std::clamp(top_, 0L, std::max(0L, count - 1));
-      fresh = false;
-    } else if (key == keys::kHome || key == keys::kEnd) {
-      at_ = key == keys::kHome ? 0 : count - 1;
+    } else if (bar_.Move(key, count, kRows)) {
       fresh = false;
     } else if (key == "a" || key == "A" || key == "h" || key == "H") {
       const bool prepaid = key == "h" || key == "H";
@@ -662,7 +634,7 @@ std::string PayEntry::Run() {
         refusal_ = true;
         continue;
       }
-      const EntryRow row = list_.rows[static_cast<std::size_t>(at_)];
+      const EntryRow row = list_.rows[static_cast<std::size_t>(bar_.at)];
       if (DecodePayInput(row.entry).VoidFlag == "1") {
         said_ = "A VOID IS ITS CHECK'S AND IS NOT CHANGED: D DELETES IT";
         refusal_ = true;

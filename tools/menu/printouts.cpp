@@ -246,12 +246,12 @@ std::string PrintoutsScreen(const std::string& handover_file, MenuPlatform& plat
   const Colors colors = ColorsFor(block.ColourFlag);
   constexpr int kFirstRow = 5;
   constexpr int kRows = 9;  // two rows each: rows 5 to 22
-  long at = 0, top = 0;
+  ListBar bar;
+  long& at = bar.at;
+  const long& top = bar.top;
   for (;;) {
     const auto count = static_cast<long>(kept.size());
-    at = std::clamp(at, 0L, std::max(0L, count - 1));
-    if (at < top) top = at;
-    if (at >= top + kRows) top = at - kRows + 1;
+    bar.Clamp(count, kRows);
     UseNormal(screen, colors);
     screen.Clear();
     UseHighlight(screen, colors);
@@ -277,12 +277,7 @@ std::string PrintoutsScreen(const std::string& handover_file, MenuPlatform& plat
     if (key == keys::kEscape) {
       screen.ShowCursor(true);
       return {};
-    } else if (key == keys::kDown || key == keys::kUp) {
-      at += key == keys::kDown ? 1 : -1;
-    } else if (key == keys::kPageDown || key == keys::kPageUp) {
-      at += key == keys::kPageDown ? kRows : -kRows;
-    } else if (key == keys::kHome || key == keys::kEnd) {
-      at = key == keys::kHome ? 0 : count - 1;
+    } else if (bar.Move(key, count, kRows)) {
     } else if ((key == keys::kEnter || key == "\n") && count > 0) {
       const KeptPrintouts& p = kept[static_cast<std::size_t>(at)];
       std::vector<std::string> lines = {p.path, ""};
