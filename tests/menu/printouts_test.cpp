@@ -92,6 +92,17 @@ TEST(Printouts, EachProgramsPrintoutsAreKeptInAFolderOfTheirOwnWithTheirPages) {
   EXPECT_TRUE(list.Showed(c.company.dir.prefix() + "PRINTOUTS/1989-03-24 02 PAYROLL/CHECKS.PRN"));
 }
 
+// The kind in a folder's name is one the menu knows: a line edited by hand
+// names no folder elsewhere.
+TEST(Printouts, AKindTheMenuDoesNotKnowIsAPrintout) {
+  PrintingCompany c;
+  c.Printed("REGISTER\f", "", "../../ELSEWHERE");
+  MenuSession menu("");
+  EXPECT_EQ(menu.Run(c.company.handover()), 0);
+  EXPECT_EQ(c.Kept("1989-03-24 01 PRINTOUT", "REPORT.PRN"), "REGISTER\f");
+  EXPECT_EQ(menu::ListPrintouts(c.company.files()).size(), 1u);
+}
+
 TEST(Printouts, WhatAKillLeftHalfDoneIsDoneAtTheNextStart) {
   PrintingCompany c;
   // A folder whose pages were being made, a printout half gathered.

@@ -112,6 +112,16 @@ void MakeMissingPages(const std::string& base, const CommonBlock& block, Program
   }
 }
 
+// The kind the menu noted of the program it started; one it does not know
+// (the line edited by hand) is no part of a folder's name.
+std::string KindOf(const CommonBlock& block) {
+  const std::optional<std::string> noted = MenuLine(block, kPrintoutLine);
+  for (MenuChoice c : {MenuChoice::kPayroll, MenuChoice::kQuarterEnd, MenuChoice::kYearEnd,
+                       MenuChoice::kEarnings})
+    if (noted == PrintoutKind(c)) return *noted;
+  return PrintoutKind(MenuChoice::kQuit);
+}
+
 }  // namespace
 
 std::string PrintoutKind(MenuChoice choice) {
@@ -182,7 +192,7 @@ std::string KeepPrintouts(CompanyWrite& write, ProgramRunner& runner) {
       const std::string target = staging + fs::path(file).filename().string();
       if (!Exists(target)) MoveInto(file, target);
     }
-    std::string kind = MenuLine(block, kPrintoutLine).value_or("PRINTOUT");
+    std::string kind = KindOf(block);
     // A payroll run that stored its period deleted the pay input it paid.
     bool waiting = false;
     try {
