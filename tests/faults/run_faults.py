@@ -610,8 +610,10 @@ def end_of_input_trials(base):
                 if b"y" not in keys[:n] or "unknown" in name:
                     refused_changed_nothing(t, before, "a run ended by its keys")
                 else:
+                    # In November the menu asks first about its pay date, months
+                    # after the last one paid; then the run's reminder.
                     settle_and_check(t, base, before, keys[:n] + b"P" * (not keys[:n].endswith(b"P")),
-                                     menu_keys=b"xyP" if members else b"yP")
+                                     menu_keys=b"yxyP" if members else b"yP")
     for label, args, keys in [
         ("menu", [], b"1\n"),
         ("menu", [], b"x\n2\n"),
