@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "files/last_cheque.h"
@@ -201,8 +198,6 @@ void RecordStore::Store(long n, const StoredRecords& records) {
   if ((employee && records.employee.size() != EmployeeRecord::kLength) ||
       records.ytd.size() != YtdRecord::kLength)
     throw std::invalid_argument("records of the wrong length for record " + std::to_string(n));
-  // Only the record's own bytes are written: entries of other employees may
-  // be reading and storing theirs at the same time (WorkOutEntries).
   if (employee)
     std::memcpy(employees_.data() + i * EmployeeRecord::kLength, records.employee.data(),
                 EmployeeRecord::kLength);
@@ -239,12 +234,12 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
   e.found = store.Records(e.employee_record);
   // The records are worked on in place: the employee record as found
   // becomes the one in force for the pay, where the entry keeps it; the
-  // year-to-date record as found the one with the pay added, in a record of
-  // this thread's used again for every entry (the entry keeps the figures
-  // it prints and the record as stored). An entry that fails on the way
-  // keeps neither, as if they had never been made.
-  thread_local YtdRecord ytd;
-  thread_local LoadedEntry loaded;
+  // year-to-date record as found the one with the pay added, in a record
+  // used again for every entry (the entry keeps the figures it prints and
+  // the record as stored). An entry that fails on the way keeps neither, as
+  // if they had never been made.
+  static YtdRecord ytd;
+  static LoadedEntry loaded;
   DecodeEmployeeInto(e.pay.employee, e.found.employee);
   DecodeYtdInto(ytd, e.found.ytd);
   try {
@@ -423,83 +418,22 @@ struct EntryPlace {
 };
 
 // Works out every entry, in register order, into `out`, each entry over the
-// records the entries before it leave. An entry reads and leaves the
-// records of its own employee only, so the entries of one employee are
-// worked out one after the other in register order, and those of different
-// employees side by side on up to `workers` threads (0: as the machine
-// allows, at most six); every entry comes out as it would one by one. What
-// stops the run (anything but a problem of the entry's data) stops it as the
-// first such entry in register order would.
+// records the entries before it leave: an entry that cannot be paid leaves
+// the records as it found them.
 void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& places,
                     const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
-                    int quarter, bool with_pay, int workers) {
-  const std::size_t n = places.size();
-  // The employee whose records an entry reads: 0 when it names none or
-  // several, and then it reads no records at all.
-  std::vector<long> employee(n, 0);
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::vector<long> found = index.FindAll(places[k].input->EmployeeNumber(places[k].record));
-    if (found.size() == 1) employee[k] = found[0];
+                    int quarter, bool with_pay) {
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    EntryPay& e = out[k];
+    ComputeEntryInto(e, common, index, store, *places[k].input, places[k].record, quarter,
+                     with_pay);
+    if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
   }
-  if (workers <= 0) {
-    // A thread is worth starting for some dozens of entries, and only where
-    // there are cores for several: with two or three, starting them costs
-    // about what they save of a large run's check; four to six take it to
-    // between three quarters and two thirds of its time on one.
-    constexpr std::size_t kEntriesPerWorker = 64;
-    const unsigned cores = std::thread::hardware_concurrency();
-    const std::size_t most = cores >= 4 ? std::min(cores, 6u) : 1;
-    workers = static_cast<int>(std::clamp<std::size_t>(n / kEntriesPerWorker, 1, most));
-  }
-  const auto worker_of = [&](std::size_t k) {
-    const auto key = employee[k] != 0 ? static_cast<std::size_t>(employee[k]) : k;
-    return static_cast<int>(key % static_cast<std::size_t>(workers));
-  };
-  // The first failure of each worker: the entry and what it threw.
-  struct Failure {
-    std::size_t entry = 0;
-    std::exception_ptr error;
-  };
-  std::vector<Failure> failures(static_cast<std::size_t>(workers));
-  const auto work = [&](int w) {
-    for (std::size_t k = 0; k < n; ++k) {
-      if (worker_of(k) != w) continue;
-      try {
-        EntryPay& e = out[k];
-        ComputeEntryInto(e, common, index, store, *places[k].input, places[k].record, quarter,
-                         with_pay);
-        if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
-      } catch (...) {
-        failures[static_cast<std::size_t>(w)] = {k, std::current_exception()};
-        return;
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  std::vector<int> left_over;  // shares no thread could be started for
-  // Room first: once a thread runs, nothing but the start of the next may
-  // throw here.
-  threads.reserve(static_cast<std::size_t>(workers));
-  left_over.reserve(static_cast<std::size_t>(workers));
-  for (int w = 1; w < workers; ++w) {
-    try {
-      threads.emplace_back(work, w);
-    } catch (const std::system_error&) {
-      left_over.push_back(w);
-    }
-  }
-  work(0);
-  for (int w : left_over) work(w);
-  for (std::thread& t : threads) t.join();
-  const Failure* first = nullptr;
-  for (const Failure& f : failures)
-    if (f.error && (!first || f.entry < first->entry)) first = &f;
-  if (first) std::rethrow_exception(first->error);
 }
 
 }  // namespace
 
-RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int workers) {
+RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files) {
   RunPlan plan;
   if (Exists(files.FileName("JNL"))) {
     // The files are halfway through a commit: nothing else about them means
@@ -545,7 +479,7 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int worker
   for (const PassInput& input : plan.inputs)
     for (long record : input.order) places.push_back({&input, record});
   plan.entries.resize(places.size());
-  WorkOutEntries(plan.entries, places, common, index, store, quarter, plan.pay_worked_out, workers);
+  WorkOutEntries(plan.entries, places, common, index, store, quarter, plan.pay_worked_out);
 
   // A run with nothing to pay would only clear the control counts and the
   // undeposited amounts: it is a run started by mistake.

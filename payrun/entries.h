@@ -221,8 +221,7 @@ Problems CheckRunDates(const CommonBlock& common);
 // (the first cheque after the last one printed or put on a form), at least
 // one entry, and every company file the cheque pass and the commit write
 // (CheckFilesToWrite). Reads the files and writes nothing; throws only when
-// a file cannot be read. The entries' pay is worked out on up to `workers`
-// threads (0: as the machine allows), with the same result on any number.
+// a file cannot be read.
 struct RunPlan {
   RunCounts counts;
   bool new_tax_year = false;
@@ -247,7 +246,7 @@ struct RunPlan {
   Problems AllProblems() const;
   bool ok() const { return AllProblems().empty(); }
 };
-RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int workers = 0);
+RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files);
 
 // What a walk over a plan's entries does (WalkEntries): at the start and the
 // end of each pass, and for each entry, given with its place in register
