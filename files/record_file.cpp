@@ -178,6 +178,37 @@ bool Exists(const std::string& name) {
   return errno != ENOENT && errno != ENOTDIR;
 }
 
+std::optional<std::string> ReadWholeFileIfThere(const std::string& name) {
+  // Not blocking: a pipe in the place of a file is refused, not waited on.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    FailOn(name, "open", errno);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) FailOn(name, "examine", errno);
+  if (!S_ISREG(st.st_mode)) throw PayrollError(err::kBadFileData, name + " is not a regular file");
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  // A file that grew since it was looked at is read to its end.
+  for (;;) {
+    const long got = ReadAllAt(fd, bytes.data(), bytes.size(), 0);
+    if (got < 0) FailOn(name, "read", static_cast<int>(-got));
+    if (static_cast<std::size_t>(got) < bytes.size()) {
+      bytes.resize(static_cast<std::size_t>(got));
+      return bytes;
+    }
+    char more = 0;
+    const long extra = ReadAllAt(fd, &more, 1, static_cast<off_t>(bytes.size()));
+    if (extra < 0) FailOn(name, "read", static_cast<int>(-extra));
+    if (extra == 0) return bytes;
+    bytes.resize(bytes.size() * 2 + 4096);
+  }
+}
+
 bool RemoveFile(const std::string& name) {
   if (::unlink(name.c_str()) == 0) return true;
   if (errno == ENOENT) return false;

@@ -78,6 +78,12 @@ class RecordFile {
 // True unless opening the file for reading fails because it is missing.
 bool Exists(const std::string& name);
 
+// The whole content of a regular file, read with as few calls as it takes,
+// or nullopt when it is missing. A file that cannot be read is PayrollError
+// naming it (as RecordFile); anything but a regular file (a folder, a
+// device, a pipe) is err::kBadFileData, and is not read.
+std::optional<std::string> ReadWholeFileIfThere(const std::string& name);
+
 // Deletes a file; false when it did not exist, an error when it cannot go.
 bool RemoveFile(const std::string& name);
 

@@ -5,8 +5,7 @@
 #include "files/company.h"
 #include "frame/clock.h"
 #include "frame/json.h"
-#include "payrun/entries.h"
-#include "payrun/later_pages.h"
+#include "payrun/plan.h"
 
 namespace payroll {
 
@@ -19,7 +18,7 @@ bool Preview::ok() const {
 
 Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_file) {
   const CompanyFiles files(common);
-  RunPlan plan = CheckRun(common, files, SystemClock().Today());
+  RunPlan plan = PlanRun(common, files, SystemClock().Today());
   if (!handover_file.empty()) {
     if (std::optional<std::string> p = HandOverWriteProblem(handover_file))
       plan.run_problems.push_back(*p);

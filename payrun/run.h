@@ -2,39 +2,33 @@
 // common block to the chain back to the menu program.
 //
 //   start-up           colours, quarter
-//   check              every entry computed on copies in memory, the dates,
-//                      counts and numbers of the run checked: every problem
-//                      found is shown at once and the run goes back to the
-//                      menu, before anything is printed or stored; then the
-//                      report printer is opened
+//   check              the whole run worked out once, into its plan
+//                      (plan.h): every entry's pay on copies in memory, the
+//                      period's figures, the dates, counts and numbers of
+//                      the run checked. Every problem found is shown at once
+//                      and the run goes back to the menu, before anything is
+//                      printed or stored; then the report printer is opened
 //   year-end reminder  November and December; "P" prints the order form
-//   file preparation   work copies refreshed (in a new tax year, one with
-//                      no .TAX, with blank year-to-date records), employee
-//                      index
-//   figures            the period from the pay the check worked out
-//                      (period.h): the run totals, the department table,
-//                      the deposits and the ledger amounts the pages print,
-//                      and the files the commit will store
-//   register pass      pre-paid entries, then payroll entries, on the work
-//                      copies (a trial: thrown away afterwards)
+//   register           pre-paid entries, then payroll entries, from the plan
 //   later pages        departmental register, totals page, deposits, ledger
-//   the period again   worked out anew from the files: a file changed since
-//                      stops the run before any cheque
 //   confirmation       anything but "y" returns to the menu, storing nothing;
 //                      a new tax year is said there
-//   cheque pass        from fresh work copies: alignment, cheques, history
+//   files as read      a company file changed since the check stops the run
+//                      before any cheque
+//   cheque pass        alignment, cheques, history, from the plan; the work
+//                      copies take the records the plan leaves
 //   commit             the net-pay list and the ledger file, masters
 //                      replaced by the work copies, then .TAX and the
 //                      control record, department history, pay input
 //                      deleted (one journaled step: commit_journal.h),
 //                      chain back
 //
-// Until the confirmation a run writes its work copies (.WRK, .BAK) and its
-// printers and nothing else: whatever the run would store (the new tax
-// year, the zero deductions of blank records, the department history, the
-// net-pay list, the ledger file) waits for the commit, so that a run
-// refused, stopped or killed before it leaves the company as it was. After
-// it, every form is noted as it takes its cheque number (last_cheque.h).
+// Until the confirmation a run writes its printers and nothing else:
+// whatever the run would store (the new tax year, the zero deductions of
+// blank records, the department history, the net-pay list, the ledger
+// file) waits for the commit, so that a run refused, stopped or killed
+// before it leaves the company as it was. After it, every form is noted as
+// it takes its cheque number (last_cheque.h).
 //
 // The platform (screen, keys, clock, printers, the program starter) comes
 // from outside so that a whole run can take place in a test. The pages
@@ -61,9 +55,7 @@
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
-#include "payrun/department_table.h"
-#include "payrun/entries.h"
-#include "payrun/period.h"
+#include "payrun/plan.h"
 #include "payrun/reports/cheques.h"
 #include "payrun/reports/register.h"
 #include "payrun/reports/run_totals.h"
@@ -86,13 +78,9 @@ struct RunState {
   CommonBlock common;
   Colors colors;
   int quarter = 1;
-  double sui_rate = 0;  // SuiRate + TrainingTaxRate
-  RunCounts counts;
-  bool new_tax_year = false;
-  EmployeeIndex index;
-  // The figures of the run, worked out before the register is printed.
-  Period period;            // what the pages print and the commit stores
-  long inactive_count = 0;  // employees without an entry in this run
+  // Everything the run prints and stores, worked out by the check before
+  // the register is printed: plan.period holds the pages' figures.
+  RunPlan plan;
 };
 
 // The channels and files of a run.
@@ -138,39 +126,29 @@ class PayrollRun {
   // A commit that an earlier run left unfinished is finished, and the run
   // ends there. True when there was one.
   bool FinishInterruptedRun();
-  // The check pass; false when it found problems (plan_.AllProblems()).
-  bool CheckEntries();
+  // The check; false when it found problems (plan.AllProblems()).
+  bool CheckRun();
   // The problems on as many screens as they need, a key for each; then
   // back to the menu as after a run refused at the confirmation.
   int RefuseRun();
   void YearEndReminder();
   void PrintOrderForm();
-  void PrepareFiles();
-  void WorkOutFigures();
   void PrintRegister();
   void PrintLaterPages();
-  void PrepareCommit();
   bool Confirm();
+  // The files the check read must hold what it read: a file changed since
+  // stops the run (err::kBadFileData) before the first cheque.
+  void RequireFilesAsRead();
   // Refused at the confirmation: nothing is stored, back to the menu.
   int ReturnUnconfirmed();
   void PrintCheques();
   void Commit();
   int ChainBack(int status_if_no_menu = kExitOk);
 
-  // Both passes over the work copies (WalkEntries, entries.h), every
-  // entry's pay checked against the plan before the walk's work for it.
-  // Returns the records as the walk leaves them.
-  RecordStore WalkWorkCopies(const EntryWalk& walk);
   void ShowProgressScreen();
-  // The work copies fresh from the masters, with what the run would have
-  // stored before its confirmation: the blank records of a new tax year
-  // and, for the cheque pass, the zero deductions of opening the run totals.
-  // Returns the records written.
-  RecordStore PrepareWorkCopies(bool with_zeroed_deductions);
   void ShowEntry(const EntryPay& e);
-  // The entry's pay and the company's so far, on rows 10 to 13.
+  // The pay of entry k and the company's so far, on rows 10 to 13.
   void ShowPay(const EntryPay& e, std::size_t k);
-  void CheckSameAsPlan(const EntryPay& e, std::size_t k);
   // The number before the one we were given, the last one used, as after a
   // run that printed cheques: the menu's next start gives the same number.
   void HandBackUnusedChequeNumber();
@@ -200,10 +178,6 @@ class PayrollRun {
   Printer cheque_;
   std::unique_ptr<RunIo> io_;
   EarningsRegister register_;
-  RunPlan plan_;
-  // The company's gross and net pay after each entry, in register order,
-  // for the progress display.
-  std::vector<std::pair<double, double>> company_so_far_;
   std::string progress_text_;  // what ShowEntry and ShowPay show, made in place
   std::string cheque_number_;
   long voucher_ = 0;

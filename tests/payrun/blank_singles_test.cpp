@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
 #include "payrun/reports/register.h"
 #include "run_fixture.h"
@@ -106,19 +107,23 @@ void SeededCompany(Company& c, unsigned seed) {
 
 // Every entry of the plan's inputs in register order, worked out over the
 // records given as the run works them out, each over what the entries
-// before it left.
+// before it left in `store`.
 std::vector<EntryPay> WorkedOut(const CommonBlock& common, const RunPlan& plan,
-                                RecordStore store) {
+                                RecordStore& store) {
   const EmployeeIndex index(EmployeeNumbers(store));
   std::vector<EntryPay> out;
-  for (const PassInput& input : plan.inputs) {
-    for (long record : input.order) {
-      EntryPay& e = out.emplace_back();
-      ComputeEntryInto(e, common, index, store, input, record, QuarterOf(common.PayDate));
-      if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
-    }
-  }
+  for (const PassInput& input : plan.inputs)
+    for (long record : input.order)
+      out.push_back(WorkOutEntry(common, index, store, input, record, QuarterOf(common.PayDate)));
   return out;
+}
+
+// The records of the store whose year-to-date records differ from the
+// other's.
+int DifferingYtd(const RecordStore& a, const RecordStore& b) {
+  int n = 0;
+  for (long r = 1; r <= a.size(); ++r) n += a.Ytd(r) != b.Ytd(r);
+  return n;
 }
 
 // What the register and, for a payroll entry, the stub and the cheque print
@@ -141,31 +146,35 @@ TEST(BlankSingles, NoPrintedFigureTellsABlankDeductionSingleFromAZeroOne) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Company company;
     SeededCompany(company, seed);
-    const RunPlan plan = PlanRun(company.common, company.files());
+    const RunPlan plan = PlanRun(company.common, company.files(), "03-23-1989");
     ASSERT_TRUE(plan.ok()) << plan.AllProblems().front();
-    const long count = plan.counts.employee_count;
-    const std::vector<EntryPay> over_blanks = WorkedOut(
-        company.common, plan, ReadStartingRecords(company.files(), count, plan.new_tax_year));
-    const std::vector<EntryPay> over_zeros =
-        WorkedOut(company.common, plan,
-                  ReadStartingRecords(company.files(), count, plan.new_tax_year,
-                                      plan.zeroed_deductions));
+    // The records as stored, and as the run starts from them: the
+    // deductions of the records never written set to 0.
+    RecordStore blanks =
+        ReadStartingRecords(company.files(), plan.counts.employee_count, plan.new_tax_year);
+    RecordStore zeros = blanks;
+    OpenRunTotals(zeros, QuarterOf(company.common.PayDate));
+    zeroed += DifferingYtd(blanks, zeros);
+    const std::vector<EntryPay> over_blanks = WorkedOut(company.common, plan, blanks);
+    const std::vector<EntryPay> over_zeros = WorkedOut(company.common, plan, zeros);
     ASSERT_EQ(over_blanks.size(), over_zeros.size());
-    zeroed += static_cast<int>(plan.zeroed_deductions.size());
     for (std::size_t k = 0; k < over_zeros.size(); ++k) {
       const EntryPay& b = over_blanks[k];
       const EntryPay& z = over_zeros[k];
-      ASSERT_TRUE(z.has_pay && z.problems.empty()) << "entry " << k;
+      ASSERT_TRUE(z.paid()) << "entry " << k;
       EXPECT_EQ(b.pay.result, z.pay.result) << "entry " << k;
       EXPECT_EQ(b.ytd_after, z.ytd_after) << "entry " << k;
       EXPECT_EQ(b.entry, z.entry) << "entry " << k;
       EXPECT_EQ(PrintedLines(company.common, b), PrintedLines(company.common, z)) << "entry " << k;
-      stored_differently += b.left.ytd != z.left.ytd;
       ++compared;
     }
+    // The run works out and stores the records over the zeros.
+    EXPECT_EQ(zeros.ytd(), plan.records.ytd());
+    EXPECT_EQ(zeros.employees(), plan.records.employees());
+    stored_differently += DifferingYtd(blanks, zeros);
   }
   // The companies have what the test is for: blank records taken as 0, and
-  // entries whose stored records tell the two apart.
+  // records the entries leave that tell the two apart.
   EXPECT_GT(zeroed, 100);
   EXPECT_GT(stored_differently, 100);
   EXPECT_GT(compared, 500);

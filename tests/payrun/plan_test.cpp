@@ -46,7 +46,7 @@ void ManyEntries(Company& c) {
 TEST(Plan, AnEntryFindsTheYearToDateTheEmployeesPaidEntriesBeforeItLeft) {
   Company company;
   ManyEntries(company);
-  const RunPlan plan = PlanRun(company.common, company.files());
+  const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
   ASSERT_TRUE(plan.pay_worked_out);
   ASSERT_GT(plan.entries.size(), 60u);
   // The fixture has what it is for: paid entries, a void, and problems of

@@ -32,7 +32,7 @@ class ConfirmedRun : public ::testing::Test {
                          {EarlierYtd("1000"), EarlierYtd("500")});
     company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
     company.SetUp(10);
-    plan = PlanRun(company.common, company.files());
+    plan = PlanRun(company.common, company.files(), "03-24-1989");
   }
   Company company;
   RunPlan plan;
@@ -247,7 +247,7 @@ TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
   // File order: SortNumber 2 (10 hours) before SortNumber 1 (30 hours).
   company.SetInput(CompanyFile::kPayroll, {Hours("7", "10", "2"), Hours("7", "30", "1")});
   company.SetUp(0);
-  const RunPlan plan = PlanRun(company.common, company.files());
+  const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
   ASSERT_EQ(plan.entries.size(), 2u);
   EXPECT_EQ(plan.entries[0].record_number, 2);
   EXPECT_DOUBLE_EQ(plan.entries[0].pay.result.gross_pay, 300.00);
@@ -271,8 +271,8 @@ TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
   EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(2)).GrossPay, 100.0f);
 }
 
-// The plan keeps the employee record an entry leaves only when the pay
-// changed it; the store then keeps the one it holds.
+// The records the plan leaves for the commit: every entry's year to date,
+// the employee record only where the pay changed it.
 TEST(Run, AnEntryLeavesTheEmployeeRecordOnlyWhenItsPayChangedIt) {
   Company company;
   company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "12.00")});
@@ -280,26 +280,25 @@ TEST(Run, AnEntryLeavesTheEmployeeRecordOnlyWhenItsPayChangedIt) {
   leaving[StatusCode] = "T";
   company.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), leaving});
   company.SetUp(0);
-  const RunPlan plan = PlanRun(company.common, company.files());
+  const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
   ASSERT_TRUE(plan.ok());
   ASSERT_EQ(plan.entries.size(), 2u);
-  const EntryPay& kept = plan.entries[0];
-  const EntryPay& terminated = plan.entries[1];
-  EXPECT_TRUE(kept.left.employee.empty());
-  EXPECT_EQ(kept.ytd_after, YtdFigures(DecodeYtd(kept.left.ytd)));
-  ASSERT_FALSE(terminated.left.employee.empty());
-  EXPECT_NE(terminated.left.employee, terminated.found.employee);
-  EXPECT_FALSE(IsBlank(DecodeEmployee(terminated.left.employee).TerminationDate));
+  const RecordFile emp = company.files().Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
+  const RecordFile ytd = company.files().Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
+  const RecordStore& left = plan.records;
+  EXPECT_EQ(left.Employee(1), emp.Read(1));
+  EXPECT_NE(left.Employee(2), emp.Read(2));
+  EXPECT_FALSE(IsBlank(DecodeEmployee(left.Employee(2)).TerminationDate));
+  for (long n : {1, 2}) {
+    EXPECT_NE(left.Ytd(n), ytd.Read(n));
+    EXPECT_EQ(plan.entries[static_cast<std::size_t>(n - 1)].ytd_after,
+              YtdFigures(DecodeYtd(left.Ytd(n))));
+  }
 
-  RecordStore store(kept.found.employee + terminated.found.employee,
-                    kept.found.ytd + terminated.found.ytd);
-  for (long n : {1, 2}) store.Store(n, plan.entries[static_cast<std::size_t>(n - 1)].left);
-  EXPECT_EQ(store.Employee(1), kept.found.employee);
-  EXPECT_EQ(store.Ytd(1), kept.left.ytd);
-  EXPECT_EQ(store.Employee(2), terminated.left.employee);
-  EXPECT_EQ(store.Ytd(2), terminated.left.ytd);
-  EXPECT_THROW(store.Store(1, {"short", kept.left.ytd}), std::invalid_argument);
-  EXPECT_THROW(store.Store(1, {"", "short"}), std::invalid_argument);
+  RecordStore store = plan.records;
+  EXPECT_THROW(store.StoreEmployee(1, "short"), std::invalid_argument);
+  EXPECT_THROW(store.StoreYtd(1, "short"), std::invalid_argument);
+  EXPECT_THROW(store.StoreYtd(3, left.Ytd(1)), std::out_of_range);
 }
 
 TEST(Run, EntriesGoInKeyOrderAndEqualKeysKeepTheirFileOrder) {
@@ -322,7 +321,11 @@ TEST(Run, EntriesGoInKeyOrderAndEqualKeysKeepTheirFileOrder) {
       e.InputFields[SortNumber] = sort_number;
       entries.push_back(e);
     }
-    EXPECT_EQ(SortInput(entries, r.pass), r.order) << (r.pass == Pass::kPrepay ? "pre-paid" : "payroll");
+    Company company;
+    company.SetInput(InputFileOf(r.pass), entries);
+    EXPECT_EQ(ReadPassInput(company.files(), r.pass, static_cast<long>(entries.size())).order,
+              r.order)
+        << (r.pass == Pass::kPrepay ? "pre-paid" : "payroll");
   }
 }
 
@@ -455,7 +458,7 @@ TEST(Run, ANegativeNetPayIsPaidOnAVoidChequeAndEveryoneElseAsUsual) {
     company.SetInput(CompanyFile::kPayroll, {Hours("1", "2"), Hours("2", "40")});
     company.SetUp(10);
     company.common.ChequeStock = stock;
-    const RunPlan plan = PlanRun(company.common, company.files());
+    const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
     ASSERT_EQ(plan.entries.size(), 2u);
     ASSERT_DOUBLE_EQ(plan.entries[0].pay.result.net_pay, -226.73);
     const double birch_net = plan.entries[1].pay.result.net_pay;
