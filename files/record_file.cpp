@@ -178,11 +178,12 @@ bool Exists(const std::string& name) {
   return errno != ENOENT && errno != ENOTDIR;
 }
 
-std::optional<std::string> ReadWholeFileIfThere(const std::string& name) {
+bool ReadWholeFileInto(const std::string& name, std::string& out) {
+  out.clear();
   // Not blocking: a pipe in the place of a file is refused, not waited on.
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
     FailOn(name, "open", errno);
   }
   struct Closer {
@@ -192,21 +193,26 @@ std::optional<std::string> ReadWholeFileIfThere(const std::string& name) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) FailOn(name, "examine", errno);
   if (!S_ISREG(st.st_mode)) throw PayrollError(err::kBadFileData, name + " is not a regular file");
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  // A file that grew since it was looked at is read to its end.
-  for (;;) {
-    const long got = ReadAllAt(fd, bytes.data(), bytes.size(), 0);
+  // One byte more than the file holds, so that a file that grew since it
+  // was looked at is read on to its end.
+  std::size_t size = static_cast<std::size_t>(st.st_size) + 1;
+  for (std::size_t at = 0;;) {
+    out.resize(size);
+    const long got = ReadAllAt(fd, out.data() + at, size - at, static_cast<off_t>(at));
     if (got < 0) FailOn(name, "read", static_cast<int>(-got));
-    if (static_cast<std::size_t>(got) < bytes.size()) {
-      bytes.resize(static_cast<std::size_t>(got));
-      return bytes;
+    at += static_cast<std::size_t>(got);
+    if (at < size) {
+      out.resize(at);
+      return true;
     }
-    char more = 0;
-    const long extra = ReadAllAt(fd, &more, 1, static_cast<off_t>(bytes.size()));
-    if (extra < 0) FailOn(name, "read", static_cast<int>(-extra));
-    if (extra == 0) return bytes;
-    bytes.resize(bytes.size() * 2 + 4096);
+    size *= 2;
   }
+}
+
+std::optional<std::string> ReadWholeFileIfThere(const std::string& name) {
+  std::string bytes;
+  if (!ReadWholeFileInto(name, bytes)) return std::nullopt;
+  return bytes;
 }
 
 bool RemoveFile(const std::string& name) {

@@ -83,6 +83,9 @@ bool Exists(const std::string& name);
 // naming it (as RecordFile); anything but a regular file (a folder, a
 // device, a pipe) is err::kBadFileData, and is not read.
 std::optional<std::string> ReadWholeFileIfThere(const std::string& name);
+// The same into `out`, whose room is used again; false when the file is
+// missing (`out` is then empty).
+bool ReadWholeFileInto(const std::string& name, std::string& out);
 
 // Deletes a file; false when it did not exist, an error when it cannot go.
 bool RemoveFile(const std::string& name);

@@ -196,15 +196,14 @@ EntryPay WorkOutEntry(const CommonBlock& common, const EmployeeIndex& index, Rec
   return e;
 }
 
-PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count) {
+PassInput PassInputOf(Pass pass, std::string file_name, std::string records) {
+  if (records.size() % PayInputRecord::kLength != 0)
+    throw std::invalid_argument(file_name + ": " + std::to_string(records.size()) +
+                                " bytes are no whole number of pay input records");
   PassInput in;
   in.pass = pass;
-  in.file_name = files.FileName(InputFileOf(pass));
-  if (count > 0) {
-    const RecordFile f = files.Open(InputFileOf(pass), RecordFile::Access::kReadOnly);
-    f.RequireRecords(count);
-    in.bytes = f.ReadRecords(1, count);
-  }
+  in.file_name = std::move(file_name);
+  in.bytes = std::move(records);
   std::vector<double> keys;
   keys.reserve(static_cast<std::size_t>(in.size()));
   for (long n = 1; n <= in.size(); ++n) {

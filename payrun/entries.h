@@ -82,8 +82,9 @@ struct PassInput {
   long VoidEntries() const;                       // entries whose VoidFlag is "1"
 };
 
-// Reads the entries of a pass (count records) and puts them in order.
-PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count);
+// The entries of a pass, whole records as the file holds them, in
+// processing order.
+PassInput PassInputOf(Pass pass, std::string file_name, std::string records);
 
 // Names an entry in messages: `payroll file "D:/1234.PAY", record 3`.
 std::string EntryName(const PassInput& input, long record_number);

@@ -112,35 +112,21 @@ Problems CheckRunDates(const CommonBlock& common) {
   return problems;
 }
 
-FilesAsRead::Seen FilesAsRead::Look(const std::string& name) {
-  Seen seen;
-  seen.name = name;
-  try {
-    seen.content = ReadWholeFileIfThere(name);
-  } catch (const PayrollError&) {
-    // Whatever the check could make of it, it could make nothing of it
-    // later either: the file must stay so.
-    seen.readable = false;
-  }
-  return seen;
-}
+namespace {
 
-FilesAsRead FilesAsRead::Read(const CompanyFiles& files) {
+// The files the plan is made from, read whole.
+FilesAsRead ReadPlanFiles(const CompanyFiles& files) {
   FilesAsRead read;
   for (CompanyFile f : {CompanyFile::kControl, CompanyFile::kEmployee, CompanyFile::kYtd,
                         CompanyFile::kPayroll, CompanyFile::kPrepaid, CompanyFile::kTaxAccumulator,
                         CompanyFile::kDepartment})
-    read.files_.push_back(Look(files.FileName(f)));
-  for (const std::string& name : {LastChequeFileName(files), JournalFileName(files)})
-    read.files_.push_back(Look(name));
+    read.Read(files.FileName(f));
+  read.Read(LastChequeFileName(files));
+  read.Read(JournalFileName(files));
   return read;
 }
 
-std::optional<std::string> FilesAsRead::Changed() const {
-  for (const Seen& seen : files_)
-    if (Look(seen.name) != seen) return seen.name;
-  return std::nullopt;
-}
+}  // namespace
 
 namespace {
 
@@ -216,7 +202,7 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, std::strin
   if (!CheckFilesToWrite(files, plan.run_problems)) return plan;
   // Whatever the check reads next, the files must still hold it when the
   // first cheque is printed.
-  plan.read = FilesAsRead::Read(files);
+  plan.read = ReadPlanFiles(files);
   // The control file is read here and written in place by the commit.
   if (!CollectProblem(plan.run_problems, [&] {
         files.Open(CompanyFile::kControl, RecordFile::Access::kReadOnly)
@@ -232,7 +218,7 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, std::strin
   // The records the cheque pass starts from: blank year-to-date records in
   // a new tax year, and the deductions of records never written set to 0 as
   // the run totals are opened.
-  plan.records = ReadStartingRecords(files, count, plan.new_tax_year);
+  plan.records = StartingRecords(plan.read, files, count, plan.new_tax_year);
   const int quarter = QuarterOf(common.PayDate);
   if (dates_ok) plan.opening = OpenRunTotals(plan.records, quarter);
   const EmployeeIndex index(EmployeeNumbers(plan.records));
@@ -240,10 +226,15 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, std::strin
     const bool payroll = pass == Pass::kPayroll;
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
     const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
-    plan.inputs.push_back(ReadPassInput(files, pass, entries));
+    const std::string name = files.FileName(InputFileOf(pass));
+    plan.inputs.push_back(
+        PassInputOf(pass, name, plan.read.Records(name, PayInputRecord::kLength, entries)));
   }
   // Every entry in register order, each over the records the entries
   // before it left.
+  std::size_t entries = 0;
+  for (const PassInput& input : plan.inputs) entries += input.order.size();
+  plan.entries.reserve(entries);
   for (const PassInput& input : plan.inputs)
     for (long record : input.order)
       plan.entries.push_back(WorkOutEntry(common, index, plan.records, input, record, quarter,

@@ -9,17 +9,17 @@
 // the clerk can mend them all at once; a run with a problem prints and
 // stores nothing. The register, the later pages, the cheques and the
 // commit only read the plan. Before the first cheque the run makes sure
-// that the files still hold what the check read (FilesAsRead): a file
+// that the files still hold what the check read (RunPlan::read): a file
 // changed under the run stops it there.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "files/company.h"
+#include "files/files_as_read.h"
 #include "frame/common.h"
 #include "payrun/commit_journal.h"
 #include "payrun/entries.h"
@@ -73,35 +73,6 @@ bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems);
 // whole), or nullopt.
 std::optional<std::string> HandOverWriteProblem(const std::string& handover_file);
 
-// The company files a plan is made from, as they were when the check began
-// to read them: every file whose content or absence the plan depends on
-// (the control file, the masters, the pay input, the tax deposit
-// accumulators, the department history, the last cheque number noted and
-// the commit journal), each read whole; a missing one, or one that cannot
-// be read, noted as such.
-class FilesAsRead {
- public:
-  FilesAsRead() = default;
-  static FilesAsRead Read(const CompanyFiles& files);
-
-  // The name of the first file that no longer holds what it held (or that
-  // came or went, or can be read now and could not before, or the other way
-  // round), or nullopt.
-  std::optional<std::string> Changed() const;
-
-  // A file as it was seen.
-  struct Seen {
-    std::string name;
-    bool readable = true;                // false: there, but it would not read
-    std::optional<std::string> content;  // none: missing (or unreadable)
-    bool operator==(const Seen&) const = default;
-  };
-  static Seen Look(const std::string& name);
-
- private:
-  std::vector<Seen> files_;
-};
-
 struct RunPlan {
   RunCounts counts;
   bool new_tax_year = false;  // no .TAX: the year to date starts blank
@@ -121,7 +92,12 @@ struct RunPlan {
   RunTotals opening;
   RecordStore records;
   Period period;
-  FilesAsRead read;  // the files as the check found them
+  // The company files the plan is made from as the check read them, each
+  // whole, when it began: every file whose content or absence the plan
+  // depends on (the control file, the masters, the pay input, the tax
+  // deposit accumulators, the department history, the last cheque number
+  // noted and the commit journal).
+  FilesAsRead read;
 
   const PassInput& input(Pass pass) const { return inputs.at(pass == Pass::kPrepay ? 0 : 1); }
   // Every problem: the entries' in register order, then the run's.

@@ -57,14 +57,14 @@ void RecordStore::StoreYtd(long n, std::string_view ytd) {
   Put(ytd_, At(n), ytd, YtdRecord::kLength, n);
 }
 
-RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year) {
-  if (count == 0) return RecordStore();
-  const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-  std::string employees = emp.ReadRecords(1, count);
+RecordStore StartingRecords(const FilesAsRead& read, const CompanyFiles& files, long count,
+                            bool new_tax_year) {
+  std::string employees =
+      read.Records(files.FileName(CompanyFile::kEmployee), EmployeeRecord::kLength, count);
   std::string years =
       new_tax_year
           ? std::string(static_cast<std::size_t>(count) * YtdRecord::kLength, ' ')
-          : files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly).ReadRecords(1, count);
+          : read.Records(files.FileName(CompanyFile::kYtd), YtdRecord::kLength, count);
   return RecordStore(std::move(employees), std::move(years));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/company.h"
+#include "files/files_as_read.h"
 
 namespace payroll {
 
@@ -40,9 +41,10 @@ class RecordStore {
 };
 
 // Records 1 to `count` of the employee master and of the year-to-date file
-// as a run starts from them: the year-to-date records blank in a new tax
-// year. Each file is read with one call.
-RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year);
+// as they were read (FilesAsRead::Records) and as a run starts from them:
+// the year-to-date records blank in a new tax year.
+RecordStore StartingRecords(const FilesAsRead& read, const CompanyFiles& files, long count,
+                            bool new_tax_year);
 
 // Writes the store into the work files, each with one call.
 void WriteWorkCopies(const CompanyFiles& files, const RecordStore& store);

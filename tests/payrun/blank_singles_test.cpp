@@ -150,8 +150,8 @@ TEST(BlankSingles, NoPrintedFigureTellsABlankDeductionSingleFromAZeroOne) {
     ASSERT_TRUE(plan.ok()) << plan.AllProblems().front();
     // The records as stored, and as the run starts from them: the
     // deductions of the records never written set to 0.
-    RecordStore blanks =
-        ReadStartingRecords(company.files(), plan.counts.employee_count, plan.new_tax_year);
+    RecordStore blanks = StartingRecords(plan.read, company.files(), plan.counts.employee_count,
+                                         plan.new_tax_year);
     RecordStore zeros = blanks;
     OpenRunTotals(zeros, QuarterOf(company.common.PayDate));
     zeroed += DifferingYtd(blanks, zeros);

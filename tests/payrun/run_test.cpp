@@ -314,17 +314,14 @@ TEST(Run, EntriesGoInKeyOrderAndEqualKeysKeepTheirFileOrder) {
       {Pass::kPrepay, {}, {}},
   };
   for (const Row& r : rows) {
-    std::vector<PayInputRecord> entries;
+    std::string records;
     for (const auto& [number, sort_number] : r.entries) {
       PayInputRecord e;
       e.EmployeeNumber = number;
       e.InputFields[SortNumber] = sort_number;
-      entries.push_back(e);
+      records += Encode(e);
     }
-    Company company;
-    company.SetInput(InputFileOf(r.pass), entries);
-    EXPECT_EQ(ReadPassInput(company.files(), r.pass, static_cast<long>(entries.size())).order,
-              r.order)
+    EXPECT_EQ(PassInputOf(r.pass, "1234.PAY", records).order, r.order)
         << (r.pass == Pass::kPrepay ? "pre-paid" : "payroll");
   }
 }
