@@ -95,14 +95,8 @@ static_assert(detail::Contiguous(kFields, E::kLength), "the field table's widths
 
 }  // namespace
 
-void DecodeEmployeeInto(EmployeeRecord& rec, std::string_view bytes) {
-  detail::DecodeInto<kFields>(rec, bytes, E::kLength, "an employee record");
-}
-
 EmployeeRecord DecodeEmployee(std::string_view bytes) {
-  EmployeeRecord rec;
-  DecodeEmployeeInto(rec, bytes);
-  return rec;
+  return detail::DecodeWith<kFields>(bytes, E::kLength, "an employee record");
 }
 
 std::string Encode(const EmployeeRecord& rec) {

@@ -136,9 +136,6 @@ inline constexpr std::array<EmpFieldSpec, 55> EMP = {{
 
 // Decode 281 bytes; throws std::invalid_argument on a wrong length.
 EmployeeRecord DecodeEmployee(std::string_view bytes);
-// The same into rec, every member overwritten (a record already made is
-// reused: its members keep their strings).
-void DecodeEmployeeInto(EmployeeRecord& rec, std::string_view bytes);
 // Encode to 281 bytes; throws std::logic_error when a field has the wrong width.
 std::string Encode(const EmployeeRecord& rec);
 

@@ -53,14 +53,8 @@ static_assert(detail::Contiguous(kFields, Y::kLength));
 
 YtdRecord BlankYtdRecord() { return DecodeYtd(Blanks(Y::kLength)); }
 
-void DecodeYtdInto(YtdRecord& rec, std::string_view bytes) {
-  detail::DecodeInto<kFields>(rec, bytes, Y::kLength, "a year-to-date record");
-}
-
 YtdRecord DecodeYtd(std::string_view bytes) {
-  YtdRecord rec;
-  DecodeYtdInto(rec, bytes);
-  return rec;
+  return detail::DecodeWith<kFields>(bytes, Y::kLength, "a year-to-date record");
 }
 
 std::string Encode(const YtdRecord& rec) {
