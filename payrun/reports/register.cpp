@@ -246,14 +246,12 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   // Lines 4 and 5: the column heading and the hours of both slots.
   lines.Add(kColumnHeading);
   line += "HRS  ";
-  AppendPicture(line, " ####.## ", {entry.regular_hours});
-  AppendPicture(line, "####.## ", {entry.overtime_hours});
-  AppendPicture(line, "####.## ", {entry.double_time_hours});
+  AppendPicture(line, " ####.## ", {pay.regular_hours});
+  AppendPicture(line, "####.## ", {pay.overtime_hours});
+  AppendPicture(line, "####.## ", {pay.double_time_hours});
   lines.EndLine();
 
   // Line 6: this pay.
-  const double tips = entry.tips;
-  const double meals = entry.meals;
   AppendPicture(line, "AMT ######.## ####.## ####.##",
                 {pay.regular_pay, pay.overtime_pay, pay.double_time_pay});
   if (entry.bonus_base == 0) {
@@ -263,8 +261,8 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   }
   AppendPicture(line, "######.## #######.## #####.## ######.##   ###.##",
                 {pay.gross_pay, pay.federal_tax, pay.fica_tax, pay.state_tax, pay.sdi_tax});
-  AppendColumn(line, tips, "  #####.##", 10);
-  AppendColumn(line, meals, "  #####.##", 10);
+  AppendColumn(line, pay.tips, "  #####.##", 10);
+  AppendColumn(line, pay.meals, "  #####.##", 10);
   AppendPicture(line, "  ######.##  #######.##", {pay.total_deductions, pay.net_pay});
   lines.EndLine();
 

@@ -98,6 +98,9 @@ PayResult Pay() {
   p.pay_frequency = Frequency::Weekly;
   p.pay_rate_1 = 12.5;
   p.pay_rate_2 = 0;
+  p.regular_hours = 40;
+  p.overtime_hours = 5.5;
+  p.double_time_hours = 2;
   p.regular_pay = 400;
   p.overtime_pay = 75;
   p.double_time_pay = 40;
