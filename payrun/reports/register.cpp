@@ -60,7 +60,7 @@ void AppendColumn(std::string& line, double value, std::string_view picture, std
   }
 }
 
-void Add(CompanyTotals& group, const PayResult& pay) {
+void AddToGroup(CompanyTotals& group, const PayResult& pay) {
   group.gross_pay += pay.gross_pay;
   group.federal_tax += pay.federal_tax;
   group.fica_tax += pay.fica_tax;
@@ -146,24 +146,13 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
   run.regular_pay += pay.regular_pay;
   run.overtime_pay += pay.overtime_pay + pay.double_time_pay;
   run.bonus_pay += pay.bonus_pay;
-  run.gross_pay += pay.gross_pay;
-  run.federal_tax += pay.federal_tax;
-  run.fica_tax += pay.fica_tax;
-  run.state_tax += pay.state_tax;
-  run.sdi_tax += pay.sdi_tax;
-  run.tips += pay.tips;
-  run.meals += pay.meals;
-  run.deductions[0] += pay.deduction_1;
-  run.deductions[1] += pay.deduction_2;
-  run.deductions[2] += pay.deduction_3;
-  run.deductions[3] += pay.deduction_4;
-  run.total_deductions += pay.total_deductions;
   run.net_pay += pay.net_pay;
   run.futa_wages += pay.futa_wages;
   run.sui_wages += pay.sui_wages;
 
-  Add(totals.quarter_to_date, pay);
-  Add(totals.year_to_date, pay);
+  AddToGroup(run, pay);
+  AddToGroup(totals.quarter_to_date, pay);
+  AddToGroup(totals.year_to_date, pay);
 
   totals.futa_wages_by_quarter[quarter - 1] += pay.futa_wages;
   totals.futa_wages_ytd += pay.futa_wages;
