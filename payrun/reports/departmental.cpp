@@ -31,14 +31,14 @@ void AddPageHeader(std::vector<Output>& out, const CommonBlock& common) {
 
 }  // namespace
 
-DepartmentAmounts& DepartmentAmounts::operator+=(const DepartmentAmounts& other) {
-  for (auto m : kMembers) this->*m += other.*m;
-  return *this;
+DepartmentAmounts& operator+=(DepartmentAmounts& a, const DepartmentAmounts& b) {
+  for (auto m : DepartmentAmounts::kAmounts) a.*m += b.*m;
+  return a;
 }
 
 std::string DepartmentAmountsText(const DepartmentAmounts& amounts) {
-  std::array<double, DepartmentAmounts::kMembers.size()> v{};
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = amounts.*DepartmentAmounts::kMembers[i];
+  std::array<double, DepartmentAmounts::kAmounts.size()> v{};
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = amounts.*DepartmentAmounts::kAmounts[i];
   return Picture(kAmountPicture, v);
 }
 
