@@ -23,16 +23,6 @@ bool IsEmployeeNumberText(std::string_view text) {
   return digits > 0 && i == text.size();
 }
 
-int QuarterOf(std::string_view pay_date) {
-  const std::string_view mm = pay_date.substr(0, 2);
-  int q = 0;
-  if (mm <= "12") q = 4;
-  if (mm <= "09") q = 3;
-  if (mm <= "06") q = 2;
-  if (mm <= "03") q = 1;
-  return q;
-}
-
 namespace {
 
 // The fields of a stored pay input record that are read without decoding it.

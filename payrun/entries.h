@@ -44,10 +44,6 @@ bool CollectProblem(Problems& problems, const std::function<void()>& check);
 // point or any other character is not an employee number.
 bool IsEmployeeNumberText(std::string_view text);
 
-// Quarter 1 to 4 of the pay date by its first two characters, compared as
-// text: not above "03" is 1, "06" 2, "09" 3, otherwise 4.
-int QuarterOf(std::string_view pay_date);
-
 // The employee numbers of records 1 to employee count, as stored, read
 // once: a lookup compares values, not texts.
 class EmployeeIndex {

@@ -8,6 +8,7 @@
 #include "files/netpay.h"
 #include "files/record_file.h"
 #include "files/tax.h"
+#include "frame/dates.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "payrun/commit_journal.h"

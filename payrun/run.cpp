@@ -8,6 +8,7 @@
 #include "files/last_cheque.h"
 #include "files/record_file.h"
 #include "files/ytd.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
 #include "frame/text.h"
 #include "payrun/commit_journal.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "frame/dates.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "frame/rules89.h"
@@ -52,8 +53,7 @@ void PrintDe3bHeader(Printer& printer, const CommonBlock& common, const De3Figur
 }  // namespace
 
 double DiTaxableWages(const YtdRecord& y, int quarter) {
-  CheckQuarter(quarter);
-  const std::size_t q = Qi(quarter);
+  const std::size_t q = QuarterIndex(quarter);
   const double gross = Amount(y.GrossQ[q]);
   double through = Amount(y.GrossYtd);
   for (std::size_t k = q + 1; k < 4; ++k) through -= Amount(y.GrossQ[k]);
@@ -63,15 +63,13 @@ double DiTaxableWages(const YtdRecord& y, int quarter) {
 }
 
 double WeeksWorked(const YtdRecord& y, int quarter) {
-  CheckQuarter(quarter);
-  const double weeks = Amount(y.WeeksQ[Qi(quarter)]);
+  const double weeks = Amount(y.WeeksQ[QuarterIndex(quarter)]);
   return weeks > 13 ? 13 : weeks;
 }
 
 De3Figures De3FiguresOf(const CommonBlock& common, const std::vector<EmployeeYear>& employees,
                         int quarter) {
-  CheckQuarter(quarter);
-  const std::size_t q = Qi(quarter);
+  const std::size_t q = QuarterIndex(quarter);
   De3Figures f;
   f.quarter = quarter;
   for (const EmployeeYear& ey : employees) {
@@ -102,7 +100,7 @@ std::string ListingLine(const ListedEmployee& e, std::string_view picture) {
 }
 
 void PrintDe3Page(Printer& printer, const CommonBlock& common, const De3Figures& f) {
-  CheckQuarter(f.quarter);
+  const std::size_t q = QuarterIndex(f.quarter);
   const double ui = f.ui_wages;
   const double sui = common.SuiRate * ui;
   const double training = common.TrainingTaxRate * ui;
@@ -113,7 +111,7 @@ void PrintDe3Page(Printer& printer, const CommonBlock& common, const De3Figures&
   printer.PrintLine("                                  (Facsimile)");
   EmptyLines(printer, 3);
   printer.PrintLine("                                                                          YR QTR");
-  printer.PrintLine(kQuarterLines[Qi(f.quarter)]);
+  printer.PrintLine(kQuarterLines[q]);
   EmptyLines(printer, 2);
   printer.PrintLine(Blanks(26) + common.StateId);
   printer.PrintLine();
@@ -196,7 +194,7 @@ void PrintDe3bPages(Printer& printer, const CommonBlock& common, const De3Figure
 }
 
 void PrintDe3(ReportIo& io, int quarter) {
-  CheckQuarter(quarter);
+  QuarterIndex(quarter);  // a quarter outside 1 to 4 is refused before anything is read
   // Read whole before the printer is opened; the DE-3B forms list the same
   // records the DE-3 counted.
   const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.employee_count);

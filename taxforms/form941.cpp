@@ -6,6 +6,7 @@
 
 #include "files/company.h"
 #include "files/record_file.h"
+#include "frame/dates.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "frame/rules89.h"
@@ -103,8 +104,7 @@ void BringMonthToTarget(DepositSchedule& s, const EarlyEntries& from_earlier_wee
 }  // namespace
 
 SocialSecuritySplit SocialSecurityOfQuarter(const YtdRecord& y, int quarter) {
-  CheckQuarter(quarter);
-  const std::size_t q = Qi(quarter);
+  const std::size_t q = QuarterIndex(quarter);
   // Wages and tips through the end of the quarter.
   double through_wages = Amount(y.GrossYtd) - Amount(y.MealsYtd);
   double through_tips = Amount(y.TipsYtd);
@@ -128,8 +128,7 @@ SocialSecuritySplit SocialSecurityOfQuarter(const YtdRecord& y, int quarter) {
 
 Form941Figures Form941FiguresOf(const CommonBlock& common,
                                 const std::vector<EmployeeYear>& employees, int quarter) {
-  CheckQuarter(quarter);
-  const std::size_t q = Qi(quarter);
+  const std::size_t q = QuarterIndex(quarter);
   Form941Figures f;
   f.quarter = quarter;
   double federal_wages = 0;
@@ -168,7 +167,7 @@ int DepositPeriodOfDay(int day) {
 
 DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
                                   double total_taxes) {
-  CheckQuarter(quarter);
+  QuarterIndex(quarter);  // a quarter outside 1 to 4 is refused
   DepositSchedule s;
   // What entries dated the 1st to the 6th put into periods A and B: the
   // liability of weeks that began in the month before, which may hold a
@@ -267,7 +266,7 @@ std::vector<std::string> Form941PageLines(const CommonBlock& common, const Form9
 }
 
 void PrintForm941(ReportIo& io, int quarter) {
-  CheckQuarter(quarter);
+  QuarterIndex(quarter);  // a quarter outside 1 to 4 is refused before anything is read
   // Everything is read before the printer is opened: a damaged or short
   // file stops the form before paper is used.
   const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.employee_count);

@@ -6,6 +6,7 @@
 
 #include "files/record_file.h"
 #include "frame/chain.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
 
 namespace payroll {
@@ -161,21 +162,10 @@ std::string SsnText(std::string_view ssn) {
   return s.substr(0, 3) + "-" + s.substr(3, 2) + "-" + s.substr(5, 4);
 }
 
-void CheckQuarter(int quarter) {
-  if (quarter < 1 || quarter > 4) {
-    throw PayrollError(err::kBadInput, "quarter " + std::to_string(quarter) + " is not 1 to 4");
-  }
-}
-
-std::size_t Qi(int quarter) {
-  CheckQuarter(quarter);
-  return static_cast<std::size_t>(quarter - 1);
-}
-
 std::string QuarterEndText(int quarter) {
   static constexpr std::array<std::string_view, 4> kEnds = {" 03/31/", " 06/30/", " 09/30/",
                                                              " 12/31/"};
-  return std::string(kEnds[Qi(quarter)]) +
+  return std::string(kEnds[QuarterIndex(quarter)]) +
          std::string(TaxYear.substr(TaxYear.size() - 2));
 }
 

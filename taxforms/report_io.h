@@ -141,12 +141,6 @@ double Amount(float single);
 // The nine digits of a social security number as 123-45-6789.
 std::string SsnText(std::string_view ssn);
 
-// Quarters are 1 to 4; anything else is refused (PayrollError
-// err::kBadInput). Qi gives the index of the quarter groups, 0 to 3, and
-// refuses the same.
-void CheckQuarter(int quarter);
-std::size_t Qi(int quarter);
-
 // The quarter's end as the forms print it: " 03/31/89" for quarter 1,
 // " 06/30/89", " 09/30/89", " 12/31/89" (the year from TaxYear).
 std::string QuarterEndText(int quarter);

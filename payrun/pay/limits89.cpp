@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "files/encoding.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
 #include "payrun/pay/pay_errors.h"
 
@@ -128,10 +129,7 @@ class YtdAdder {
 }  // namespace
 
 YtdRecord UpdateYearToDate(const YtdRecord& before, const PayResult& pay, int quarter) {
-  if (quarter < 1 || quarter > 4) {
-    throw PayrollError(err::kBadInput, EmployeeLabel(pay.employee_number) + ": quarter " +
-                                           std::to_string(quarter) + " is not 1 to 4");
-  }
+  QuarterIndex(quarter, EmployeeLabel(pay.employee_number) + ": ");
   YtdRecord ytd = before;
   YtdAdder add(ytd, quarter, pay.employee_number);
   add.Text(&YtdRecord::GrossQ, &YtdRecord::GrossYtd, "GrossQ", "GrossYtd", pay.gross_pay);

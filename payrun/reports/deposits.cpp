@@ -94,7 +94,7 @@ DepositPeriod DepositPeriodOf(std::string_view pay_date, int quarter) {
   if (month < 1 || month > 12) BadPayDate(pay_date, "has no month " + std::to_string(month));
   const int days = DaysInMonth(year, month);
   if (day < 1 || day > days) BadPayDate(pay_date, "has no day " + std::to_string(day));
-  if (quarter < 1 || quarter > 4 || (month + 2) / 3 != quarter)
+  if (QuarterOf(pay_date) != quarter)
     BadPayDate(pay_date, "does not lie in quarter " + std::to_string(quarter));
 
   DepositPeriod p;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/dates.h"
 #include "frame/numbers.h"
 
 namespace payroll {
@@ -45,10 +46,9 @@ void AppendAddressPart(std::string& out, const EmployeeRecord& employee) {
   AppendBlank(out, 45 - static_cast<long>(street.size() + city.size()));
 }
 
-void CheckQuarter(int quarter) {
-  if (quarter < 1 || quarter > 4)
-    throw PayrollError(err::kInternal,
-                       "earnings register: quarter " + std::to_string(quarter) + " is not 1 to 4");
+// A quarter outside 1 to 4 here is a fault of the program.
+std::size_t RegisterQuarter(int quarter) {
+  return QuarterIndex(quarter, "earnings register: ", err::kInternal);
 }
 
 // Appends an amount column that is blank when the amount is zero.
@@ -139,7 +139,7 @@ long StartingVoucher(Pass pass, long voucher_number, long prepaid_count, long vo
 
 void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const PayResult& pay,
                        int quarter) {
-  CheckQuarter(quarter);
+  const std::size_t q = RegisterQuarter(quarter);
   if (employee.ContractorFlag == "1") return;
 
   CurrentRunTotals& run = totals.current;
@@ -154,7 +154,7 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
   AddToGroup(totals.quarter_to_date, pay);
   AddToGroup(totals.year_to_date, pay);
 
-  totals.futa_wages_by_quarter[quarter - 1] += pay.futa_wages;
+  totals.futa_wages_by_quarter[q] += pay.futa_wages;
   totals.futa_wages_ytd += pay.futa_wages;
 }
 
@@ -195,12 +195,11 @@ void AppendVoucherText(std::string& out, std::optional<long> voucher) {
 
 void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string_view voucher,
                            int quarter) {
-  CheckQuarter(quarter);
+  const std::size_t q = RegisterQuarter(quarter);
   const EmployeeRecord& employee = e.employee;
   const EntryFigures& entry = e.entry;
   const PayResult& pay = e.pay;
   const YtdFigures& ytd = e.ytd;
-  const std::size_t q = static_cast<std::size_t>(quarter - 1);
   std::string& line = lines.text();
 
   // Lines 1 to 3: who, and the rates in force for this pay.

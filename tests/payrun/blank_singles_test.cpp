@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/dates.h"
 #include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
 #include "payrun/reports/register.h"
