@@ -139,4 +139,8 @@ EmployeeRecord DecodeEmployee(std::string_view bytes);
 // Encode to 281 bytes; throws std::logic_error when a field has the wrong width.
 std::string Encode(const EmployeeRecord& rec);
 
+// The nine digits of a social security number (Ssn) as every page and form
+// prints them, 123-45-6789; blanks where the field is short.
+std::string SsnText(std::string_view ssn);
+
 }  // namespace payroll

@@ -156,12 +156,6 @@ void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
 double Amount(std::string_view text) { return ReadNumber(text); }
 double Amount(float single) { return RoundCents(static_cast<double>(single)); }
 
-std::string SsnText(std::string_view ssn) {
-  std::string s(ssn.substr(0, 9));
-  s.resize(9, ' ');
-  return s.substr(0, 3) + "-" + s.substr(3, 2) + "-" + s.substr(5, 4);
-}
-
 std::string QuarterEndText(int quarter) {
   static constexpr std::array<std::string_view, 4> kEnds = {" 03/31/", " 06/30/", " 09/30/",
                                                              " 12/31/"};

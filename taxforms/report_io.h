@@ -138,9 +138,6 @@ double Amount(std::string_view text);
 // could move a cent.
 double Amount(float single);
 
-// The nine digits of a social security number as 123-45-6789.
-std::string SsnText(std::string_view ssn);
-
 // The quarter's end as the forms print it: " 03/31/89" for quarter 1,
 // " 06/30/89", " 09/30/89", " 12/31/89" (the year from TaxYear).
 std::string QuarterEndText(int quarter);

@@ -311,11 +311,7 @@ void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry
 
   // 6 to 9: social security number, rates, cheque number, hours.
   line += " SS # ";
-  AppendPart(line, e.Ssn, 0, 3);
-  line += '-';
-  AppendPart(line, e.Ssn, 3, 2);
-  line += '-';
-  AppendPart(line, e.Ssn, 5, 4);
+  line += SsnText(e.Ssn);
   line.append(12, ' ');
   AppendPicture(line, "PAY RATE 1: ####.##", {p.pay_rate_1});
   line += "     PERIOD ENDING: ";

@@ -212,15 +212,10 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   line += "   PAY FREQ: ";
   line += FrequencyWord(pay.pay_frequency);
   lines.EndLine();
-  const std::string& ssn = employee.Ssn;
   line += "DEPT:   ";
   AppendPart(line, entry.is_void ? entry.void_department : employee.Department, 0, 2);
   line += " SSN: ";
-  AppendPart(line, ssn, 0, 3);
-  line += '-';
-  AppendPart(line, ssn, 3, 2);
-  line += '-';
-  AppendPart(line, ssn, 5, 4);
+  line += SsnText(employee.Ssn);
   line += StatusWord(employee.MaritalStatus);
   line += ExemptionsText(employee.Exemptions);
   line += " EXEMPTION(S)";

@@ -270,6 +270,7 @@ TEST_F(TaxformsTest, PrinterFileAndScreenAreSentOutBeforeEveryKey) {
 
 TEST(ReportHelpers, TextForms) {
   EXPECT_EQ(SsnText("123456789"), "123-45-6789");
+  EXPECT_EQ(SsnText("1234"), "123-4 -    ");
   EXPECT_EQ(QuarterEndText(1), " 03/31/89");
   EXPECT_EQ(QuarterEndText(4), " 12/31/89");
   EXPECT_TRUE(IsPlanDeduction("401K PLAN      "));
