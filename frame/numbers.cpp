@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -366,7 +365,18 @@ const PictureFields& KnownFields(std::string_view picture) {
     std::optional<PictureFields> fields;
   };
   static std::array<Slot, kKnownPictures> slots;
-  Slot& slot = slots[std::hash<std::string_view>{}(picture) % slots.size()];
+  // The slot by the picture's length and its first and last eight
+  // characters: the pictures of a page differ there.
+  const std::size_t n = picture.size();
+  std::uint64_t first = 0, last = 0;
+  if (n >= 8) {
+    std::memcpy(&first, picture.data(), 8);
+    std::memcpy(&last, picture.data() + n - 8, 8);
+  } else {
+    for (const char c : picture) first = first << 8 | static_cast<unsigned char>(c);
+  }
+  const std::uint64_t key = (first * 0x9E3779B97F4A7C15ULL) ^ (last * 0xC2B2AE3D27D4EB4FULL) ^ n;
+  Slot& slot = slots[(key ^ (key >> 29)) % slots.size()];
   if (!slot.fields || slot.text != picture) {
     slot.text.assign(picture);
     slot.fields.emplace(picture);

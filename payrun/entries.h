@@ -18,7 +18,7 @@
 #include "files/company.h"
 #include "files/pre.h"
 #include "frame/common.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 #include "payrun/record_store.h"
 #include "payrun/reports/entry_figures.h"
 #include "payrun/reports/pass.h"

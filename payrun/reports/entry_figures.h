@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 
 namespace payroll {
 

@@ -44,7 +44,7 @@
 #include "frame/printer.h"
 #include "payrun/pay/frequency.h"
 #include "payrun/pay/pay_result.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 #include "payrun/reports/entry_figures.h"
 #include "payrun/reports/line_parts.h"
 #include "payrun/reports/pass.h"

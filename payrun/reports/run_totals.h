@@ -1,5 +1,6 @@
-// The run totals: sums built in the register pass and read by the totals
-// page, the deposit requirements and the general-ledger summary. They grow
+// The run totals: sums the run's check adds up from the pay of its entries
+// (period.h), read by the totals page, the deposit requirements and the
+// general-ledger summary. They grow
 // by the amounts of each pay without further rounding.
 #pragma once
 

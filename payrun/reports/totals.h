@@ -2,7 +2,7 @@
 // deposit instruction page.
 //
 // The upper half of the totals page sums up the period from the run totals
-// of the register pass: the current-run earnings, the current, quarter and
+// of the register's entries: the current-run earnings, the current, quarter and
 // year-to-date taxes and deductions, the current liabilities, the FUTA tax
 // by quarter, the employee counts and the company's identifiers. The
 // deposit sections (state box and federal schedule) follow it, then the

@@ -18,7 +18,7 @@ using testing::ThrowsPayrollError;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-// One pay as the register pass hands it on; the other amounts follow from
+// One pay as an entry of the run hands it on; the other amounts follow from
 // the gross so that each department's sums are easy to tell apart.
 PayResult Pay(double gross, double tips = 0, double meals = 0) {
   PayResult p;
@@ -270,7 +270,7 @@ TEST(DepartmentHistory, RefusedRunLeavesHistoryUntouched) {
   const std::string before = HistoryFile({Record("A1", 100), Record("B1", 200)}, 2);
   WriteBytes(name, before);
 
-  // Load, the register pass and the register; then the operator refuses,
+  // Load, the run's entries and the register; then the operator refuses,
   // so the update is never called.
   DepartmentTable t = LoadDepartmentTable(files, false);
   t.Add("A1", Pay(10));

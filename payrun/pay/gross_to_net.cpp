@@ -1,4 +1,4 @@
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 
 #include <string_view>
 
