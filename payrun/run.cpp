@@ -27,32 +27,31 @@ std::string NextYearDigits() {
 
 }  // namespace
 
-std::vector<std::string> OrderFormLines(const CommonBlock& c, std::string_view today) {
+void AddOrderFormLines(LineBlock& lines, const CommonBlock& c, std::string_view today) {
   const std::string blanks14(14, ' ');
-  std::vector<std::string> lines(18, "");
-  lines.push_back("    SEND TO:  BRIMLEY, INC.");
-  lines.push_back(blanks14 + "14 MILL POND ROAD");
-  lines.push_back(blanks14 + "SPRINGFIELD, IL 62704");
-  lines.insert(lines.end(), 3, "");
-  lines.push_back("       FROM:  " + c.CompanyName + "  DATE: " + std::string(today));
-  lines.push_back(blanks14 + c.CompanyAddress1);
-  lines.push_back(blanks14 + c.CompanyAddress2);
-  lines.push_back(blanks14 + c.CompanyAddress3);
-  lines.insert(lines.end(), 7, "");
-  lines.push_back("           PLEASE INDICATE QUANTITY BELOW:");
-  lines.insert(lines.end(), 2, "");
-  lines.push_back("     19" + NextYearDigits() + " PAYROLL UPDATE PROGRAM @ $54.95 ea. _________  ");
-  lines.push_back("");
-  lines.push_back("       DE-3B FORMS (Set of 100)  @ $25.00 ea. _________");
-  lines.push_back("");
-  lines.push_back("        1099 FORMS (Set of 100)  @ $25.00 ea. _________");
-  lines.push_back("");
-  lines.push_back("         W-2 FORMS (Set of  50)  @ $25.00 ea. _________");
-  lines.push_back("");
-  lines.push_back("                        TOTAL AMOUNT ENCLOSED _________");
-  lines.insert(lines.end(), 6, "");
-  lines.push_back("     PLEASE ALLOW 2-4 WEEKS FOR SHIPPING.");
-  return lines;
+  lines.AddEmpty(18);
+  lines.Add("    SEND TO:  BRIMLEY, INC.");
+  lines.Add(blanks14 + "14 MILL POND ROAD");
+  lines.Add(blanks14 + "SPRINGFIELD, IL 62704");
+  lines.AddEmpty(3);
+  lines.Add("       FROM:  " + c.CompanyName + "  DATE: " + std::string(today));
+  lines.Add(blanks14 + c.CompanyAddress1);
+  lines.Add(blanks14 + c.CompanyAddress2);
+  lines.Add(blanks14 + c.CompanyAddress3);
+  lines.AddEmpty(7);
+  lines.Add("           PLEASE INDICATE QUANTITY BELOW:");
+  lines.AddEmpty(2);
+  lines.Add("     19" + NextYearDigits() + " PAYROLL UPDATE PROGRAM @ $54.95 ea. _________  ");
+  lines.AddEmpty();
+  lines.Add("       DE-3B FORMS (Set of 100)  @ $25.00 ea. _________");
+  lines.AddEmpty();
+  lines.Add("        1099 FORMS (Set of 100)  @ $25.00 ea. _________");
+  lines.AddEmpty();
+  lines.Add("         W-2 FORMS (Set of  50)  @ $25.00 ea. _________");
+  lines.AddEmpty();
+  lines.Add("                        TOTAL AMOUNT ENCLOSED _________");
+  lines.AddEmpty(6);
+  lines.Add("     PLEASE ALLOW 2-4 WEEKS FOR SHIPPING.");
 }
 
 PayrollRun::PayrollRun(CommonBlock common, RunPlatform platform, LaterPages& pages)
@@ -222,8 +221,9 @@ void PayrollRun::YearEndReminder() {
 }
 
 void PayrollRun::PrintOrderForm() {
-  for (const std::string& line : OrderFormLines(state_.common, platform_.clock.Today()))
-    report_.PrintLineNoMargin(line);
+  LineBlock lines;
+  AddOrderFormLines(lines, state_.common, platform_.clock.Today());
+  report_.PrintLinesNoMargin(lines);
   report_.FormFeed();
 }
 

@@ -188,7 +188,7 @@ class PayrollRun {
 };
 
 // The lines of the order form, without line ends; the form feed follows.
-std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_view today);
+void AddOrderFormLines(LineBlock& lines, const CommonBlock& common, std::string_view today);
 
 // The problems of a refused run as the screens that show them: each problem
 // broken at blanks into lines of at most `width` characters (the lines after

@@ -114,41 +114,29 @@ void FormsAlignment(ReportIo& io, std::string_view load_request,
   io.screen.Flush();
 }
 
-void AddEmptyLines(std::vector<std::string>& lines, int n) {
-  lines.insert(lines.end(), static_cast<std::size_t>(n), std::string());
-}
-
-std::string Joined(std::initializer_list<std::string_view> pieces, std::size_t room) {
-  std::size_t size = room;
-  for (std::string_view p : pieces) size += p.size();
-  std::string line;
-  line.reserve(size);
-  for (std::string_view p : pieces) line += p;
-  return line;
-}
-
-void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) printer.PrintLine(line);
-}
-
-void PrintPage(Printer& printer, const std::vector<std::string>& lines) {
-  PrintLines(printer, lines);
+void PrintPage(Printer& printer, const LineBlock& lines) {
+  printer.PrintLines(lines);
   printer.FormFeed();
 }
 
-void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines) {
+void PrintPlainPage(ReportIo& io, const LineBlock& lines) {
   OpenReportPrinter(io);
   PrintPage(io.printer, lines);
   io.printer.Close();
 }
 
-void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
-                       const std::vector<std::string>& test_page, std::size_t forms,
-                       const std::function<std::vector<std::string>(std::size_t)>& form_lines) {
+void PrintFormsOnStock(ReportIo& io, std::string_view load_request, const LineBlock& test_page,
+                       std::size_t forms,
+                       const std::function<void(LineBlock&, std::size_t)>& add_form_lines) {
   static constexpr std::size_t kFormsPerPage = 3;
   OpenReportPrinter(io);
   FormsAlignment(io, load_request, [&](Printer& p) { PrintPage(p, test_page); });
-  for (std::size_t k = 0; k < forms; ++k) PrintLines(io.printer, form_lines(k));
+  LineBlock lines;  // each form's, one after the other
+  for (std::size_t k = 0; k < forms; ++k) {
+    lines.Clear();
+    add_form_lines(lines, k);
+    io.printer.PrintLines(lines);
+  }
   if (forms % kFormsPerPage != 0) io.printer.FormFeed();
   io.printer.Close();
 }

@@ -58,6 +58,13 @@ inline constexpr std::string_view kDepartmentDashLine =
 // reach this many.
 inline constexpr int kDepartmentLinesPerPage = 50;
 
+// The register's pages, each without the form feed that ends it: the page
+// header, three lines per department (the current line, the YTD line, an
+// empty line), a new page whenever a page holds 50 such lines or more, and
+// on the last page the dash line and the TOTAL and YTD-TOTAL lines.
+std::vector<LineBlock> DepartmentalRegisterPages(const CommonBlock& common,
+                                                 const DepartmentRegister& reg);
+
 // Prints the register: "Processing DEPARTMENTAL Register..." on screen row
 // 16, column 25 in blinking normal colour (normal colour after it),
 // CompressedPitch, the page header, three lines per department (the current

@@ -22,30 +22,6 @@ std::string Part(std::string_view field, std::size_t from, std::size_t count) {
   return out;
 }
 
-void AppendNamePart(std::string& out, const EmployeeRecord& employee) {
-  const std::string_view first = TrimmedRight(employee.FirstName);
-  const std::string_view last = TrimmedRight(employee.LastName);
-  out += first;
-  out += ' ';
-  AppendPart(out, employee.MiddleInitial, 0, 1);
-  out += ' ';
-  out += last;
-  AppendBlank(out, 25 - static_cast<long>(first.size() + last.size()));
-}
-
-void AppendAddressPart(std::string& out, const EmployeeRecord& employee) {
-  const std::string_view street = TrimmedRight(employee.Street);
-  const std::string_view city = TrimmedRight(employee.City);
-  out += street;
-  out += "  ";
-  out += city;
-  out += ", ";
-  AppendPart(out, employee.State, 0, 2);
-  out += "  ";
-  AppendPart(out, employee.Zip, 0, 10);
-  AppendBlank(out, 45 - static_cast<long>(street.size() + city.size()));
-}
-
 // A quarter outside 1 to 4 here is a fault of the program.
 std::size_t RegisterQuarter(int quarter) {
   return QuarterIndex(quarter, "earnings register: ", err::kInternal);
@@ -84,16 +60,28 @@ std::string_view RegisterTitle(Pass pass) {
                                : "     CURRENT EARNINGS REGISTER ";
 }
 
-std::string NamePart(const EmployeeRecord& employee) {
-  std::string out;
-  AppendNamePart(out, employee);
-  return out;
+void AppendNamePart(std::string& out, const EmployeeRecord& employee) {
+  const std::string_view first = TrimmedRight(employee.FirstName);
+  const std::string_view last = TrimmedRight(employee.LastName);
+  out += first;
+  out += ' ';
+  AppendPart(out, employee.MiddleInitial, 0, 1);
+  out += ' ';
+  out += last;
+  AppendBlank(out, 25 - static_cast<long>(first.size() + last.size()));
 }
 
-std::string AddressPart(const EmployeeRecord& employee) {
-  std::string out;
-  AppendAddressPart(out, employee);
-  return out;
+void AppendAddressPart(std::string& out, const EmployeeRecord& employee) {
+  const std::string_view street = TrimmedRight(employee.Street);
+  const std::string_view city = TrimmedRight(employee.City);
+  out += street;
+  out += "  ";
+  out += city;
+  out += ", ";
+  AppendPart(out, employee.State, 0, 2);
+  out += "  ";
+  AppendPart(out, employee.Zip, 0, 10);
+  AppendBlank(out, 45 - static_cast<long>(street.size() + city.size()));
 }
 
 std::string_view FrequencyWord(Frequency frequency) {
@@ -177,12 +165,6 @@ void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& comm
   }
   lines.AddEmpty();
   lines.Add(kRule);
-}
-
-std::string VoucherText(std::optional<long> voucher) {
-  std::string text;
-  AppendVoucherText(text, voucher);
-  return text;
 }
 
 void AppendVoucherText(std::string& out, std::optional<long> voucher) {

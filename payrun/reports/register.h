@@ -46,7 +46,7 @@
 #include "payrun/pay/pay_result.h"
 #include "payrun/pay/gross_to_net.h"
 #include "payrun/reports/entry_figures.h"
-#include "payrun/reports/line_parts.h"
+#include "frame/line_parts.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
 #include "payrun/reports/ytd_figures.h"
@@ -60,13 +60,13 @@ inline constexpr int kEntriesPerRegisterPage = 5;
 // "     PRE PAID EARNINGS REGISTER" or "     CURRENT EARNINGS REGISTER ".
 std::string_view RegisterTitle(Pass pass);
 
-// The trimmed FirstName, " ", MiddleInitial, " ", the trimmed LastName and
-// blanks up to 28 characters.
-std::string NamePart(const EmployeeRecord& employee);
+// Added to `out`: the trimmed FirstName, " ", MiddleInitial, " ", the
+// trimmed LastName and blanks up to 28 characters.
+void AppendNamePart(std::string& out, const EmployeeRecord& employee);
 
-// The trimmed Street, "  ", the trimmed City, ", ", State, "  ", Zip and
-// blanks up to 63 characters.
-std::string AddressPart(const EmployeeRecord& employee);
+// Added to `out`: the trimmed Street, "  ", the trimmed City, ", ", State,
+// "  ", Zip and blanks up to 63 characters.
+void AppendAddressPart(std::string& out, const EmployeeRecord& employee);
 
 // "WEEKLY      ", "BI-WEEKLY   ", "SEMI-MONTHLY", "MONTHLY     ",
 // "ANNUALLY    "; a daily pay has no word (the empty text).
@@ -108,9 +108,8 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 // line, the three address lines, an empty line and the 131 hyphens.
 void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& common);
 
-// "  VOUCHER NUMBER: " and the voucher number, or "VOID" for none.
-std::string VoucherText(std::optional<long> voucher);
-// The same text added to `out`.
+// Added to `out`: "  VOUCHER NUMBER: " and the voucher number, or "VOID"
+// for none.
 void AppendVoucherText(std::string& out, std::optional<long> voucher);
 
 // One register entry as its pay was worked out.

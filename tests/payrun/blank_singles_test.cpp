@@ -14,6 +14,7 @@
 #include "payrun/reports/cheques.h"
 #include "payrun/reports/register.h"
 #include "run_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll::testing {
 namespace {
@@ -132,7 +133,7 @@ int DifferingYtd(const RecordStore& a, const RecordStore& b) {
 std::vector<std::string> PrintedLines(const CommonBlock& common, const EntryPay& e) {
   LineBlock lines;
   AddRegisterEntryLines(lines, {e.pay.employee, e.entry, e.pay.result, e.ytd_after},
-                        VoucherText(11), QuarterOf(common.PayDate));
+                        TextOf(AppendVoucherText, 11), QuarterOf(common.PayDate));
   if (e.pass == Pass::kPayroll) {
     const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
     AddStubLines(lines, common, cheque, "01001");

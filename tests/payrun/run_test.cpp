@@ -8,6 +8,7 @@
 #include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
 #include "run_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll::testing {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(ConfirmedRun, StoresThePeriodPrintsTheChequeAndChainsBack) {
       << r->report;
   EXPECT_TRUE(HasLine(r->report, "  HRS     40.00    0.00    0.00 "));
   EXPECT_EQ(r->report.find("PRE PAID EARNINGS REGISTER"), std::string::npos);
-  EXPECT_TRUE(HasLine(r->cheque, AmountInWordsLine(pay.net_pay))) << r->cheque;
+  EXPECT_TRUE(HasLine(r->cheque, TextOf(AppendAmountInWordsLine, pay.net_pay))) << r->cheque;
 
   // Back to the menu with the last cheque number used.
   ASSERT_EQ(r->started.size(), 1u);
@@ -157,7 +158,7 @@ TEST_F(ConfirmedRun, StubsOnlyStockPrintsNoChequeBody) {
   const auto r = RunPayroll(company, "yP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
   const PayResult pay = plan.entries[0].pay.result;
-  EXPECT_FALSE(HasLine(r->cheque, AmountInWordsLine(pay.net_pay)));
+  EXPECT_FALSE(HasLine(r->cheque, TextOf(AppendAmountInWordsLine, pay.net_pay)));
   EXPECT_FALSE(r->cheque.empty());
   EXPECT_EQ(Control(company, 4), "    11 01001");
 }
@@ -470,7 +471,7 @@ TEST(Run, ANegativeNetPayIsPaidOnAVoidChequeAndEveryoneElseAsUsual) {
     if (on_cheques) {
       EXPECT_EQ(cheques[31].substr(60), "*****-$226.73");
       EXPECT_EQ(cheques[33], "    *** VOID - NOT NEGOTIABLE ***");
-      EXPECT_EQ(cheques[42 + 33], AmountInWordsLine(birch_net));
+      EXPECT_EQ(cheques[42 + 33], TextOf(AppendAmountInWordsLine, birch_net));
     }
     EXPECT_EQ(CountOf(r->cheque, "VOID - NOT NEGOTIABLE"), on_cheques ? 1 : 0);
     const RecordFile chk =

@@ -25,9 +25,13 @@
 #include "tests/support/record_fields.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/scripted_keyboard.h"
+#include "tests/support/lines.h"
 
 namespace payroll {
 namespace {
+
+using testing::LinesOf;
+using testing::TextOf;
 
 using testing::Num;
 using testing::ThrowsPayrollError;
@@ -295,8 +299,8 @@ TEST_F(RegisterTest, EntryLinesOneToFiveWithShortAndFullLengthNames) {
   EXPECT_EQ(lines[2], kMargin +
                           "DEPT:   10 SSN: 123-45-6789  MARRIED-00 EXEMPTION(S)  PAY RATE1:  "
                           "1733.20  SAL    PAY RATE2:     1.25  UNION   VOUCHER NUMBER:  102");
-  EXPECT_EQ(NamePart(e).size(), 28u);
-  EXPECT_EQ(AddressPart(e).size(), 63u);
+  EXPECT_EQ(TextOf(AppendNamePart, e).size(), 28u);
+  EXPECT_EQ(TextOf(AppendAddressPart, e).size(), 63u);
 }
 
 TEST(RegisterWords, FrequencyStatusTypeAndExemptions) {

@@ -250,9 +250,11 @@ TEST_F(TaxformsTest, PrinterFileAndScreenAreSentOutBeforeEveryKey) {
   std::ostringstream err;
   YearEndReports table = reports.Table();
   table.w2 = [](ReportIo& io) {
-    PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key", {"TEST"}, 2,
-                      [](std::size_t k) {
-                        return std::vector<std::string>{"FORM " + std::to_string(k + 1)};
+    LineBlock test_page;
+    test_page.Add("TEST");
+    PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key", test_page, 2,
+                      [](LineBlock& lines, std::size_t k) {
+                        lines.Add("FORM " + std::to_string(k + 1));
                       });
   };
   WriteHandOver(company.handover(), company.common);
