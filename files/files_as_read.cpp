@@ -7,30 +7,20 @@
 
 namespace payroll {
 
-namespace {
-
-// Whether the file reads, and what it holds: into `content`, whose room is
-// used again from one file to the next; empty when it is missing.
-bool Look(const std::string& name, std::string& content, bool& there) {
+FilesAsRead::Found FilesAsRead::Look(const std::string& name, std::string& content) {
   try {
-    there = ReadWholeFileInto(name, content);
-    return true;
+    return ReadWholeFileInto(name, content) ? Found::kContent : Found::kMissing;
   } catch (const PayrollError&) {
-    there = false;
-    content.clear();
-    return false;
+    return Found::kUnreadable;
   }
 }
-
-}  // namespace
 
 void FilesAsRead::Read(const std::string& name) {
   Seen& seen = files_.emplace_back();
   seen.name = name;
   std::string content;
-  bool there = false;
-  seen.readable = Look(name, content, there);
-  if (there) seen.content = std::move(content);
+  seen.found = Look(name, content);
+  if (seen.found == Found::kContent) seen.content = std::move(content);
 }
 
 const std::optional<std::string>& FilesAsRead::Content(std::string_view name) const {
@@ -50,12 +40,10 @@ std::string FilesAsRead::Records(std::string_view name, std::size_t length, long
 }
 
 std::optional<std::string> FilesAsRead::Changed() const {
-  std::string now;
+  std::string now;  // its room used again from one file to the next
   for (const Seen& seen : files_) {
-    bool there = false;
-    const bool readable = Look(seen.name, now, there);
-    if (readable != seen.readable || there != seen.content.has_value() ||
-        (there && now != *seen.content))
+    const Found found = Look(seen.name, now);
+    if (found != seen.found || (found == Found::kContent && now != *seen.content))
       return seen.name;
   }
   return std::nullopt;

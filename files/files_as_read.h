@@ -33,11 +33,16 @@ class FilesAsRead {
   std::optional<std::string> Changed() const;
 
  private:
+  // What a look at a file found.
+  enum class Found { kMissing, kUnreadable, kContent };
   struct Seen {
     std::string name;
-    bool readable = true;                // false: there, but it would not read
-    std::optional<std::string> content;  // none: missing (or unreadable)
+    Found found = Found::kMissing;
+    std::optional<std::string> content;  // with kContent only
   };
+  // What the file holds, into `content`, whose room is used again.
+  static Found Look(const std::string& name, std::string& content);
+
   std::vector<Seen> files_;
 };
 
