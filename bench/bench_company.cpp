@@ -20,7 +20,7 @@
 #include "frame/numbers.h"
 #include "tests/support/record_fields.h"
 #include "tools/paydata_demo.h"
-#include "tools/paymenu.h"
+#include "tools/menu/main_menu.h"
 
 namespace payroll::bench {
 
@@ -363,7 +363,7 @@ void NextRun(const std::string& handover, int run) {
   CommonBlock block = ReadHandOver(handover);
   block.PayDate = kRunDates[run].pay;
   block.PeriodEndingDate = kRunDates[run].period_ending;
-  block.ChequeNumber = NextRunChequeNumber(block);
+  block.ChequeNumber = menu::NextRunChequeNumber(block);
   WriteHandOver(handover, block);
 }
 

@@ -57,6 +57,20 @@ std::string CompanyFiles::FileName(std::string_view extension) const {
   return data_path_ + account_ + "." + std::string(extension);
 }
 
+std::vector<std::string> CompanyFiles::AllFileNames() const {
+  std::vector<std::string> names;
+  for (CompanyFile f :
+       {CompanyFile::kControl, CompanyFile::kEmployee, CompanyFile::kEmployeeWork,
+        CompanyFile::kYtd, CompanyFile::kYtdWork, CompanyFile::kPayroll, CompanyFile::kPrepaid,
+        CompanyFile::kTaxAccumulator, CompanyFile::kChequeHistory, CompanyFile::kNetPay,
+        CompanyFile::kDepartment})
+    names.push_back(FileName(f));
+  for (std::string_view e : {kLockExtension, kJournalExtension, kLastChequeExtension})
+    names.push_back(FileName(e));
+  names.push_back(LedgerFileName());
+  return names;
+}
+
 RecordFile CompanyFiles::Open(CompanyFile f, RecordFile::Access access) const {
   return RecordFile(FileName(f), RecordLengthOf(f), access);
 }

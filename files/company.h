@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/control.h"
 #include "files/record_file.h"
@@ -32,6 +33,11 @@ enum class CompanyFile {
 std::string_view ExtensionOf(CompanyFile f);     // "KEY", "EMP" ...
 std::size_t RecordLengthOf(CompanyFile f);        // 12, 281 ...
 
+// The company's files beside its record files, named the same way.
+inline constexpr std::string_view kLockExtension = "LCK";        // company_lock.h
+inline constexpr std::string_view kJournalExtension = "JNL";     // the commit journal of payrun
+inline constexpr std::string_view kLastChequeExtension = "LCN";  // last_cheque.h
+
 class CompanyFiles {
  public:
   // Refuses an account number that would name a file outside the company's
@@ -48,6 +54,10 @@ class CompanyFiles {
   std::string FileName(std::string_view extension) const;
   std::string FileName(CompanyFile f) const { return FileName(ExtensionOf(f)); }
   std::string LedgerFileName() const { return data_path_ + "000001.GL"; }
+  // Every file of the company in its data folder: the record files, the
+  // lock, the journal, the note of the last cheque number and the general
+  // ledger.
+  std::vector<std::string> AllFileNames() const;
 
   // Opens a company file with its record length (read-write access creates
   // a missing file empty).

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/company.h"
 #include "frame/errors.h"
@@ -50,9 +51,11 @@ class CompanyLock {
   // import"); `since` the time it shows (HH:MM; the local time now when
   // empty). Throws CompanyInUse when another program holds the company in a
   // way that excludes this one, and PayrollError naming the lock file when
-  // it cannot be opened or is not a regular file. A reader in a folder it
-  // cannot write, without a lock file, goes on unlocked: nothing can write
-  // there that it would have to wait for.
+  // it cannot be opened or is not a regular file, or the data folder when
+  // it is not there or takes no new files. A reader in a folder it cannot
+  // write, without a lock file, goes on unlocked: nothing can write there
+  // that it would have to wait for; so does a reader of a folder that is
+  // not there, which then finds its file missing.
   CompanyLock(const CompanyFiles& files, LockMode mode, std::string_view program,
               std::string_view since = {});
   ~CompanyLock();
@@ -70,6 +73,19 @@ class CompanyLock {
   int fd_ = -1;
   LockMode mode_ = LockMode::kShared;
 };
+
+// Removes the temporary files an atomic replace (frame/replace_file.h)
+// leaves when the program is killed between making one and renaming it over
+// its file: the file's name, a dot and six letters or digits
+// ("1234.YTD.k3X9aZ"). Those of the company's files (not of the ledger file,
+// which the other companies of a data folder write too) and of the
+// hand-over file, when one is given. Only under the company's exclusive
+// lock (std::logic_error otherwise): no other program can be writing them
+// then. What cannot be removed stays: no program reads it. Returns the
+// names removed.
+std::vector<std::string> RemoveStrayTemporaryFiles(const CompanyLock& lock,
+                                                   const CompanyFiles& files,
+                                                   const std::string& handover_file = {});
 
 // DataPath + AccountNumber + ".LCK".
 std::string LockFileName(const CompanyFiles& files);

@@ -1,18 +1,23 @@
 #include "files/files_as_read.h"
 
+#include <cerrno>
 #include <utility>
 
-#include "files/record_file.h"
 #include "frame/errors.h"
+#include "frame/fd_io.h"
 
 namespace payroll {
 
 FilesAsRead::Found FilesAsRead::Look(const std::string& name, std::string& content) {
-  try {
-    return ReadWholeFileInto(name, content) ? Found::kContent : Found::kMissing;
-  } catch (const PayrollError&) {
-    return Found::kUnreadable;
+  FileRead file = ReadRegularFile(name);
+  if (file.outcome == FileRead::kRead) {
+    content = std::move(file.bytes);
+    return Found::kContent;
   }
+  content.clear();
+  const bool missing =
+      file.outcome == FileRead::kFailed && (file.error == ENOENT || file.error == ENOTDIR);
+  return missing ? Found::kMissing : Found::kUnreadable;
 }
 
 void FilesAsRead::Read(const std::string& name) {
@@ -40,7 +45,7 @@ std::string FilesAsRead::Records(std::string_view name, std::size_t length, long
 }
 
 std::optional<std::string> FilesAsRead::Changed() const {
-  std::string now;  // its room used again from one file to the next
+  std::string now;
   for (const Seen& seen : files_) {
     const Found found = Look(seen.name, now);
     if (found != seen.found || (found == Found::kContent && now != *seen.content))

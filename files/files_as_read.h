@@ -14,8 +14,9 @@ namespace payroll {
 
 class FilesAsRead {
  public:
-  // Reads the file whole (ReadWholeFileIfThere, record_file.h); a missing
-  // one, or one that will not read, is noted as such.
+  // Reads the file whole (ReadRegularFile, fd_io.h: never waited on, never
+  // read beyond its size); a missing one, or one that will not read (a
+  // pipe, a device or a folder in its place), is noted as such.
   void Read(const std::string& name);
 
   // What the file held when it was read: none when it was missing, would
@@ -40,7 +41,7 @@ class FilesAsRead {
     Found found = Found::kMissing;
     std::optional<std::string> content;  // with kContent only
   };
-  // What the file holds, into `content`, whose room is used again.
+  // What the file holds, into `content`.
   static Found Look(const std::string& name, std::string& content);
 
   std::vector<Seen> files_;

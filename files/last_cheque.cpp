@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "files/cheque.h"
+#include "files/layout.h"
 #include "files/record_file.h"
 #include "frame/errors.h"
 #include "frame/fd_io.h"
@@ -29,7 +31,7 @@ std::string NoteText(long number) {
 
 }  // namespace
 
-std::string LastChequeFileName(const CompanyFiles& files) { return files.FileName("LCN"); }
+std::string LastChequeFileName(const CompanyFiles& files) { return files.FileName(kLastChequeExtension); }
 
 std::optional<long> ReadLastChequeNumber(const CompanyFiles& files) {
   const std::string name = LastChequeFileName(files);
@@ -47,6 +49,26 @@ std::optional<long> ReadLastChequeNumber(const CompanyFiles& files) {
   return std::stol(text.substr(0, kDigits));
 }
 
+std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files) {
+  const std::string name = files.FileName(CompanyFile::kChequeHistory);
+  if (!Exists(name)) return std::nullopt;
+  static const FieldSpec& field = *FindField(LayoutOf(RecordKind::kCheque), "ChequeNumber");
+  const std::string bytes = ReadWholeRegularFile(name);
+  std::optional<long> highest;
+  for (std::size_t at = 0; at + ChequeRecord::kLength <= bytes.size(); at += ChequeRecord::kLength) {
+    const std::string_view number = std::string_view(bytes).substr(
+        at + static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width));
+    long value = 0;
+    bool digits = number.size() == kDigits;
+    for (char c : number) {
+      digits = digits && c >= '0' && c <= '9';
+      value = value * 10 + (c - '0');
+    }
+    if (digits && (!highest || value > *highest)) highest = value;
+  }
+  return highest;
+}
+
 void WriteLastChequeNumber(const CompanyFiles& files, long number) {
   ReplaceFile(LastChequeFileName(files), NoteText(number));
 }
@@ -60,7 +82,7 @@ void LastChequeNote::Write(long number) {
   const std::string name = LastChequeFileName(files_);
   if (fd_ < 0) {
     // Written in place only into a regular file that holds a whole note.
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
         st.st_size == static_cast<off_t>(text.size())) {
@@ -68,7 +90,7 @@ void LastChequeNote::Write(long number) {
     } else {
       if (fd >= 0) ::close(fd);
       WriteLastChequeNumber(files_, number);
-      fd_ = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      fd_ = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd_ < 0) throw PayrollError(FileErrorCode(errno), "cannot open " + name + ": " + std::strerror(errno));
       return;
     }

@@ -26,6 +26,15 @@ std::string LastChequeFileName(const CompanyFiles& files);
 // naming the file; a file that cannot be read is the error of reading it.
 std::optional<long> ReadLastChequeNumber(const CompanyFiles& files);
 
+// The highest check number of the cheque history (.CHK): the largest
+// ChequeNumber of five digits among its whole records, or nullopt when the
+// file is missing or holds none. A piece of a record at its end (a write cut
+// short) is not read. Every cheque printed has its record there, so a run's
+// first cheque must come after this number too, whatever the control file
+// and the note say (a control record imported from an old copy, a note
+// removed). A file that cannot be read is the error of reading it.
+std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files);
+
 // Replaces the file whole by `number` (0 to 99999): a crash leaves the old
 // number or the new one.
 void WriteLastChequeNumber(const CompanyFiles& files, long number);

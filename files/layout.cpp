@@ -108,6 +108,7 @@ void SetField(const FieldSpec& f, std::string& record, int element, std::string_
       break;
     }
     case Encoding::kSingle: {
+      if (IsBlank(value)) break;  // four blanks: a single never written
       const auto v = ParseNumber(value);
       if (!v) Refuse(f, element, value, "is not a number");
       try {

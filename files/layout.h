@@ -77,7 +77,8 @@ std::string ShowField(const FieldSpec& field, std::string_view record, int eleme
 
 // Stores value into one element of a field of the record bytes: text as
 // given, padded; text numbers from a decimal number (all blanks store a
-// blank field); singles from a decimal number; int16 from an integer.
+// blank field); singles from a decimal number (all blanks store four
+// blanks, a single never written); int16 from an integer.
 // Refuses with PayrollError (err::kBadInput, naming the field) a value that
 // is not a number where one is needed, that is out of range, or that would
 // not be stored whole (a text or number longer than the field).

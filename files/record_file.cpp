@@ -12,6 +12,7 @@
 #include "frame/errors.h"
 #include "frame/fd_io.h"
 #include "frame/replace_file.h"
+#include "frame/text.h"
 
 namespace payroll {
 
@@ -32,7 +33,9 @@ RecordFile::RecordFile(std::string name, std::size_t record_length, Access acces
     : name_(std::move(name)), length_(record_length) {
   if (length_ == 0) throw std::invalid_argument("record length 0 for " + name_);
   writable_ = access == Access::kReadWrite;
-  const int flags = writable_ ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+  // Never waiting on a pipe put in the file's place: Records() refuses it.
+  constexpr int kAlways = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  const int flags = writable_ ? (O_RDWR | O_CREAT | kAlways) : (O_RDONLY | kAlways);
   fd_ = ::open(name_.c_str(), flags, 0666);
   if (fd_ < 0) Fail("open", errno);
   try {
@@ -79,7 +82,8 @@ long RecordFile::Records() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Fail("examine", errno);
   if (!S_ISREG(st.st_mode))
-    throw PayrollError(err::kPathFileAccess, name_ + " is not a record file");
+    throw PayrollError(err::kBadFileData, name_ + " is " + std::string(FileTypeName(st.st_mode)) +
+                                              ", not a record file");
   const auto size = static_cast<unsigned long long>(st.st_size);
   if (size % length_ != 0)
     throw PayrollError(err::kBadFileData,
@@ -168,7 +172,7 @@ void RecordFile::Sync() {
 }
 
 bool Exists(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);
     return true;
@@ -178,41 +182,38 @@ bool Exists(const std::string& name) {
   return errno != ENOENT && errno != ENOTDIR;
 }
 
-bool ReadWholeFileInto(const std::string& name, std::string& out) {
-  out.clear();
-  // Not blocking: a pipe in the place of a file is refused, not waited on.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    FailOn(name, "open", errno);
+std::string ReadWholeRegularFile(const std::string& name, std::size_t limit) {
+  FileRead file = ReadRegularFile(name, limit);
+  switch (file.outcome) {
+    case FileRead::kRead:
+      break;
+    case FileRead::kFailed:
+      FailOn(name, "read", file.error);
+    case FileRead::kNotRegular:
+      throw PayrollError(err::kBadFileData, name + " is " + std::string(FileTypeName(file.mode)) +
+                                                ", not a plain file");
+    case FileRead::kTooLarge:
+      throw PayrollError(err::kBadFileData, name + " holds " + std::to_string(file.size) +
+                                                " bytes, more than the " + std::to_string(limit) +
+                                                " such a file can hold");
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) FailOn(name, "examine", errno);
-  if (!S_ISREG(st.st_mode)) throw PayrollError(err::kBadFileData, name + " is not a regular file");
-  // One byte more than the file holds, so that a file that grew since it
-  // was looked at is read on to its end.
-  std::size_t size = static_cast<std::size_t>(st.st_size) + 1;
-  for (std::size_t at = 0;;) {
-    out.resize(size);
-    const long got = ReadAllAt(fd, out.data() + at, size - at, static_cast<off_t>(at));
-    if (got < 0) FailOn(name, "read", static_cast<int>(-got));
-    at += static_cast<std::size_t>(got);
-    if (at < size) {
-      out.resize(at);
-      return true;
-    }
-    size *= 2;
-  }
+  return std::move(file.bytes);
 }
 
-std::optional<std::string> ReadWholeFileIfThere(const std::string& name) {
-  std::string bytes;
-  if (!ReadWholeFileInto(name, bytes)) return std::nullopt;
-  return bytes;
+std::optional<std::string> LinkProblem(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return std::nullopt;  // missing; other failures come later
+  if (S_ISLNK(st.st_mode)) {
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(name.c_str(), target.data(), target.size());
+    target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return name + " is a link to " + QuoteText(target) +
+           ", not a file of its own; the programs never write through a link";
+  }
+  if (S_ISREG(st.st_mode) && st.st_nlink > 1)
+    return name + " has " + std::to_string(st.st_nlink) +
+           " names (hard links), not one; written, it would change under every name";
+  return std::nullopt;
 }
 
 bool RemoveFile(const std::string& name) {
@@ -236,13 +237,16 @@ bool DropTrailingFragment(const std::string& name, std::size_t record_length) {
 }
 
 std::optional<std::string> WriteProblem(const std::string& name) {
+  // A link first: one that points nowhere reads as a missing file.
+  if (std::optional<std::string> link = LinkProblem(name)) return link;
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) {
     if (errno == ENOENT) return std::nullopt;
     return name + " cannot be examined: " + SystemText(errno);
   }
-  if (!S_ISREG(st.st_mode)) return name + " is not a regular file";
-  const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (!S_ISREG(st.st_mode))
+    return name + " is not a regular file: it is " + std::string(FileTypeName(st.st_mode));
+  const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return name + " cannot be written: " + SystemText(errno);
   ::close(fd);
   return std::nullopt;

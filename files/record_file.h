@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,17 +76,27 @@ class RecordFile {
   bool writable_ = false;
 };
 
-// True unless opening the file for reading fails because it is missing.
+// True unless opening the file for reading fails because it is missing. A
+// pipe in its place is not waited on.
 bool Exists(const std::string& name);
 
-// The whole content of a regular file, read with as few calls as it takes,
-// or nullopt when it is missing. A file that cannot be read is PayrollError
-// naming it (as RecordFile); anything but a regular file (a folder, a
-// device, a pipe) is err::kBadFileData, and is not read.
-std::optional<std::string> ReadWholeFileIfThere(const std::string& name);
-// The same into `out`, whose room is used again; false when the file is
-// missing (`out` is then empty).
-bool ReadWholeFileInto(const std::string& name, std::string& out);
+// The whole content of a file a program reads (ReadRegularFile, fd_io.h):
+// never waited on, never read beyond its size. A folder, a pipe, a device
+// in its place, or a file larger than `limit`, is err::kBadFileData naming
+// it and what it is; a failure to read it the error of reading.
+std::string ReadWholeRegularFile(const std::string& name,
+                                 std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// Why `name` is no file of its own for a program to write, or nullopt. A
+// company file (and the hand-over file) is written whole or in place, and
+// either way a link would be wrong: a symbolic link would be written
+// through in place, to wherever it points, or replaced by a plain file,
+// leaving the file it pointed to behind; a file with a second name (a hard
+// link) would change under both names when written in place, and lose its
+// other name when replaced. So every program that writes a file refuses one
+// that is a link of either kind, before it writes anything. A missing file
+// is no problem here.
+std::optional<std::string> LinkProblem(const std::string& name);
 
 // Deletes a file; false when it did not exist, an error when it cannot go.
 bool RemoveFile(const std::string& name);
@@ -97,8 +108,9 @@ bool DropTrailingFragment(const std::string& name, std::size_t record_length);
 
 // What keeps a program from writing the file `name` where it stands, as a
 // text naming the file, or nullopt: a file that is there must be a regular
-// file that opens for writing (not read-only, immutable or append-only). A
-// missing file is no problem here: see FolderWriteProblem.
+// file of its own (LinkProblem) that opens for writing (not read-only,
+// immutable or append-only). A missing file is no problem here: see
+// FolderWriteProblem.
 std::optional<std::string> WriteProblem(const std::string& name);
 
 // What keeps a program from making, replacing (ReplaceFile) or deleting

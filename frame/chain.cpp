@@ -54,6 +54,11 @@ int SystemProgramStarter::Exec(const std::string& program, const std::vector<std
 int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
                 ProgramStarter& starter, std::ostream& err, int status_if_not_started) {
   WriteHandOver(handover_file, block);
+  return StartMenu(block, handover_file, starter, err, status_if_not_started);
+}
+
+int StartMenu(const CommonBlock& block, const std::string& handover_file,
+              ProgramStarter& starter, std::ostream& err, int status_if_not_started) {
   const std::string menu = MenuProgramPath(block);
   struct stat st;
   int e = 0;

@@ -56,4 +56,10 @@ class SystemProgramStarter : public ProgramStarter {
 int ChainToMenu(const CommonBlock& block, const std::string& handover_file,
                 ProgramStarter& starter, std::ostream& err, int status_if_not_started = 0);
 
+// The same without writing the block: the menu program gets the hand-over
+// file as it stands (a program refused before it did anything changes
+// nothing).
+int StartMenu(const CommonBlock& block, const std::string& handover_file,
+              ProgramStarter& starter, std::ostream& err, int status_if_not_started = 0);
+
 }  // namespace payroll

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -270,48 +269,27 @@ CommonBlock ParseHandOver(std::string_view content, const std::string& file_name
 }
 
 CommonBlock ReadHandOver(const std::string& path) {
-  // Non-blocking, so that a FIFO given by mistake is seen for what it is
-  // instead of waiting for a writer; a regular file reads the same either way.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  auto read_error = [&](int e) {
-    return HandOverError(ErrorNumberFor(e, IoKind::kRead), path, 0, {},
-                         std::string("cannot be read: ") + std::strerror(e));
-  };
-  auto refuse = [&](const std::string& why) {
-    ::close(fd);
+  // Read without waiting, so that a FIFO given by mistake is seen for what
+  // it is instead of waiting for a writer.
+  const FileRead file = ReadRegularFile(path, kHandOverLimit);
+  const auto refuse = [&](const std::string& why) {
     return HandOverError(err::kBadFileData, path, 0, {}, why);
   };
-  if (fd < 0) throw read_error(errno);
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int e = errno;
-    ::close(fd);
-    throw read_error(e);
+  switch (file.outcome) {
+    case FileRead::kRead:
+      break;
+    case FileRead::kFailed:
+      throw HandOverError(ErrorNumberFor(file.error, IoKind::kRead), path, 0, {},
+                          std::string("cannot be read: ") + std::strerror(file.error));
+    case FileRead::kNotRegular:
+      throw refuse(S_ISDIR(file.mode) ? std::string("is a directory, not a hand-over file")
+                                      : "is " + std::string(FileTypeName(file.mode)) +
+                                            ", not a hand-over file");
+    case FileRead::kTooLarge:
+      throw refuse("is larger than " + std::to_string(kHandOverLimit) +
+                   " bytes; a hand-over file is a few lines of text");
   }
-  if (!S_ISREG(st.st_mode)) {
-    throw refuse(S_ISDIR(st.st_mode)    ? "is a directory, not a hand-over file"
-                 : S_ISFIFO(st.st_mode) ? "is a pipe, not a hand-over file"
-                                        : "is a device, not a hand-over file");
-  }
-  const std::string too_large = "is larger than " + std::to_string(kHandOverLimit) +
-                                " bytes; a hand-over file is a few lines of text";
-  if (static_cast<std::uintmax_t>(st.st_size) > kHandOverLimit) throw refuse(too_large);
-  std::string content;
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      throw read_error(e);
-    }
-    if (n == 0) break;
-    content.append(buf, static_cast<std::size_t>(n));
-    if (content.size() > kHandOverLimit) throw refuse(too_large);  // it grew while read
-  }
-  ::close(fd);
-  return ParseHandOver(content, path);
+  return ParseHandOver(file.bytes, path);
 }
 
 int CommonBlock::LineOf(std::string_view member) const {
@@ -368,17 +346,9 @@ namespace {
 // The file's bytes when it is a regular file of at most kHandOverLimit
 // bytes; nullopt otherwise (a FIFO is not waited on).
 std::optional<std::string> HandOverBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> bytes;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      st.st_size <= static_cast<off_t>(kHandOverLimit)) {
-    std::string b(static_cast<std::size_t>(st.st_size), '\0');
-    if (ReadAllAt(fd, b.data(), b.size(), 0) == static_cast<long>(b.size())) bytes = std::move(b);
-  }
-  ::close(fd);
-  return bytes;
+  FileRead file = ReadRegularFile(path, kHandOverLimit);
+  if (file.outcome != FileRead::kRead) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 // Flushes a file already holding what is to be written; false when it

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "frame/interrupt.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/text.h"
@@ -113,6 +114,8 @@ void ErrorTrap::ShowReason(std::string_view why) {
 }
 
 void ErrorTrap::Fatal(int number, std::string_view why) {
+  // The program stops here: a Ctrl-C from now on says so.
+  EndInterruptHold();
   std::string reason(why);
   ShowCentred(screen_, 2,
               "*** FATAL ERROR " + std::to_string(number) + " OCCURRED - CALL SUPPORT ***");

@@ -1,6 +1,8 @@
 #include "frame/keys.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <ostream>
 #include <sstream>
+
+#include "frame/interrupt.h"
 
 namespace payroll {
 
@@ -45,13 +49,23 @@ int FdKeyboard::Next(bool briefly) {
     pushed_.pop_front();
     return b;
   }
-  if (briefly && terminal_) {
+  if (terminal_) {
+    // A Ctrl-C held while the key is awaited is told at once: SIGINT gets
+    // through only inside the wait, which it ends (a poll is never resumed
+    // after a signal), and none comes unseen between the look and the wait.
     pollfd p{fd_, POLLIN, 0};
+    sigset_t interrupt, outside;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &interrupt, &outside);
+    const timespec brief{0, 50'000'000};
     int r;
     do {
-      r = ::poll(&p, 1, 50);
+      NoticeHeldInterrupt();
+      r = ::ppoll(&p, 1, briefly ? &brief : nullptr, &outside);
     } while (r < 0 && errno == EINTR);
-    if (r <= 0) return -1;
+    ::pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+    if (briefly && r <= 0) return -1;
   }
   for (;;) {
     unsigned char c;
@@ -76,6 +90,7 @@ std::string SequenceKey(int introducer, const std::string& params, int final) {
     case 'D': return keys::kLeft;
     case 'H': return keys::kHome;
     case 'F': return keys::kEnd;
+    case 'Z': return introducer == '[' ? keys::kShiftTab : std::string();
     default: break;
   }
   if (introducer == 'O' && final >= 'P' && final <= 'S') return keys::FunctionKey(final - 'P' + 1);
@@ -126,6 +141,7 @@ std::string FdKeyboard::Escape() {
 }
 
 std::string FdKeyboard::ReadKey() {
+  NoticeHeldInterrupt();
   for (;;) {
     const int b = Next(false);
     if (b < 0) throw EndOfInput("end of input while waiting for a key");
@@ -200,8 +216,7 @@ void ReleaseErrorOutput() {
 }
 
 void OnFatalSignal(int sig) {
-  RestoreScreen();
-  RestoreKeyboard();
+  RestoreTerminalFromSignal();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -215,7 +230,9 @@ void InstallHooks() {
   for (int sig : kRestoreSignals) {
     struct sigaction old {};
     ::sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup
+    // Ignored (SIGHUP under nohup) or handled by the program itself
+    // (CatchInterrupt): left alone.
+    if (old.sa_handler != SIG_DFL) continue;
     struct sigaction sa {};
     sa.sa_handler = OnFatalSignal;
     sigemptyset(&sa.sa_mask);
@@ -226,9 +243,13 @@ void InstallHooks() {
 }  // namespace
 
 void RestoreTerminal() {
+  RestoreTerminalFromSignal();
+  ReleaseErrorOutput();
+}
+
+void RestoreTerminalFromSignal() {
   RestoreScreen();
   RestoreKeyboard();
-  ReleaseErrorOutput();
 }
 
 void HoldErrorOutput(std::ostream& err) {

@@ -18,6 +18,8 @@ inline const std::string kEnter = "\r";
 inline const std::string kSpace = " ";
 inline const std::string kEscape = "\x1b";
 inline const std::string kBackspace = "\b";
+inline const std::string kTab = "\t";
+inline const std::string kShiftTab{"\0\x0F", 2};  // 0, 15
 inline const std::string kUp{"\0H", 2};     // 0, 72
 inline const std::string kDown{"\0P", 2};   // 0, 80
 inline const std::string kLeft{"\0K", 2};   // 0, 75
@@ -30,6 +32,8 @@ inline const std::string kInsert{"\0R", 2};    // 0, 82
 inline const std::string kDelete{"\0S", 2};    // 0, 83
 // F1 to F10 are 0, 59 to 0, 68.
 std::string FunctionKey(int n);
+inline const std::string kF2{"\0<", 2};   // 0, 60
+inline const std::string kF10{"\0D", 2};  // 0, 68
 }  // namespace keys
 
 // Navigation codes of the bar menus.
@@ -92,8 +96,8 @@ class FlushBeforeKeys : public Keyboard {
 // Keys from a file descriptor: one key a byte; a 0 byte and the byte after it
 // are one extended key; the terminal sequences ESC [ A, B, C, D (and ESC O
 // A..D) are up, down, right and left, ESC [ H / F home and end, ESC [ n ~
-// insert, delete, page up and down, and F1 to F10; other escape sequences are
-// skipped. An ESC with nothing recognisable after it is the Escape key. End
+// insert, delete, page up and down, and F1 to F10, ESC [ Z Shift-Tab; other
+// escape sequences are skipped. Tab is byte 9. An ESC with nothing recognisable after it is the Escape key. End
 // of file or a read error is EndOfInput. Enter is byte 13; a line feed (10)
 // is a key of its own.
 class FdKeyboard : public Keyboard {
@@ -120,8 +124,11 @@ class FdKeyboard : public Keyboard {
 // The keyboard of a terminal: raw mode without echo from construction to
 // destruction. The terminal's own settings are also put back at exit, on
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (after which the signal takes
-// its usual course) and before chaining to the menu program. Ctrl-C stays an
-// interrupt. Only one may exist at a time.
+// its usual course; a signal the program ignores or handles itself, such as
+// SIGINT under CatchInterrupt, is left to it) and before chaining to the
+// menu program. Ctrl-C stays an interrupt: a Ctrl-C held while a key is
+// awaited shows its notice at once (interrupt.h). Only one may exist at a
+// time.
 class TerminalKeyboard : public FdKeyboard {
  public:
   explicit TerminalKeyboard(int fd = 0);
@@ -141,6 +148,9 @@ std::unique_ptr<Keyboard> MakeStandardKeyboard();
 // it is called by itself; on a fatal signal only the terminal is put back
 // (the held text is dropped: it cannot be written safely there).
 void RestoreTerminal();
+// What a signal handler may do of RestoreTerminal, with async-signal-safe
+// calls only: the screen's reset text and the keyboard's settings.
+void RestoreTerminalFromSignal();
 // What RestoreTerminal writes to fd for the screen (at most 63 bytes); empty
 // for nothing. Set by TerminalScreen.
 void SetTerminalResetText(int fd, std::string_view text);

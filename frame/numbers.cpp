@@ -28,9 +28,6 @@ double RoundCents(double x) {
 
 namespace {
 
-// Whole cents of an amount that RoundCents has already brought to cents.
-long long CentsOf(double rounded) { return std::llround(rounded * 100.0); }
-
 std::string NumberText(double x) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
@@ -38,16 +35,24 @@ std::string NumberText(double x) {
   return std::string(buf, end);
 }
 
-}  // namespace
-
-std::string_view AmountTextIn(double x, char (&room)[kAmountTextRoom]) {
-  const double rounded = RoundCents(x);
-  // Past 2^53 cents a double no longer holds every whole cent, and the cents
-  // would not fit their integer: such a value (or one that is not a number)
-  // has no text form to store.
+// Past 2^53 cents a double no longer holds every whole cent, and the cents
+// would not fit their integer: such an amount (or one that is not a
+// number) has no whole cents.
+void CheckWholeCents(double x, double rounded) {
   if (!std::isfinite(rounded) || std::fabs(rounded) * 100.0 >= 9007199254740992.0)
     throw std::range_error("amount " + NumberText(x) + " has no text form in whole cents");
-  long long cents = CentsOf(rounded);
+}
+
+}  // namespace
+
+long long WholeCents(double x) {
+  const double rounded = RoundCents(x);
+  CheckWholeCents(x, rounded);
+  return std::llround(rounded * 100.0);
+}
+
+std::string_view AmountTextIn(double x, char (&room)[kAmountTextRoom]) {
+  long long cents = WholeCents(x);
   if (cents == 0) return " 0";
   unsigned long long mag = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
                                      : static_cast<unsigned long long>(cents);
@@ -673,6 +678,15 @@ void AppendPictureWith(std::string& out, std::string_view picture, const Picture
 }
 
 }  // namespace
+
+long long PrintedCents(double x) {
+  CheckWholeCents(x, x);
+  const RoundedDigits digits(std::fabs(x), 2);
+  long long cents = 0;
+  for (const char c : digits.whole()) cents = cents * 10 + (c - '0');
+  for (const char c : digits.fraction()) cents = cents * 10 + (c - '0');
+  return x < 0 ? -cents : cents;
+}
 
 std::string Picture(std::string_view picture, std::span<const double> values) {
   std::string out;

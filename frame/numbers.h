@@ -23,6 +23,15 @@ namespace payroll {
 // == 0.3), never -0.
 double RoundCents(double x);
 
+// RoundCents(x) as a whole number of cents: 2.675 is 268. Throws
+// std::range_error like AmountText.
+long long WholeCents(double x);
+
+// The whole cents x shows in a field with two decimals, rounded as Picture
+// rounds it (below): 40944.165 shows 40,944.17 and is 4094417, -2.675 shows
+// -2.68 and is -268. Throws std::range_error like AmountText.
+long long PrintedCents(double x);
+
 // The stored text form of RoundCents(x): " 1234.5", " 12", " .05", " 0", "-3.1".
 // Throws std::range_error for a value that is not a finite number or whose
 // whole cents a double cannot hold exactly (2^53 cents and beyond).

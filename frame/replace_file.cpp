@@ -17,6 +17,16 @@ std::string DirectoryOf(const std::string& name) {
   return name.substr(0, slash);
 }
 
+bool IsTemporaryFileOf(std::string_view entry, std::string_view base) {
+  constexpr std::size_t kSuffix = 6;  // the XXXXXX of the template
+  if (entry.size() != base.size() + 1 + kSuffix || !entry.starts_with(base) ||
+      entry[base.size()] != '.')
+    return false;
+  for (char c : entry.substr(base.size() + 1))
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
 std::optional<ReplaceFailure> ReplaceWholeFile(const std::string& path, std::string_view contents,
                                                Durability durability) {
   std::string temp = path + ".XXXXXX";

@@ -30,6 +30,11 @@ struct ReplaceFailure {
 // file in the root, "." for a name without a folder.
 std::string DirectoryOf(const std::string& name);
 
+// Whether the name `entry` (without its folder) is that of a temporary file
+// of a replace of the file named `base` (without its folder too): "1234.YTD."
+// and the six letters or digits mkstemp chose, "1234.YTD.k3X9aZ".
+bool IsTemporaryFileOf(std::string_view entry, std::string_view base);
+
 // When a replaced file reaches the disk. kLater: neither the temporary
 // file nor the rename is synced; a crash still leaves the old file or the
 // new one whole, but a power cut may lose the new one until SyncReplaced

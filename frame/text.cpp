@@ -162,4 +162,11 @@ std::vector<std::string> WrapText(std::string_view text, std::size_t width,
   return lines;
 }
 
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 }  // namespace payroll

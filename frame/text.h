@@ -40,6 +40,10 @@ inline std::string QuoteText(std::string_view text) {
   return QuoteExcerpt(text, std::string_view::npos);
 }
 
+// The text with its ASCII letters a to z as capitals, every other byte as
+// it is (code page 437 letters above 0x7F included).
+std::string UpperAscii(std::string_view text);
+
 // The text in lines of at most `width` characters, broken at blanks (the
 // blanks at a break are dropped); a word longer than a line is cut. Every
 // line after the first starts with `indent`, which counts in its width.

@@ -1,7 +1,7 @@
 #include "payrun/commit_journal.h"
 
-#include <fstream>
-#include <iterator>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +9,37 @@
 #include "files/record_file.h"
 #include "files/tax.h"
 #include "frame/errors.h"
+#include "frame/interrupt.h"
 
 namespace payroll {
 
 namespace {
 
-constexpr std::string_view kMagic = "PAYRUN COMMIT 1\n";
+// Version 2 ends with the checksum of everything before it; version 1 had
+// none.
+constexpr std::string_view kMagic = "PAYRUN COMMIT 2\n";
+constexpr std::string_view kOldMagic = "PAYRUN COMMIT 1\n";
+constexpr std::string_view kSumLabel = "crc32=";
+// A journal holds the tax record, the department history, the net-pay list
+// and the ledger file in hexadecimal: far below this.
+constexpr std::size_t kJournalLimit = 16u << 20;
+
+// CRC-32 (the polynomial of zip and Ethernet): a change of one byte, or of
+// any run of bytes up to 32 bits long, always changes it.
+std::uint32_t Crc32(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
 
 std::string Hex(std::string_view bytes) {
   static const char* digits = "0123456789ABCDEF";
@@ -43,9 +68,17 @@ bool Unhex(std::string_view hex, std::string& out) {
   return true;
 }
 
+// The last line of a journal: the checksum of the lines before it.
+std::string SumLine(std::string_view body) {
+  const std::uint32_t sum = Crc32(body);
+  std::string bytes;
+  for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((sum >> shift) & 0xFF);
+  return std::string(kSumLabel) + Hex(bytes) + "\n";
+}
+
 }  // namespace
 
-std::string JournalFileName(const CompanyFiles& files) { return files.FileName("JNL"); }
+std::string JournalFileName(const CompanyFiles& files) { return files.FileName(kJournalExtension); }
 
 std::string FormatCommitJournal(const CommitJournal& j) {
   std::string s(kMagic);
@@ -57,18 +90,28 @@ std::string FormatCommitJournal(const CommitJournal& j) {
   if (j.net_pay_list) s += "netpay=" + Hex(*j.net_pay_list) + "\n";
   if (j.ledger_file) s += "ledger=" + Hex(*j.ledger_file) + "\n";
   s += "end\n";
-  return s;
+  return s + SumLine(s);
 }
 
 CommitJournal ParseCommitJournal(const std::string& content, const std::string& file_name) {
   const auto bad = [&](const std::string& why) -> PayrollError {
     return PayrollError(err::kBadFileData, "commit journal " + file_name + ": " + why);
   };
-  if (content.substr(0, kMagic.size()) != kMagic) throw bad("not a commit journal");
+  if (content.starts_with(kOldMagic))
+    throw bad("written by an earlier payrun, without the checksum that proves it whole; it is "
+              "not applied");
+  if (!content.starts_with(kMagic)) throw bad("not a commit journal");
+  // Nothing of a journal is believed before its checksum proves every byte.
+  const std::size_t sum_at = content.rfind(kSumLabel);
+  if (sum_at == std::string::npos || sum_at == 0 || content[sum_at - 1] != '\n')
+    throw bad("its checksum is missing: it is incomplete and not applied");
+  const std::string_view body = std::string_view(content).substr(0, sum_at);
+  if (content.compare(sum_at, std::string::npos, SumLine(body)) != 0)
+    throw bad("its checksum does not match what it holds: it is damaged and not applied");
   CommitJournal j;
   bool end = false, employees = false, voucher = false, cheque = false, tax = false;
   std::size_t at = kMagic.size();
-  while (at < content.size()) {
+  while (at < body.size()) {
     const std::size_t nl = content.find('\n', at);
     if (nl == std::string::npos) throw bad("cut short");
     const std::string line = content.substr(at, nl - at);
@@ -103,18 +146,18 @@ CommitJournal ParseCommitJournal(const std::string& content, const std::string& 
       throw bad("line \"" + name + "\"");
     }
   }
-  if (!end || !employees || !voucher || !cheque || !tax || at != content.size())
+  if (!end || !employees || !voucher || !cheque || !tax || at != body.size())
     throw bad("incomplete");
   return j;
 }
 
 std::optional<CommitJournal> ReadCommitJournal(const CompanyFiles& files) {
   const std::string name = JournalFileName(files);
-  if (!Exists(name)) return std::nullopt;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) throw PayrollError(err::kPermissionDenied, "cannot read the commit journal " + name);
-  const std::string content(std::istreambuf_iterator<char>(in), {});
-  return ParseCommitJournal(content, name);
+  if (!Exists(name) && !LinkProblem(name)) return std::nullopt;
+  // Only payrun writes a journal, whole: a link in its place is none of its.
+  if (std::optional<std::string> link = LinkProblem(name))
+    throw PayrollError(err::kBadFileData, "commit journal " + *link);
+  return ParseCommitJournal(ReadWholeRegularFile(name, kJournalLimit), name);
 }
 
 void FinishCommit(const CompanyFiles& files, const CommitJournal& j) {
@@ -142,13 +185,20 @@ void FinishCommit(const CompanyFiles& files, const CommitJournal& j) {
   SyncReplaced(written);
   files.Remove(CompanyFile::kPayroll);
   files.Remove(CompanyFile::kPrepaid);
+  // With the journal gone the update is complete: a Ctrl-C waits for the
+  // removal, so that what it says is what the files hold.
+  HoldInterrupt(interrupted::kNextStartCompletes);
   RemoveFile(JournalFileName(files));
+  SayOnInterrupt(interrupted::kUpdateComplete);
 }
 
 void CommitRun(const CompanyFiles& files, const CommitJournal& j) {
   // The work copies must be on disk before the journal says they are final.
   SyncFiles({files.FileName(CompanyFile::kEmployeeWork), files.FileName(CompanyFile::kYtdWork)});
   ReplaceFile(JournalFileName(files), FormatCommitJournal(j));
+  // From here the next start completes the update: a Ctrl-C held since the
+  // confirmation stops the run now.
+  SayOnInterrupt(interrupted::kNextStartCompletes);
   FinishCommit(files, j);
 }
 

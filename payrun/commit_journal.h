@@ -18,6 +18,11 @@
 // does nothing else. Every step of the commit can be repeated with the
 // same result; so the files it replaces are synced all together, once,
 // just before the journal is deleted.
+//
+// A Ctrl-C (interrupt.h) from the journal's writing to its removal says
+// that the next start completes the update; after the removal, that the
+// update is complete. A Ctrl-C waits for the removal, so that what it
+// says is what the files hold.
 #pragma once
 
 #include <optional>

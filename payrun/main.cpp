@@ -7,6 +7,8 @@
 #include "frame/chain.h"
 #include "frame/clock.h"
 #include "frame/errors.h"
+#include "frame/interrupt.h"
+#include "frame/message_stream.h"
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
@@ -25,8 +27,9 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done; 1 stopped by a fatal error; 2 the keys ran out; 3 wrong\n"
     "arguments or a hand-over file that cannot be read; 4 the run was refused\n"
-    "(nothing printed or stored) and the menu program was not there to go back\n"
-    "to. When the menu program starts, it takes the place of payrun.\n";
+    "(by its check, or the company was in use by another program: nothing printed\n"
+    "or stored) and the menu program was not there to go back to. When the menu\n"
+    "program starts, it takes the place of payrun.\n";
 
 }  // namespace
 
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  // Static, so that it outlasts the hooks that write held messages at exit.
+  static MessageGuard messages(std::cerr);
+  CatchInterrupt("payrun", interrupted::kNothingStored);
   if (argc != 2) {
     std::cerr << "usage: payrun HAND-OVER-FILE\n";
     return kExitBadStart;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/last_cheque.h"
+#include "files/printer_check.h"
 #include "files/record_file.h"
 #include "frame/dates.h"
 #include "frame/numbers.h"
@@ -119,7 +120,7 @@ FilesAsRead ReadPlanFiles(const CompanyFiles& files) {
   FilesAsRead read;
   for (CompanyFile f : {CompanyFile::kControl, CompanyFile::kEmployee, CompanyFile::kYtd,
                         CompanyFile::kPayroll, CompanyFile::kPrepaid, CompanyFile::kTaxAccumulator,
-                        CompanyFile::kDepartment})
+                        CompanyFile::kDepartment, CompanyFile::kChequeHistory})
     read.Read(files.FileName(f));
   read.Read(LastChequeFileName(files));
   read.Read(JournalFileName(files));
@@ -171,11 +172,17 @@ void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files, Ru
     const std::size_t digits = stored.find_first_not_of(' ');
     last = digits == std::string::npos ? "" : stored.substr(digits);
   }
-  std::optional<long> on_form;
+  // The note of the last form, and the cheque history, which holds every
+  // cheque printed even when the control record and the note were put back
+  // from an older copy.
+  std::optional<long> on_form, in_history;
   CollectProblem(plan.run_problems, [&] { on_form = ReadLastChequeNumber(files); });
-  if (on_form && *on_form > plan.last_cheque_used) {
-    plan.last_cheque_used = *on_form;
-    last = ZeroPad(*on_form, 5);
+  CollectProblem(plan.run_problems, [&] { in_history = HighestHistoryChequeNumber(files); });
+  for (const std::optional<long>& used : {on_form, in_history}) {
+    if (used && *used > plan.last_cheque_used) {
+      plan.last_cheque_used = *used;
+      last = ZeroPad(*used, 5);
+    }
   }
   if (cheque_number_ok && cheques > 0 && ReadNumber(common.ChequeNumber) <= plan.last_cheque_used) {
     plan.run_problems.push_back("check number " + common.ChequeNumber +
@@ -186,29 +193,19 @@ void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files, Ru
 
 }  // namespace
 
-RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, std::string_view today) {
-  RunPlan plan;
-  if (Exists(JournalFileName(files))) {
-    // The files are halfway through a commit: nothing else about them means
-    // anything until payrun has finished it.
-    plan.run_problems.push_back("the payroll run of " + JournalFileName(files) +
-                                " stopped in its commit; payrun must finish it first");
-    return plan;
-  }
-  plan.run_problems = CheckRunDates(common);
-  const bool dates_ok = plan.run_problems.empty();
-  // A folder, a device or a pipe in the place of a company file: nothing
-  // else about the files can be read until it is put right.
-  if (!CheckFilesToWrite(files, plan.run_problems)) return plan;
-  // Whatever the check reads next, the files must still hold it when the
-  // first cheque is printed.
-  plan.read = ReadPlanFiles(files);
+namespace {
+
+// The part of the plan that the control file's counts open: every entry in
+// register order and the cheque numbers; nothing when the control file
+// cannot be read.
+void PlanEntries(const CommonBlock& common, const CompanyFiles& files, bool dates_ok,
+                 RunPlan& plan) {
   // The control file is read here and written in place by the commit.
   if (!CollectProblem(plan.run_problems, [&] {
         files.Open(CompanyFile::kControl, RecordFile::Access::kReadOnly)
             .RequireRecords(ControlRecord::kRecords);
       }))
-    return plan;
+    return;
   plan.counts = ReadRunCounts(files, plan.run_problems);
   const RunCounts& counts = plan.counts;
   const long count = counts.employees_readable ? counts.employee_count : 0;
@@ -248,7 +245,28 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, std::strin
                                 ": no pay entries to process (the payroll and pre-paid counts "
                                 "are both 0)");
   CheckChequeNumbers(common, files, plan);
+}
 
+}  // namespace
+
+RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, std::string_view today) {
+  RunPlan plan;
+  if (const std::string journal = JournalFileName(files); Exists(journal)) {
+    // The files are halfway through a commit: nothing else about them means
+    // anything until payrun has finished it.
+    plan.run_problems.push_back("the payroll run of " + journal +
+                                " stopped in its commit; payrun must finish it first");
+    return plan;
+  }
+  plan.run_problems = CheckRunDates(common);
+  const bool dates_ok = plan.run_problems.empty();
+  // A folder, a device or a pipe in the place of a company file: nothing
+  // else about the files can be read until it is put right.
+  if (!CheckFilesToWrite(files, plan.run_problems)) return plan;
+  // Whatever the check reads next, the files must still hold it when the
+  // first cheque is printed.
+  plan.read = ReadPlanFiles(files);
+  PlanEntries(common, files, dates_ok, plan);
   // The period, on a department history that can take this run's
   // departments.
   if (CheckDepartmentHistory(files, plan) && plan.pay_worked_out)
@@ -298,6 +316,17 @@ bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems) {
       CollectProblem(problems, [&] { files.Open(f, RecordFile::Access::kReadOnly); });
   }
   return true;
+}
+
+void CheckRunOutputs(const CommonBlock& common, const std::string& handover_file,
+                     Problems& problems) {
+  if (!handover_file.empty()) {
+    if (std::optional<std::string> p = HandOverWriteProblem(handover_file)) problems.push_back(*p);
+  }
+  for (std::string_view printer : {"ReportPrinterDevice", "ChequePrinterDevice"}) {
+    if (std::optional<std::string> p = PrinterDeviceProblem(common, printer, handover_file))
+      problems.push_back(*p);
+  }
 }
 
 std::optional<std::string> HandOverWriteProblem(const std::string& handover_file) {

@@ -73,6 +73,13 @@ bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems);
 // whole), or nullopt.
 std::optional<std::string> HandOverWriteProblem(const std::string& handover_file);
 
+// What a run writes besides the company files, checked with them: the
+// hand-over file (when one is given), and the two printers, neither of
+// which may name a company file, the hand-over file or a program
+// (files/printer_check.h). Each problem is added to `problems`.
+void CheckRunOutputs(const CommonBlock& common, const std::string& handover_file,
+                     Problems& problems);
+
 struct RunPlan {
   RunCounts counts;
   bool new_tax_year = false;  // no .TAX: the year to date starts blank
@@ -82,8 +89,9 @@ struct RunPlan {
   std::vector<PassInput> inputs;  // pre-paid first, then payroll: as kPasses
   std::vector<EntryPay> entries;  // register order
   Problems run_problems;          // of the run as a whole
-  // The last cheque number used: the higher of control record 4's and the
-  // one noted for the last form (last_cheque.h); 0 when neither reads.
+  // The last cheque number used: the highest of control record 4's, the
+  // one noted for the last form and the highest in the cheque history
+  // (last_cheque.h); 0 when none reads.
   long last_cheque_used = 0;
   // When pay_worked_out: the run totals as the run opens them from the
   // year-to-date records (blank ones in a new tax year); the employee and
@@ -95,8 +103,8 @@ struct RunPlan {
   // The company files the plan is made from as the check read them, each
   // whole, when it began: every file whose content or absence the plan
   // depends on (the control file, the masters, the pay input, the tax
-  // deposit accumulators, the department history, the last cheque number
-  // noted and the commit journal).
+  // deposit accumulators, the department history, the cheque history, the
+  // last cheque number noted and the commit journal).
   FilesAsRead read;
 
   const PassInput& input(Pass pass) const { return inputs.at(pass == Pass::kPrepay ? 0 : 1); }
@@ -113,7 +121,8 @@ struct RunPlan {
 // problems is not applied to the records the entries after it see. The run
 // is checked as a whole: the dates, the counts and limits of the control
 // file, the cheque and voucher numbers (the first cheque after the last one
-// printed or put on a form), at least one entry, every company file the
+// printed, put on a form or kept in the cheque history), at least one
+// entry, every company file the
 // cheque pass and the commit write (CheckFilesToWrite), the department
 // history with the departments of this run (at most 99 in a tax year), and
 // every figure the pages print and the files store (WorkOutPeriod; `today`

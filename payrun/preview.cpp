@@ -19,10 +19,7 @@ bool Preview::ok() const {
 Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_file) {
   const CompanyFiles files(common);
   RunPlan plan = PlanRun(common, files, SystemClock().Today());
-  if (!handover_file.empty()) {
-    if (std::optional<std::string> p = HandOverWriteProblem(handover_file))
-      plan.run_problems.push_back(*p);
-  }
+  CheckRunOutputs(common, handover_file, plan.run_problems);
   Preview out;
   for (const EntryPay& e : plan.entries) {
     PreviewEntry p;

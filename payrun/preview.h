@@ -34,9 +34,10 @@ struct Preview {
 // in memory (with a missing .TAX, as a new tax year), with the problems the
 // run's check would refuse it for: of each entry (no such employee, a pay
 // that does not compute, ...) and of the run (dates, counts, cheque
-// numbers, no entries at all, the files the run writes, ...); with
-// `handover_file`, also whether the run could write it back. Writes
-// nothing; throws PayrollError only for a file that cannot be read.
+// numbers, no entries at all, the files the run writes, a printer that
+// would destroy a file, ...); with `handover_file`, also whether the run
+// could write it back (CheckRunOutputs, entries.h). Writes nothing; throws
+// PayrollError only for a file that cannot be read.
 Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_file = "");
 
 // One JSON object a line per entry: "employee_number" (of the pay result,

@@ -4,12 +4,15 @@
 #include <functional>
 #include <ostream>
 
+#include "files/company_lock.h"
 #include "files/emp.h"
 #include "files/last_cheque.h"
 #include "files/record_file.h"
 #include "files/ytd.h"
 #include "frame/dates.h"
+#include "frame/interrupt.h"
 #include "frame/numbers.h"
+#include "frame/refusal.h"
 #include "frame/text.h"
 #include "payrun/commit_journal.h"
 #include "payrun/later_pages.h"
@@ -81,8 +84,11 @@ PayrollRun::~PayrollRun() = default;
 
 int PayrollRun::Run() {
   StartUp();
+  // Refused without touching anything, the hand-over file included: it may
+  // be the one the program holding the company writes.
+  if (std::optional<std::string> locked_out = LockCompany()) return RefuseRun({*locked_out}, false);
   if (FinishInterruptedRun()) return ChainBack();
-  if (!CheckRun()) return RefuseRun();
+  if (!CheckRun()) return RefuseRun(state_.plan.AllProblems(), true);
   if (state_.common.PayDate.substr(0, 2) > "10") YearEndReminder();
   ShowProgressScreen();
   PrintRegister();
@@ -102,67 +108,27 @@ int PayrollRun::ReturnUnconfirmed() {
   return ChainBack();
 }
 
-std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, std::size_t rows,
-                                                     std::size_t width) {
-  std::vector<std::vector<std::string>> screens(1);
-  for (const std::string& problem : problems) {
-    std::vector<std::string> lines = WrapText(problem, width, "  ");
-    if (screens.back().size() + lines.size() > rows && !screens.back().empty())
-      screens.emplace_back();
-    for (std::string& line : lines) {
-      if (screens.back().size() == rows) screens.emplace_back();
-      screens.back().push_back(std::move(line));
-    }
-  }
-  return screens;
-}
-
-namespace {
-
-// The refusal screen: the heading on row 2, the problems from row 4, the
-// prompt on row 24.
-constexpr int kRefusalFirstRow = 4;
-constexpr std::size_t kRefusalRows = 19;
-constexpr std::size_t kRefusalWidth = 78;
-
-}  // namespace
-
-int PayrollRun::RefuseRun() {
-  const Problems problems = state_.plan.AllProblems();
-  const auto screens = RefusalScreens(problems, kRefusalRows, kRefusalWidth);
-  Screen& s = platform_.screen;
-  for (std::size_t n = 0; n < screens.size(); ++n) {
-    s.Clear();
-    s.ShowCursor(false);
-    UseHighlight(s, state_.colors);
-    s.Locate(2, 1);
-    s.Print("PAYROLL NOT PROCESSED - NOTHING HAS BEEN PRINTED OR STORED.");
-    UseNormal(s, state_.colors);
-    int row = kRefusalFirstRow;
-    for (const std::string& line : screens[n]) {
-      s.Locate(row++, 1);
-      s.Print(line);
-    }
-    s.Locate(24, 1);
-    UseHighlight(s, state_.colors);
-    if (n + 1 < screens.size()) {
-      s.Print("PRESS ANY KEY FOR THE NEXT SCREEN (" + std::to_string(n + 1) + " OF " +
-              std::to_string(screens.size()) + ")");
-    } else {
-      s.Print("PRESS ANY KEY TO RETURN TO THE MENU");
-    }
-    UseNormal(s, state_.colors);
-    keys_.ReadKey();
-  }
+int PayrollRun::RefuseRun(const Problems& problems, bool hand_back) {
+  ShowRefusal(platform_.screen, keys_, state_.colors,
+              "PAYROLL NOT PROCESSED - NOTHING HAS BEEN PRINTED OR STORED.", problems);
   // Seen and dismissed: the problems go to the log on a clear screen, each
   // on a line of its own from the bottom row up, so that they stay in view
   // above what the menu shows next.
-  s.Clear();
-  s.Locate(25, 1);
   for (const std::string& p : problems) platform_.err << "payrun: run refused: " << p << "\n";
-  HandBackUnusedChequeNumber();
+  if (hand_back) HandBackUnusedChequeNumber();
   CloseAll();
-  return ChainBack(kExitRefused);
+  return ChainBack(kExitRefused, hand_back);
+}
+
+std::optional<std::string> PayrollRun::LockCompany() {
+  try {
+    lock_.emplace(*files_, LockMode::kExclusive, "payrun");
+  } catch (const PayrollError& e) {
+    // Another program has the company, or its lock file cannot be used.
+    return e.what();
+  }
+  RemoveStrayTemporaryFiles(*lock_, *files_, platform_.handover_file);
+  return std::nullopt;
 }
 
 void PayrollRun::HandBackUnusedChequeNumber() {
@@ -191,10 +157,7 @@ void PayrollRun::StartUp() {
 bool PayrollRun::CheckRun() {
   RunPlan& plan = state_.plan;
   plan = PlanRun(state_.common, *files_, platform_.clock.Today());
-  if (!platform_.handover_file.empty()) {
-    if (std::optional<std::string> p = HandOverWriteProblem(platform_.handover_file))
-      plan.run_problems.push_back(*p);
-  }
+  CheckRunOutputs(state_.common, platform_.handover_file, plan.run_problems);
   if (!plan.ok()) return false;
   // The report printer is opened only for a run that will print.
   report_.set_margin(state_.common.ReportMargin);
@@ -350,6 +313,11 @@ bool PayrollRun::Confirm() {
   if (key != "y" && key != "Y") return false;
 
   RequireFilesAsRead();
+  // From here until the commit journal is on disk a Ctrl-C would leave
+  // cheques printed and their pay not stored: it waits for the journal
+  // (CommitRun), and the run then stops, its update left to the next start.
+  HoldInterrupt(interrupted::kNothingStored, [this] { ShowStopNotice(); });
+
   cheque_.Open();
   // The forms take the numbers after the one before the first cheque, and
   // never one at or below the last number put on a form: the check refused
@@ -371,9 +339,21 @@ void PayrollRun::RequireFilesAsRead() {
     throw PayrollError(err::kBadFileData, *changed + " was changed during the run");
 }
 
+void PayrollRun::ShowStopNotice() {
+  Screen& s = platform_.screen;
+  const int row = s.row(), column = s.column();
+  const int foreground = s.foreground(), background = s.background();
+  UseHighlight(s, state_.colors);
+  ShowCentred(s, 25, kStopNotice);
+  s.SetColor(foreground, background);
+  s.Locate(row, column);
+  s.Flush();
+}
+
 void PayrollRun::PrintCheques() {
   history_.emplace(*files_);
   for (const EntryPay& e : state_.plan.entries) {
+    NoticeHeldInterrupt();
     if (e.pass != Pass::kPayroll) continue;
     const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
     PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_,
@@ -442,6 +422,7 @@ bool PayrollRun::FinishInterruptedRun() {
   // how far that commit went.
   const std::optional<CommitJournal> j = ReadCommitJournal(*files_);
   if (!j) return false;
+  SayOnInterrupt(interrupted::kNextStartCompletes);
   Screen& s = platform_.screen;
   s.Clear();
   UseHighlight(s, state_.colors);
@@ -464,10 +445,13 @@ void PayrollRun::CloseAll() {
   cheque_.Close();
 }
 
-int PayrollRun::ChainBack(int status_if_no_menu) {
+int PayrollRun::ChainBack(int status_if_no_menu, bool write_back) {
   CloseAll();
   platform_.screen.Flush();
   if (platform_.handover_file.empty()) return status_if_no_menu;
+  if (!write_back)
+    return StartMenu(state_.common, platform_.handover_file, platform_.starter, platform_.err,
+                     status_if_no_menu);
   return ChainToMenu(state_.common, platform_.handover_file, platform_.starter, platform_.err,
                      status_if_no_menu);
 }
@@ -484,6 +468,7 @@ std::optional<CommonBlock> ReadRunBlock(const std::string& handover_file, std::o
 int RunPayrollProgram(CommonBlock block, const std::string& handover_file, RunPlatform platform,
                       LaterPages& pages) {
   platform.handover_file = handover_file;
+  SayOnInterrupt(interrupted::kNothingStored);
   PayrollRun run(std::move(block), platform, pages);
   return RunProgram("payrun", run.trap(), platform.err, [&] { return run.Run(); });
 }

@@ -30,6 +30,13 @@
 // before it leaves the company as it was. After it, every form is noted as
 // it takes its cheque number (last_cheque.h).
 //
+// A Ctrl-C (interrupt.h) before the confirmation stops the run at once:
+// nothing of the period is stored. From the confirmation until the commit
+// journal is on disk it would leave cheques printed and their pay not
+// stored: it is held (the screen says so where the run waits for a key),
+// and the run stops once the journal is written, its update left to the
+// next start (commit_journal.h).
+//
 // The platform (screen, keys, clock, printers, the program starter) comes
 // from outside so that a whole run can take place in a test. The pages
 // after the earnings register are reached through LaterPages, so that a test
@@ -45,6 +52,7 @@
 #include <vector>
 
 #include "files/company.h"
+#include "files/company_lock.h"
 #include "files/last_cheque.h"
 #include "files/tax.h"
 #include "frame/chain.h"
@@ -54,6 +62,7 @@
 #include "frame/errors.h"
 #include "frame/keys.h"
 #include "frame/printer.h"
+#include "frame/refusal.h"
 #include "frame/screen.h"
 #include "payrun/plan.h"
 #include "payrun/reports/cheques.h"
@@ -123,14 +132,19 @@ class PayrollRun {
  private:
   // The steps of Run(), in order.
   void StartUp();
+  // Takes the company for the whole run (its lock, exclusive, held until the
+  // chain to the menu) and removes what replaces killed half way left; the
+  // problem when it cannot be taken (another program holds the company).
+  std::optional<std::string> LockCompany();
   // A commit that an earlier run left unfinished is finished, and the run
   // ends there. True when there was one.
   bool FinishInterruptedRun();
   // The check; false when it found problems (plan.AllProblems()).
   bool CheckRun();
   // The problems on as many screens as they need, a key for each; then
-  // back to the menu as after a run refused at the confirmation.
-  int RefuseRun();
+  // back to the menu, with `hand_back` as after a run refused at the
+  // confirmation, without it leaving the hand-over file as it was.
+  int RefuseRun(const Problems& problems, bool hand_back);
   void YearEndReminder();
   void PrintOrderForm();
   void PrintRegister();
@@ -141,9 +155,12 @@ class PayrollRun {
   void RequireFilesAsRead();
   // Refused at the confirmation: nothing is stored, back to the menu.
   int ReturnUnconfirmed();
+  // On row 25, once a Ctrl-C is held after the confirmation.
+  void ShowStopNotice();
   void PrintCheques();
   void Commit();
-  int ChainBack(int status_if_no_menu = kExitOk);
+  // Without `write_back` the hand-over file is left as it is.
+  int ChainBack(int status_if_no_menu = kExitOk, bool write_back = true);
 
   void ShowProgressScreen();
   void ShowEntry(const EntryPay& e);
@@ -172,6 +189,7 @@ class PayrollRun {
   FlushBeforeKeys keys_;  // the platform's keys, after SendHeldOutput
   ErrorTrap trap_;
   std::unique_ptr<CompanyFiles> files_;
+  std::optional<CompanyLock> lock_;  // from the start to the chain
   std::optional<LastChequeNote> last_cheque_note_;
   std::unique_ptr<HandOverNote> handover_note_;  // none without a hand-over file
   Printer report_;
@@ -187,15 +205,11 @@ class PayrollRun {
   long held_first_voucher_ = 0;
 };
 
+// What the screen says when a Ctrl-C comes after the confirmation.
+inline constexpr std::string_view kStopNotice = "CTRL-C: THE RUN WILL STOP ONCE ITS CHECKS ARE STORED";
+
 // The lines of the order form, without line ends; the form feed follows.
 void AddOrderFormLines(LineBlock& lines, const CommonBlock& common, std::string_view today);
-
-// The problems of a refused run as the screens that show them: each problem
-// broken at blanks into lines of at most `width` characters (the lines after
-// its first indented by two blanks), at most `rows` lines to a screen, a
-// problem kept whole on one screen whenever it fits on one.
-std::vector<std::vector<std::string>> RefusalScreens(const Problems& problems, std::size_t rows,
-                                                     std::size_t width);
 
 // payrun's main, in two steps. First the hand-over file read, or its error
 // told on err (nullopt: the exit status is kExitBadStart): main reads it

@@ -1,13 +1,20 @@
 #include "taxforms/driver.h"
 
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/company.h"
+#include "files/company_lock.h"
+#include "files/printer_check.h"
 #include "files/record_file.h"
 #include "files/tax.h"
 #include "frame/colors.h"
 #include "frame/errors.h"
+#include "frame/interrupt.h"
+#include "frame/refusal.h"
 #include "taxforms/de3.h"
 #include "taxforms/form941.h"
 
@@ -90,6 +97,20 @@ void YearEndMenu(ReportIo& io, const YearEndReports& reports) {
 
 }  // namespace
 
+namespace {
+
+// A payroll run stopped after its cheques left its commit journal: the
+// forms would be printed from files that lack it. payrun, or the menu,
+// completes the update first.
+std::optional<std::string> UnfinishedUpdate(const CompanyFiles& files) {
+  const std::string journal = files.FileName(kJournalExtension);
+  if (!Exists(journal)) return std::nullopt;
+  return "the last payroll run stopped before its update was complete (" + journal +
+         " is there): start the menu or payrun, which complete it, then print the reports";
+}
+
+}  // namespace
+
 void QuarterEndRun(ReportIo& io, int quarter) {
   PrintForm941(io, quarter);
   io.printer.Close();
@@ -99,6 +120,7 @@ void QuarterEndRun(ReportIo& io, int quarter) {
 
 int RunTaxformsProgram(const CommonBlock& block, const std::string& handover_file,
                        TaxformsPlatform platform, const YearEndReports& reports) {
+  SayOnInterrupt(interrupted::kNothingChanged);
   const Colors colors = ColorsFor(block.ColourFlag);
   // A printer file takes the reports in large pieces; what the printer and
   // the screen hold goes out before every key the operator is asked for
@@ -115,10 +137,38 @@ int RunTaxformsProgram(const CommonBlock& block, const std::string& handover_fil
   held = &printer;
   return RunProgram("taxforms", trap, platform.err, [&] {
     CompanyFiles files(block);
+    // The company for the whole program, exclusive: it may create .TAX, and
+    // the files it reads must not change under its forms.
+    std::optional<CompanyLock> lock;
+    std::vector<std::string> refused;
+    try {
+      lock.emplace(files, LockMode::kExclusive, "taxforms");
+    } catch (const PayrollError& e) {
+      refused.push_back(e.what());
+    }
+    if (lock) {
+      RemoveStrayTemporaryFiles(*lock, files, handover_file);
+      for (const std::optional<std::string>& problem :
+           {PrinterDeviceProblem(block, "ReportPrinterDevice", handover_file),
+            LinkProblem(files.FileName(CompanyFile::kTaxAccumulator)), UnfinishedUpdate(files)})
+        if (problem) refused.push_back(*problem);
+    }
+    if (!refused.empty()) {
+      // Nothing printed, nothing written, the hand-over file as it was.
+      ShowRefusal(platform.screen, keys, colors,
+                  "REPORTS NOT PRINTED - NOTHING HAS BEEN PRINTED OR STORED.", refused);
+      for (const std::string& p : refused) platform.err << "taxforms: refused: " << p << "\n";
+      platform.screen.Flush();
+      if (handover_file.empty()) return kExitRefused;
+      return StartMenu(block, handover_file, platform.starter, platform.err, kExitRefused);
+    }
     ReportIo io{block, colors, platform.screen, keys, trap, printer, files};
     UseNormal(io.screen, colors);
     io.employee_count = files.EmployeeCount();
+    // A Ctrl-C waits for the file to be made whole.
+    HoldInterrupt(interrupted::kNothingChanged);
     CreateTaxFileIfMissing(files);
+    SayOnInterrupt(interrupted::kNothingChanged);
     const double selector = block.ReportSelector;
     if (selector == 2) {
       YearEndMenu(io, reports);

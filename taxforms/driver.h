@@ -1,8 +1,13 @@
 // taxforms: the quarter-end and year-end reports of a company, from the
 // hand-over of the common block to the chain back to the menu program.
 //
-//   start-up     colours, employee count, the tax deposit accumulator file
-//                created when missing
+//   start-up     colours; the company's lock, taken for the whole program,
+//                and the printer checked: a company held by another program,
+//                or a printer that names a company file, the hand-over file
+//                or a program, is said on the screen and the program goes
+//                back to the menu having changed nothing; the employee
+//                count, the tax deposit accumulator file created when
+//                missing
 //   dispatch     ReportSelector 1 (or any value but 2 and 3): the quarter
 //                menu, then the 941 with its deposit schedule, the DE-3 and
 //                the DE-3B forms of the chosen quarter; 2: the year-end menu

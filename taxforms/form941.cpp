@@ -1,7 +1,6 @@
 #include "taxforms/form941.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "files/company.h"
@@ -35,10 +34,9 @@ constexpr std::array<Period, 8> kPeriods = {{
     {26, "26th   -   last       H"},
 }};
 
-// A difference of line 14 and the monthly liabilities, or of a month's
-// periods and its liability, smaller than this is left alone. The
-// comparison allows for the binary representation of the amounts, so that
-// a difference of exactly one cent counts.
+// A difference of a month's periods and its liability smaller than this is
+// left alone. The comparison allows for the binary representation of the
+// amounts, so that a difference of exactly one cent counts.
 constexpr double kReconcileThreshold = 0.01 - 1e-9;
 // A period with less than this is not given what its month lacks.
 constexpr double kQualifyingPeriod = 1.00;
@@ -198,14 +196,21 @@ DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
   while (last >= 1 && monthly[static_cast<std::size_t>(last - 1)] == 0) --last;
   // Without a monthly liability there is nothing to bring the periods to.
   if (last >= 1) {
-    const double d = total_taxes - (static_cast<double>(monthly[0]) + static_cast<double>(monthly[1]) +
-                                    static_cast<double>(monthly[2]));
-    // The record is not rewritten: the adjusted liability is only printed.
+    // The quarter's total is line 14 as printed: the last month with a
+    // liability takes what line 14 holds beyond the other two months. It is
+    // worked out in whole cents, never as a single, which above 16,384.00
+    // cannot hold every cent. The record is not rewritten: the adjusted
+    // liability is only printed.
     const std::size_t li = static_cast<std::size_t>(last - 1);
-    if (std::fabs(d) >= kReconcileThreshold)
-      monthly[li] = static_cast<float>(static_cast<double>(monthly[li]) + d);
+    std::array<long long, 3> cents{};
+    long long others = 0;
+    for (std::size_t m = 0; m < 3; ++m) {
+      cents[m] = WholeCents(static_cast<double>(monthly[m]));
+      if (m != li) others += cents[m];
+    }
+    cents[li] = PrintedCents(total_taxes) - others;
     for (std::size_t m = 0; m < 3; ++m)
-      BringMonthToTarget(s, from_earlier_week, m, RoundCents(static_cast<double>(monthly[m])));
+      BringMonthToTarget(s, from_earlier_week, m, static_cast<double>(cents[m]) / 100);
   }
   for (std::size_t m = 0; m < 3; ++m) s.monthly[m] = MonthSum(s, m);
   return s;

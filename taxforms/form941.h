@@ -67,14 +67,15 @@ struct DepositSchedule {
 // Puts every week entry of the quarter into the cell of its pay date (two
 // entries of one cell add up), then brings each month's periods to the
 // month's liability, months 1, 2 and 3 in turn. The liabilities are the
-// monthly ones of the record; when they fall short of or exceed total_taxes
-// (line 14) by a cent or more, the last month holding a liability takes the
-// difference. A week entry stands under the last pay date of its week, so a
-// payroll at the end of a month may sit in the next month's periods A and B:
-// what a month lacks is first moved back from there (only what entries
-// dated the 1st to the 6th put there) into its period H, the rest goes to
-// its last period holding at least 1.00 (H when none does), and what it
-// holds too much comes off its periods from H back to A, none below 0.
+// monthly ones of the record in whole cents, except the last month holding
+// a liability: it takes total_taxes (line 14) as printed less the other two,
+// so that the quarter's total is line 14 to the cent. A week entry stands
+// under the last pay date of its week, so a payroll at the end of a month
+// may sit in the next month's periods A and B: what a month lacks is first
+// moved back from there (only what entries dated the 1st to the 6th put
+// there) into its period H, the rest goes to its last period holding at
+// least 1.00 (H when none does), and what it holds too much comes off its
+// periods from H back to A, none below 0 (a month brought below 0 shows 0).
 // Without any monthly liability the periods stay as the week entries give
 // them.
 DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,

@@ -7,6 +7,8 @@
 
 #include "frame/chain.h"
 #include "frame/errors.h"
+#include "frame/interrupt.h"
+#include "frame/message_stream.h"
 #include "frame/keys.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
@@ -30,8 +32,10 @@ constexpr const char* kUsage =
     "accumulator file when it is missing).\n"
     "\n"
     "Exit status: 0 done; 1 stopped by a fatal error; 2 the keys ran out; 3 wrong\n"
-    "arguments or a hand-over file that cannot be read. When the menu program\n"
-    "starts, it takes the place of taxforms.\n";
+    "arguments or a hand-over file that cannot be read; 4 refused (the company in\n"
+    "use by another program, a printer that names a company file) and the menu\n"
+    "program was not there to go back to. When the menu program starts, it takes\n"
+    "the place of taxforms.\n";
 
 }  // namespace
 
@@ -41,6 +45,9 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  // Static, so that it outlasts the hooks that write held messages at exit.
+  static MessageGuard messages(std::cerr);
+  CatchInterrupt("taxforms", interrupted::kNothingChanged);
   std::optional<CommonBlock> block = TakeOverBlock(argc, argv, "taxforms", std::cerr);
   if (!block) return kExitBadStart;
   TerminalScreen screen;

@@ -1,7 +1,10 @@
 #include "tools/paydata_cli.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <istream>
 #include <map>
@@ -11,13 +14,15 @@
 #include <string_view>
 
 #include "files/company.h"
+#include "files/company_lock.h"
 #include "files/record_file.h"
 #include "frame/common.h"
 #include "frame/errors.h"
+#include "frame/replace_file.h"
 #include "payrun/preview.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_demo.h"
-#include "tools/paymenu.h"
+#include "tools/menu/main_menu.h"
 #include "tools/print/print_file.h"
 #include "tools/print/printout.h"
 
@@ -54,8 +59,9 @@ constexpr std::string_view kOverview =
     "PAY payroll entries, PRE pre-paid entries, TAX tax deposit accumulators,\n"
     "CHK check history, NET net-pay list, DPT department history.\n"
     "\n"
-    "Exit status: 0 done, 1 bad data, a file that cannot be read or written, or\n"
-    "problems found by preview, 2 wrong arguments.\n";
+    "Exit status: 0 done, 1 bad data, a file that cannot be read or written, the\n"
+    "company in use by another program, or problems found by preview, 2 wrong\n"
+    "arguments.\n";
 
 constexpr std::string_view kDemoHelp =
     "usage: paydata demo [--force] DIR\n"
@@ -263,11 +269,35 @@ CompanyFiles CompanyOf(const std::string& dir, const std::optional<std::string>&
   }
 }
 
+// The CSV text of an import: a file, a pipe (`<(...)`) or standard input.
 std::string ReadInput(const std::string& name, std::istream& in) {
-  if (name != "-") return ReadWholeFile(name);
   std::ostringstream s;
+  if (name != "-") {
+    std::ifstream file(name, std::ios::binary);
+    if (!file) throw DataError("cannot read " + name + ": " + std::strerror(errno));
+    s << file.rdbuf();
+    if (file.bad()) throw DataError("cannot read " + name + ": " + std::strerror(errno));
+    return s.str();
+  }
   s << in.rdbuf();
   return s.str();
+}
+
+// The shared lock of the company a command only reads: beside other
+// readers, never beside a program that writes the company.
+CompanyLock ReaderLock(const CompanyFiles& company, std::string_view command) {
+  return CompanyLock(company, LockMode::kShared, "paydata " + std::string(command));
+}
+
+// The company whose file `path` is, as its name says (DataPath the folder,
+// AccountNumber the name before the extension); none when the name can be
+// no company's file.
+std::optional<CompanyFiles> CompanyOfFile(const std::string& path) {
+  if (!KindOfFile(path)) return std::nullopt;
+  const std::filesystem::path p(path);
+  const std::string account = p.stem().string();
+  if (!IsSafeAccountNumber(account)) return std::nullopt;
+  return CompanyFiles(WithSlash(DirectoryOf(path)), account);
 }
 
 void Expect(const std::string& command, const Parsed& p, std::size_t least, std::size_t most) {
@@ -310,6 +340,10 @@ int ImportCommand(const std::vector<std::string>& args, Streams io) {
   const CompanyFiles company = CompanyOf(p.positional[0], p.account, "import");
   const std::string& csv_name = p.positional[2];
   const std::string csv = ReadInput(csv_name, io.in);
+  // The company is the import's from before it reads the control file to
+  // after it wrote it.
+  const CompanyLock lock(company, LockMode::kExclusive, "paydata import");
+  RemoveStrayTemporaryFiles(lock, company);
   Import(company, kind, csv, csv_name == "-" ? "standard input" : csv_name, io.out, io.err);
   return kExitOk;
 }
@@ -320,6 +354,7 @@ int ExportCommand(const std::vector<std::string>& args, Streams io) {
   Expect("export", p, 2, 3);
   const FileKind& kind = KindArgument("export", p.positional[1]);
   const CompanyFiles company = CompanyOf(p.positional[0], p.account, "export");
+  const CompanyLock lock = ReaderLock(company, "export");
   const std::string name = company.FileName(kind.extension);
   if (!Exists(name)) throw DataError(name + " does not exist");
   const std::string csv = ExportCsv(kind, ReadRecords(kind, name), name);
@@ -335,6 +370,9 @@ int ShowCommand(const std::vector<std::string>& args, Streams io) {
   const Parsed p = ParseOptions("show", args, false, false);
   if (p.help) return io.out << kShowHelp, kExitOk;
   Expect("show", p, 1, 1);
+  std::optional<CompanyLock> lock;
+  if (const std::optional<CompanyFiles> company = CompanyOfFile(p.positional[0]))
+    lock.emplace(ReaderLock(*company, "show"));
   Show(p.positional[0], io.out);
   return kExitOk;
 }
@@ -344,10 +382,11 @@ int PreviewCommand(const std::vector<std::string>& args, Streams io) {
   if (p.help) return io.out << kPreviewHelp, kExitOk;
   Expect("preview", p, 1, 1);
   CommonBlock block = ReadPayRunHandOver(p.positional[0]);
+  const CompanyLock lock = ReaderLock(CompanyFiles(block), "preview");
   // The first cheque number as the menu gives it to the run: the one after
   // the last used. One that cannot go on is left for the run's check to name.
   try {
-    block.ChequeNumber = NextRunChequeNumber(block);
+    block.ChequeNumber = menu::NextRunChequeNumber(block);
   } catch (const PayrollError&) {
   }
   const Preview preview = PreviewPayroll(block, p.positional[0]);

@@ -1,11 +1,7 @@
 #include "tools/paydata_commands.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "files/control.h"
 #include "files/record_file.h"
@@ -64,13 +60,12 @@ long RecordsIn(const std::string& name, std::size_t length) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError("cannot read " + path + ": " + std::strerror(errno));
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) throw DataError("cannot read " + path + ": " + std::strerror(errno));
-  return s.str();
+std::string ReadWholeFile(const std::string& path, std::size_t limit) {
+  try {
+    return ReadWholeRegularFile(path, limit);
+  } catch (const PayrollError& e) {
+    throw DataError(e.what());
+  }
 }
 
 std::vector<std::string> ReadRecords(const FileKind& kind, const std::string& path) {
@@ -231,6 +226,10 @@ void Import(const CompanyFiles& company, const FileKind& kind, std::string_view 
             const std::string& csv_name, std::ostream& out, std::ostream& notes) {
   const ImportedFile imported = ImportCsv(kind, csv, csv_name);
   const std::string target = company.FileName(kind.extension);
+  // Never through a link, nor over one.
+  for (const std::string& written :
+       {target, imported.control_record > 0 ? company.FileName(CompanyFile::kControl) : target})
+    if (std::optional<std::string> link = LinkProblem(written)) throw DataError(*link);
 
   // Read what else changes before anything is written.
   std::vector<ControlRecord> control;

@@ -2,7 +2,9 @@
 // move company files to and from CSV.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,13 @@
 
 namespace payroll::paydata {
 
-// The bytes of a company file cut into its records. Throws DataError when
-// the file cannot be read or its size is not a whole number of records.
-std::string ReadWholeFile(const std::string& path);
+// The bytes of a company file (or a printer file), read as every program
+// reads them (ReadWholeRegularFile, record_file.h: a pipe or a device is
+// refused, never waited on or read without end); cut into its records.
+// Throws DataError when the file cannot be read, is larger than `limit`, or
+// its size is not a whole number of records.
+std::string ReadWholeFile(const std::string& path,
+                          std::size_t limit = std::numeric_limits<std::size_t>::max());
 std::vector<std::string> ReadRecords(const FileKind& kind, const std::string& path);
 
 // paydata show: every record of the file as one JSON object a line. The

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
 #include "files/cheque.h"
+#include "files/company.h"
+#include "files/company_lock.h"
 #include "files/emp.h"
 #include "files/encoding.h"
 #include "files/pre.h"
@@ -539,6 +542,14 @@ DemoCompany WriteDemoCompany(const std::string& data_path, const std::string& pr
                              const std::string& handover_name, bool overwrite) {
   DemoCompany demo = MakeDemoCompany(data_path, program_path);
   const std::string handover = data_path + handover_name;
+  std::error_code ec;
+  std::filesystem::create_directories(data_path, ec);
+  if (ec) throw DataError("cannot create " + data_path + ": " + ec.message());
+  // The company is the demo's from before it looks at what is there to
+  // after its last file.
+  const CompanyFiles company(demo.common);
+  const CompanyLock lock(company, LockMode::kExclusive, "paydata demo");
+  RemoveStrayTemporaryFiles(lock, company, handover);
   if (!overwrite) {
     std::vector<std::string> present;
     for (const auto& [name, bytes] : demo.files)
@@ -550,9 +561,10 @@ DemoCompany WriteDemoCompany(const std::string& data_path, const std::string& pr
       throw DataError("the demo would overwrite " + list + " (--force overwrites them)");
     }
   }
-  std::error_code ec;
-  std::filesystem::create_directories(data_path, ec);
-  if (ec) throw DataError("cannot create " + data_path + ": " + ec.message());
+  // Never through a link, nor over one.
+  for (const auto& [name, bytes] : demo.files)
+    if (std::optional<std::string> link = LinkProblem(data_path + name)) throw DataError(*link);
+  if (std::optional<std::string> link = LinkProblem(handover)) throw DataError(*link);
   for (const auto& [name, bytes] : demo.files) ReplaceFile(data_path + name, bytes);
   WriteHandOver(handover, demo.common);
   return demo;

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "frame/message_stream.h"
 #include "tools/paydata_cli.h"
 
 int main(int argc, char** argv) {
+  // Static, so that it outlasts the hooks that write held messages at exit.
+  static payroll::MessageGuard messages(std::cerr);
   const std::vector<std::string> args(argv + 1, argv + argc);
   return payroll::paydata::RunPaydata(args, payroll::paydata::ProgramDirectory(),
                                       {std::cin, std::cout, std::cerr});

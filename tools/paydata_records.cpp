@@ -239,6 +239,18 @@ void StoreCell(const FieldSpec& f, std::string& record, int element, std::string
     } catch (const std::invalid_argument& e) {
       throw PayrollError(err::kBadInput, ElementName(f, element) + ": " + e.what());
     }
+    // A control character (ESC, BEL, a tab ...) in a name or an address
+    // would reach both printers as it stands: a printer command in the
+    // text. The printable characters of code page 437 (é, Ñ, ╔) stay.
+    for (std::size_t k = 0; k < cp.size(); ++k) {
+      const auto c = static_cast<unsigned char>(cp[k]);
+      if (c < 0x20 || c == 0x7F)
+        throw PayrollError(err::kBadInput, ElementName(f, element) + ": " + QuoteExcerpt(cell) +
+                                               " holds the control character " +
+                                               QuoteExcerpt(cp.substr(k, 1)) + " at character " +
+                                               std::to_string(k + 1) +
+                                               "; a text may hold printable characters only");
+    }
     if (cp.size() > static_cast<std::size_t>(f.width))
       throw PayrollError(err::kBadInput, ElementName(f, element) + ": " + QuoteExcerpt(cell) +
                                              " has " + std::to_string(cp.size()) +

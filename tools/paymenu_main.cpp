@@ -1,48 +1,88 @@
-// paymenu FILE [--once CHOICE]: the menu program stand-in. CHOICE is
-// payroll, quarter, year, earnings or quit (or 1 to 4, q); without --once
-// the choice is read from standard input.
+// paymenu: the menu program. `paymenu FILE` opens the company of the
+// hand-over file FILE, `paymenu FILE --once CHOICE` makes one choice without
+// asking, `paymenu --new FILE` sets up a new company whose hand-over file is
+// FILE. This file only wires the terminal's screen and keyboard and the
+// starting of programs into the menu (tools/menu/).
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "frame/chain.h"
 #include "frame/errors.h"
-#include "tools/paymenu.h"
+#include "frame/keys.h"
+#include "frame/message_stream.h"
+#include "frame/screen.h"
+#include "tools/menu/main_menu.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: paymenu HAND-OVER-FILE [--once CHOICE]\n"
+    "       paymenu --new HAND-OVER-FILE\n"
     "\n"
-    "A small stand-in for the menu program: keeps the common block in the\n"
-    "hand-over file and starts payrun or taxforms, which come back to it.\n"
-    "CHOICE (or a line of standard input) is 1 or payroll, 2 or quarter (the\n"
-    "quarter-end reports), 3 or year (the year-end reports), 4 or earnings (the\n"
-    "earnings report), q or quit. A payroll run starts with the check number\n"
-    "after the last one used. With --once it makes that one choice; when the\n"
-    "program comes back, the menu reads its next choice from standard input.\n"
+    "The menu program: keeps the common block in the hand-over file, starts\n"
+    "payrun and taxforms, which come back to it, and keeps the company's\n"
+    "employees and settings. The choices, typed at \"Choice:\" and Enter (or\n"
+    "given with --once): 1 or payroll, 2 or quarter (the quarter-end reports),\n"
+    "3 or year (the year-end reports), 4 or earnings, 5 or employees, 7 or\n"
+    "company (the company screen), q or quit. --new shows the company screen\n"
+    "of a new company, which writes its files and the hand-over file. When the\n"
+    "last payroll run stopped before its update was complete, the menu completes\n"
+    "it first. The keys are read one at a time: what follows a choice on\n"
+    "standard input is left to the program it starts.\n"
     "\n"
-    "Exit status: 0 quit or end of input; 1 a program that cannot be started,\n"
-    "or with --once a run that cannot be prepared (no check number left); 3\n"
-    "wrong arguments, a choice with --once that is not one, or a hand-over file\n"
-    "that cannot be read. A program it starts takes its place, and the exit\n"
-    "status is then that program's.\n";
+    "Exit status: 0 quit or end of input at the prompt; 1 a program that\n"
+    "cannot be started, or with --once a run that cannot be prepared (no check\n"
+    "number left, the company in use by another program); 2 the\n"
+    "keys ran out on a data screen (nothing of it stored); 3 wrong arguments,\n"
+    "a --once choice that is not one, or a hand-over file that cannot be read.\n"
+    "A program it starts takes its place; the status is then that program's.\n";
+
+// The folder this program was started from, with its separator: where
+// payrun, taxforms and 1989MENU.EXE are.
+std::string ProgramFolder(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0, ec);
+  return self.parent_path().string() + "/";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace payroll;
+  // Static, so that it outlasts the hooks that write held messages at exit.
+  static MessageGuard messages(std::cerr);
   if (AsksForHelp(argc, argv)) {
     std::cout << kUsage;
     return kExitOk;
   }
   std::optional<std::string> once;
-  if (argc == 4 && std::string(argv[2]) == "--once") {
+  std::string handover;
+  bool new_company = false;
+  if (argc == 3 && std::string(argv[1]) == "--new") {
+    new_company = true;
+    handover = argv[2];
+  } else if (argc == 4 && std::string(argv[2]) == "--once") {
+    handover = argv[1];
     once = argv[3];
-  } else if (argc != 2) {
-    std::cerr << "usage: paymenu HAND-OVER-FILE [--once payroll|quarter|year|earnings|quit]\n";
+  } else if (argc == 2 && std::string(argv[1]).rfind("--", 0) != 0) {
+    handover = argv[1];
+  } else {
+    std::cerr << "usage: paymenu HAND-OVER-FILE [--once CHOICE] | paymenu --new HAND-OVER-FILE\n";
     return kExitBadStart;
   }
+  TerminalScreen screen;
+  // Held, the screen goes out before every key and before a program starts.
+  screen.HoldOutput(true);
+  std::unique_ptr<Keyboard> terminal = MakeStandardKeyboard();
+  FlushBeforeKeys keys(*terminal, [&] { screen.Flush(); });
   SystemProgramStarter starter;
-  return RunMenu(argv[1], once, std::cin, std::cout, std::cerr, starter);
+  menu::MenuPlatform platform{screen, keys, starter, std::cerr, ProgramFolder(argv[0])};
+  return new_company ? menu::NewCompanyMenu(handover, platform)
+                     : menu::RunMenu(handover, once, platform);
 }

@@ -65,9 +65,6 @@ std::string NumberText(double value) {
   return t.substr(t[0] == ' ' ? 1 : 0);
 }
 
-// Whole cents of an amount that has passed the amount check.
-long long WholeCents(double amount) { return std::llround(RoundCents(amount) * 100.0); }
-
 void CheckAmount(double amount) {
   if (!HasAmountInWords(amount)) {
     throw PayrollError(err::kBadInput, "net pay " + NumberText(amount) +

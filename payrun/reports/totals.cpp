@@ -105,8 +105,8 @@ void AddTotalsBlockLines(LineBlock& lines, const CommonBlock& common, const RunT
   lines.Add(Picture("   ACTIVE EMPLOYEES:  ###", {active}) + "            STATE ID # " +
               common.StateId);
   lines.Add(Picture(" INACTIVE EMPLOYEES:  ###", {static_cast<double>(counts.inactive_count)}) +
-              Picture("            SUI RATE   .###% + .###% TRAINING",
-                      {common.SuiRate, common.TrainingTaxRate}));
+            Picture("            SUI RATE ##.###% + ##.###% TRAINING",
+                    {100 * common.SuiRate, 100 * common.TrainingTaxRate}));
   lines.Add("    PRE-PAID CHECKS: " + ChequeCountText(counts.prepaid_count) +
               "           TELEPHONE # " + common.CompanyPhone);
   lines.Add("     PAYROLL CHECKS: " + ChequeCountText(counts.payroll_count) +

@@ -4,8 +4,10 @@ programs on copies of the demo company, each with something wrong.
 
   mutated hand-over files and company files, mutated CSV imports, the end of
   the keys at every prompt, read-only and immutable files, a full disk at
-  every write of a pay run (and at points of its printer files), and kills
-  with SIGKILL at random moments across a run and its commit.
+  every write of a pay run (and at points of its printer files), kills
+  with SIGKILL at random moments across a run and its commit, two runs of
+  one company started together and an import during a run, and a pipe or a
+  link to /dev/zero in the place of each file a program reads.
 
 After every run that could not have stored anything (its keys never
 confirm, or the data tool refused), every company file must be as it was.
@@ -13,7 +15,11 @@ After every fault during a confirmed run, the next start of payrun (which
 finishes a commit journal) must leave the company as it was before the run
 or exactly as an undisturbed run leaves it; when it is as before, a run
 started from the menu must pay it, and no cheque number may stand on two
-forms. The counts at the end must all be 0; the exit status is 1 otherwise.
+forms. Two programs on one company at once: one goes through, the other
+changes nothing, and every cheque number is printed once. A special file
+never makes a program wait or read without end. The temporary files a kill
+leaves are gone after the next start. The counts at the end must all be 0;
+the exit status is 1 otherwise.
 
 Not run by ctest or CI: it takes minutes. From the project root:
 
@@ -52,6 +58,10 @@ SANITIZER = re.compile(rb"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSaniti
 CHEQUE_NUMBER = re.compile(rb"CHECK NUMBER: (\d{5})")
 # Temporary files of a replace (name.XXXXXX) and of a hand-over write.
 TEMP = re.compile(r"^(.+\.[A-Z0-9]{3}\.[A-Za-z0-9]{6}|\..+\.[A-Za-z0-9]{6}|000001\.GL\.[A-Za-z0-9]{6})$")
+# Those of the ledger file stay: every company of a data folder writes it,
+# so no company's program removes them.
+LEDGER_TEMP = re.compile(r"^000001\.GL\.[A-Za-z0-9]{6}$")
+SPECIAL_TIMEOUT = 20
 
 ENV = dict(os.environ)
 ENV["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0"
@@ -74,6 +84,8 @@ class Counts:
         ("inconsistent", "inconsistent states after a kill or a full disk"),
         ("reused", "cheque numbers on two forms"),
         ("uncaught", "unwritable files the check let through"),
+        ("temps", "temporary files still there after the next start"),
+        ("both", "two programs on one company that both went through"),
     ]
 
     def __init__(self):
@@ -155,11 +167,14 @@ class Trial:
     def files(self, everything=False):
         """The data folder's files and their bytes (a folder as b"<folder>");
         without `everything`, the work copies and temporary files are left
-        out."""
+        out. A company's lock file (its account number and .LCK) is no data:
+        the first program to take a company makes it, every later one
+        writes who holds it."""
         out = {}
         for f in sorted(os.listdir(self.data)):
             p = self.data + f
-            if not everything and (f.endswith(".WRK") or f.endswith(".BAK") or TEMP.match(f)):
+            if f.endswith(".LCK") or (not everything and (f.endswith(".WRK") or f.endswith(".BAK")
+                                                 or TEMP.match(f))):
                 continue
             if os.path.isdir(p):
                 out[f] = b"<folder>"
@@ -174,10 +189,12 @@ class Trial:
         return [f for f in os.listdir(self.data) if TEMP.match(f)]
 
     def run(self, args, keys=b"", env=None, kill_after=None, program_name="payrun",
-            as_nobody=False):
+            as_nobody=False, timeout=TIMEOUT, collect=True):
         """One program run; its screen and errors checked for sanitizer
         reports, its end for a signal or a hang. Returns the exit status
-        (negative: the signal), None for a hang."""
+        (negative: the signal), None for a hang. With `collect`, the cheque
+        printer's output is taken away for the count of the numbers (not by a
+        program run beside a pay run)."""
         self.counts.n["runs"] += 1
         cmd = [program(program_name)] + args
         if as_nobody:
@@ -201,7 +218,7 @@ class Trial:
                     except subprocess.TimeoutExpired:
                         p.send_signal(signal.SIGKILL)
                         killed = True
-                status = p.wait(timeout=TIMEOUT)
+                status = p.wait(timeout=timeout)
             except subprocess.TimeoutExpired:
                 p.kill()
                 p.wait()
@@ -216,7 +233,7 @@ class Trial:
         elif status < 0 and not (killed and status == -signal.SIGKILL):
             self.counts.bad("crashes", "%s: %s ended by signal %d" % (self.name, " ".join(cmd), -status))
         cheque_file = self.printers + "CHEQUES.PRN"
-        if os.path.isfile(cheque_file):
+        if collect and os.path.isfile(cheque_file):
             with open(cheque_file, "rb") as f:
                 self.cheques.append(f.read())
             os.remove(cheque_file)
@@ -336,6 +353,18 @@ def settle_and_check(t, base, before, keys, finish_keys=b"k", menu_keys=b"yP"):
         diff = sorted(k for k in set(now) | set(reference) if now.get(k) != reference.get(k))
         t.counts.bad("inconsistent", "%s: neither as before nor as after (%s)" % (t.name, diff))
     t.check_numbers()
+    check_temps_removed(t)
+
+
+def check_temps_removed(t):
+    """The temporary files a stopped replace left go with the next program
+    that holds the company (a refused run is enough): all but the ledger
+    file's, which another company of the folder may be writing."""
+    if t.temps():
+        t.payrun(b"k")
+    left = [f for f in t.temps() if not LEDGER_TEMP.match(f)]
+    if left:
+        t.counts.bad("temps", "%s: %s" % (t.name, left))
 
 
 # ---------------------------------------------------------------- mutations
@@ -673,6 +702,173 @@ def count_writes(base, printers=False):
         return int(open(count_file).read().strip() or 0)
 
 
+# ---------------------------------------------------------------- two at once
+
+
+def in_parallel(*calls):
+    """Runs each (delay, function) on a thread of its own, the function
+    after its delay; their results in order."""
+    def later(delay, fn):
+        time.sleep(delay)
+        return fn()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(calls)) as pool:
+        futures = [pool.submit(later, d, fn) for d, fn in calls]
+        return [f.result() for f in futures]
+
+
+def control_records(files):
+    key = files.get(ACCOUNT + ".KEY", b"")
+    return [key[i:i + 12] for i in range(0, len(key), 12)]
+
+
+def race_trial(base, seed):
+    """Two runs of one company started together, each from a hand-over file
+    of its own with the same first cheque number (two terminals, two menus)
+    and printers of its own: one pays, the other changes nothing, and no
+    cheque number is printed twice."""
+    rng = random.Random(seed)
+    c = Counts()
+    keys = rng.choice(CONFIRMING_KEYS)
+    with Trial(base, c, "two runs together %d" % seed) as t:
+        lines = read_handover(t.handover)
+        handovers = []
+        for side in ("a", "b"):
+            h = os.path.join(t.root, side + ".TXT")
+            t.write_handover(set_members(lines, ReportPrinterDevice=t.printers + side + "_REPORT.PRN",
+                                         ChequePrinterDevice=t.printers + side + "_CHEQUES.PRN"))
+            os.rename(t.handover, h)
+            handovers.append(h)
+        gap = rng.choice([0.0, 0.0, rng.uniform(0, 0.05), rng.uniform(0, base.duration[keys])])
+        in_parallel((0.0, lambda: t.run([handovers[0]], keys)),
+                    (gap, lambda: t.run([handovers[1]], keys)))
+        printed = 0
+        for side in ("a", "b"):
+            cheque_file = t.printers + side + "_CHEQUES.PRN"
+            if os.path.isfile(cheque_file):
+                with open(cheque_file, "rb") as f:
+                    out = f.read()
+                t.cheques.append(out)
+                printed += bool(CHEQUE_NUMBER.search(out))
+        if printed > 1:
+            c.bad("both", "%s: both runs printed cheques" % t.name)
+        t.check_numbers()
+        now = t.files()
+        reference = base.reference(keys)
+        if now != reference:
+            diff = sorted(k for k in set(now) | set(reference) if now.get(k) != reference.get(k))
+            c.bad("inconsistent", "%s: not as one undisturbed run leaves it (%s)" % (t.name, diff))
+    return c
+
+
+def import_during_run_trial(base, seed):
+    """paydata import of the payroll file, with one entry more, at a random
+    moment of a run: refused while the run holds the company (the run pays
+    as if alone), or before it (the run pays the imported entries) or after
+    it (the imported file waits for the next run). Never lost, never a
+    control count without its file."""
+    rng = random.Random(seed)
+    c = Counts()
+    keys = b"yP"
+    with Trial(base, c, "import during a run %d" % seed) as t:
+        csv = os.path.join(t.root, "pay.csv")
+        t.run(["export", "--account", ACCOUNT, t.data, "PAY", csv], program_name="paydata")
+        rows = open(csv, "rb").read().rstrip(b"\n").split(b"\n")
+        rows.append(rows[1])  # the first entry once more
+        with open(csv, "wb") as f:
+            f.write(b"\n".join(rows) + b"\n")
+        imported = len(rows) - 1
+        delay = rng.uniform(0, base.duration[keys] * 1.2)
+        _, status = in_parallel(
+            (0.0, lambda: t.payrun(keys)),
+            (delay, lambda: t.run(["import", "--account", ACCOUNT, t.data, "PAY", csv],
+                                  program_name="paydata", collect=False)))
+        t.name += " (import after %.3f s: %r)" % (delay, status)
+        if os.path.exists(t.path("JNL")):
+            t.payrun(b"k")
+        now = t.files()
+        pay = now.get(ACCOUNT + ".PAY", b"")
+        count = int(control_records(now)[1][:6] or b"0")
+        if count * 217 != len(pay):
+            c.bad("inconsistent", "%s: the control file counts %d entries, the payroll file holds "
+                  "%d bytes" % (t.name, count, len(pay)))
+        reference = base.reference(keys)
+        voucher = lambda files: int(control_records(files)[3][:6])
+        if status == 1:
+            if now != reference:
+                c.bad("inconsistent", "%s: refused, yet not as the run alone leaves it" % t.name)
+        elif status == 0 and pay:
+            if count != imported:
+                c.bad("inconsistent", "%s: the import after the run is lost" % t.name)
+        elif status == 0:
+            if voucher(now) != voucher(reference) + 1:
+                c.bad("inconsistent", "%s: the import before the run was not paid" % t.name)
+        else:
+            c.bad("inconsistent", "%s: the import ended with %r" % (t.name, status))
+        t.check_numbers()
+    return c
+
+
+# ---------------------------------------------------------------- special files
+
+# What each program reads; each file in turn a pipe and a link to /dev/zero.
+SPECIAL_CASES = [
+    ("payrun", lambda t: [t.handover], b"kk",
+     ["KEY", "EMP", "YTD", "PAY", "PRE", "TAX", "CHK", "DPT", "LCN", "JNL", "WRK", "BAK", "NET",
+      "GL"]),
+    ("taxforms", lambda t: [t.handover], b"1kk", ["KEY", "EMP", "YTD", "TAX"]),
+    ("paymenu", lambda t: [t.handover, "--once", "payroll"], b"kk", ["KEY", "LCN", "CHK"]),
+    ("paydata", lambda t: ["preview", t.handover], b"", ["KEY", "DPT", "LCN", "CHK", "TAX"]),
+    ("paydata", lambda t: ["show", t.special], b"", ["KEY", "EMP", "YTD", "CHK", "NET", "DPT"]),
+    ("paydata", lambda t: ["export", "--account", ACCOUNT, t.data, t.special_kind], b"",
+     ["KEY", "EMP", "YTD", "PAY", "CHK", "DPT"]),
+]
+
+
+def special_file_trials(base, case):
+    program_name, args, keys, targets = SPECIAL_CASES[case]
+    c = Counts()
+    for ext in targets:
+        for how in ("a pipe", "/dev/zero"):
+            with Trial(base, c, "%s with %s %s" % (program_name, ext, how), ReportSelector=1) as t:
+                t.special = t.path(ext)
+                t.special_kind = ext
+                if os.path.exists(t.special):
+                    os.remove(t.special)
+                if how == "a pipe":
+                    os.mkfifo(t.special)
+                else:
+                    os.symlink("/dev/zero", t.special)
+                before = t.files()
+                t.run(args(t), keys, program_name=program_name, timeout=SPECIAL_TIMEOUT)
+                refused_changed_nothing(t, before, "a program with %s in place of %s" % (how, ext))
+    return c
+
+
+def printer_file_trials(base):
+    """paydata print of a printer file that is a pipe or /dev/zero, and of
+    one that is its own output."""
+    c = Counts()
+    with Trial(base, c, "paydata print") as t:
+        prn = t.printers + "REPORT.PRN"
+        for how in ("a pipe", "/dev/zero", "its own output"):
+            if os.path.lexists(prn):
+                os.remove(prn)
+            if how == "a pipe":
+                os.mkfifo(prn)
+            elif how == "/dev/zero":
+                os.symlink("/dev/zero", prn)
+            else:
+                prn = t.printers + "REPORT.pdf"
+                with open(prn, "wb") as f:
+                    f.write(b"ONE\r\n")
+            out = prn if how == "its own output" else t.printers + "out.pdf"
+            status = t.run(["print", "--handover", t.handover, prn, out], program_name="paydata",
+                           timeout=SPECIAL_TIMEOUT)
+            if status != 1 or (how == "its own output" and open(prn, "rb").read() != b"ONE\r\n"):
+                c.bad("changed", "paydata print of %s ended with %r" % (how, status))
+    return c
+
+
 # ---------------------------------------------------------------- main
 
 
@@ -721,6 +917,11 @@ def main():
             ("a full disk at %d of the %d printer writes" % (len(printer_points), printer_writes),
              [(full_disk_trial, (base, n, True)) for n in printer_points]),
             ("kills with SIGKILL", [(kill_trial, (base, s)) for s in seeds(500)]),
+            ("two runs of one company started together", [(race_trial, (base, s)) for s in seeds(60)]),
+            ("an import during a run", [(import_during_run_trial, (base, s)) for s in seeds(60)]),
+            ("a pipe or /dev/zero for each file a program reads",
+             [(special_file_trials, (base, k)) for k in range(len(SPECIAL_CASES))] +
+             [(printer_file_trials, (base,))]),
         ]
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             for label, jobs in groups:

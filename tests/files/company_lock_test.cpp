@@ -1,14 +1,18 @@
 #include "files/company_lock.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/support/expect_error.h"
 #include "tests/support/scratch_dir.h"
@@ -93,6 +97,33 @@ TEST_F(Lock, ALockFileThatIsNoPlainFileIsRefusedWithoutWaiting) {
     CompanyLock lock(files, LockMode::kShared, "paydata show");
   }));
   EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
+}
+
+TEST_F(Lock, WhoHoldsItIsSaidEvenWhenAskedTheMomentItWasTaken) {
+  // A holder that has just made the lock file writes its line a moment
+  // after it has the lock: the program refused in between waits for it.
+  const int fd = ::open(LockFileName(files).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::thread holder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const std::string line = "payrun\t10:42\n";
+    EXPECT_EQ(::pwrite(fd, line.data(), line.size(), 0), static_cast<ssize_t>(line.size()));
+  });
+  EXPECT_EQ(Refusal(LockMode::kShared),
+            "company 1234 is in use by payrun since 10:42; nothing was changed");
+  holder.join();
+  ::close(fd);
+}
+
+TEST_F(Lock, AFolderThatIsNotThereLetsAReaderGoOnAndStopsAWriterNamingIt) {
+  const CompanyFiles nowhere(dir.prefix() + "nowhere/", "1234");
+  CompanyLock reader(nowhere, LockMode::kShared, "paydata show");
+  EXPECT_FALSE(reader.held());
+  EXPECT_TRUE(testing::ThrowsPayrollError(
+      err::kFileNotFound, {"the data folder " + dir.prefix() + "nowhere of company 1234 is not there"},
+      [&] { CompanyLock writer(nowhere, LockMode::kExclusive, "payrun"); }));
+  EXPECT_FALSE(std::filesystem::exists(dir.prefix() + "nowhere"));
 }
 
 TEST_F(Lock, AReaderOfAFolderItCannotWriteGoesOnUnlocked) {

@@ -150,6 +150,8 @@ TEST(Layout, ShowAndSetFieldsOfRecordBytes) {
   EXPECT_EQ(DecodeYtd(rec).Deduction2Q[2], ToSingle(99999.99));
   set("GrossQ[2]", "   ");  // blank stores a blank field
   EXPECT_EQ(rec.substr(9, 9), Blanks(9));
+  set("Deduction2Q[3]", "");  // and a single never written
+  EXPECT_EQ(rec.substr(398 + 8, 4), Blanks(4));
 
   const auto refused = [&](const char* name, const char* value) {
     const std::string before = rec;

@@ -41,6 +41,9 @@ TEST(Keys, NavigationCodes) {
   EXPECT_EQ(keys::kRight, Ext(77));
   EXPECT_EQ(keys::FunctionKey(1), Ext(59));
   EXPECT_EQ(keys::FunctionKey(10), Ext(68));
+  EXPECT_EQ(keys::kF2, keys::FunctionKey(2));
+  EXPECT_EQ(keys::kF10, keys::FunctionKey(10));
+  EXPECT_EQ(keys::kShiftTab, Ext(15));
 }
 
 TEST(Keys, ScriptedKeysThenEndOfInput) {
@@ -85,12 +88,14 @@ TEST(Keys, PipeOneKeyAByteWithTerminalSequences) {
                             "\x1b\x1bx" +                           // Escape twice, then x
                             std::string("\0H", 2) +                 // 0 and a scan code
                             "\r\n" + "\x1b[5~\x1b[1;5C" +           // page up, ctrl-right
-                            "\x1b[Z" +                              // skipped
-                            "\x1b[15~" +                            // F5
+                            "\x1b[Z\t" +                            // Shift-Tab, Tab
+                            "\x1b[3;5~\x1b[99~" +                    // delete, skipped
+                            "\x1b[15~\x1bOQ\x1b[21~" +               // F5, F2, F10
                             "z\x1b";                                // Escape at the end
   const std::vector<std::string> expected = {
       "a", keys::kUp, keys::kDown, keys::kRight, keys::kLeft, keys::kUp, "\x1b", "\x1b", "x",
-      keys::kUp, "\r", "\n", keys::kPageUp, keys::kRight, keys::FunctionKey(5), "z", "\x1b"};
+      keys::kUp, "\r", "\n", keys::kPageUp, keys::kRight, keys::kShiftTab, keys::kTab,
+      keys::kDelete, keys::FunctionKey(5), keys::kF2, keys::kF10, "z", "\x1b"};
   EXPECT_EQ(ReadAllFromPipe(input), expected);
 }
 

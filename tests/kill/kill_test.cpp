@@ -13,12 +13,6 @@
 // side.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -29,17 +23,27 @@
 #include <vector>
 
 #include "files/cheque.h"
+#include "frame/interrupt.h"
 #include "frame/numbers.h"
+#include "payrun/run.h"
+#include "tests/kill/kill_support.h"
 #include "tests/payrun/run_fixture.h"
-#include "tools/paymenu.h"
-
-extern char** environ;
+#include "tools/menu/main_menu.h"
 
 namespace payroll::testing {
 namespace {
 
-const std::string kBin = std::string(PAYROLL_BINARY_DIR) + "/";
-const std::string kPreload = std::string(PAYROLL_BINARY_DIR) + "/kill_at.so";
+using kill::Describe;
+using kill::Differing;
+using kill::IsTemporary;
+using kill::IsWrite;
+using kill::kBin;
+using kill::Killed;
+using kill::Interrupted;
+using kill::KillPoint;
+using kill::PointsOf;
+using kill::Spawn;
+
 // The instances a test's kill points are split over; the second kills,
 // three starts each, over more.
 constexpr int kSlices = 8;
@@ -55,15 +59,10 @@ constexpr std::string_view kPerforationLine =
 constexpr std::string_view kNumberLabel = "CHECK NUMBER: ";
 
 // The company files of a folder and their bytes. Left out: the hand-over
-// file and the printer files the test keeps in the folder, and the
-// temporary file of a replace that a kill left behind (NAME.XXXXXX), which
-// no program reads.
-using Files = std::map<std::string, std::string>;
-
-bool IsTemporary(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot != std::string::npos && dot > 0 && name.size() - dot == 7 && name.find('.') < dot;
-}
+// file and the printer files the test keeps in the folder, the lock file
+// (which only says who held the company last), and the temporary file of a
+// replace that a kill left behind (NAME.XXXXXX), which no program reads.
+using kill::Files;
 
 // The year of the run: under way, or a new tax year (no tax deposit file:
 // the run blanks the year to date and makes the file in its commit).
@@ -95,7 +94,7 @@ class KilledCompany {
 
   Files Stored() const {
     Files files = company.Snapshot();
-    for (const char* f : {"run.blk", "REPORT.PRN", "CHEQUES.PRN"}) files.erase(f);
+    for (const char* f : {"run.blk", "REPORT.PRN", "CHEQUES.PRN", "1234.LCK"}) files.erase(f);
     std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
     return files;
   }
@@ -106,37 +105,7 @@ class KilledCompany {
   int Run(const std::vector<std::string>& args, const std::string& keys,
           const std::vector<std::string>& extra_env = {}) {
     WriteBytes(side / "keys", keys);
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view v = *e;
-      if (!v.starts_with("LD_PRELOAD=") && !v.starts_with("ASAN_OPTIONS=") &&
-          !v.starts_with("KILL_"))
-        env_strings.emplace_back(v);
-    }
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env_strings.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                          "verify_asan_link_order=0");
-    env_strings.insert(env_strings.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> env;
-    for (std::string& s : env_strings) env.push_back(s.data());
-    env.push_back(nullptr);
-    std::vector<std::string> arg_strings = args;
-    std::vector<char*> argv;
-    for (std::string& s : arg_strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (side / "keys").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (side / "screen").c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) ADD_FAILURE() << "cannot start " << args[0];
-    int status = -1;
-    if (failed == 0) ::waitpid(pid, &status, 0);
+    const int status = Spawn(args, side / "keys", side / "screen", extra_env);
 
     const std::string printer = folder() + "CHEQUES.PRN";
     cheques = ReadBytes(printer);
@@ -150,17 +119,15 @@ class KilledCompany {
     return Run({kBin + "paymenu", handover(), "--once", "payroll"}, keys, env);
   }
   // payrun started again with the hand-over file as it was left.
-  int Payrun(const std::string& keys) { return Run({kBin + "payrun", handover()}, keys); }
+  int Payrun(const std::string& keys, const std::vector<std::string>& env = {}) {
+    return Run({kBin + "payrun", handover()}, keys, env);
+  }
 
   std::string Screen() const { return ReadBytes(side / "screen"); }
 
   std::vector<std::string> KillEnv(const std::string& program, long at, bool half,
-                                   const std::string& trace = "") const {
-    std::vector<std::string> env = {"LD_PRELOAD=" + kPreload, "KILL_DIR=" + folder(),
-                                    "KILL_PROGRAM=" + program, "KILL_AT=" + std::to_string(at),
-                                    std::string("KILL_HALF=") + (half ? "1" : "0")};
-    if (!trace.empty()) env.push_back("KILL_TRACE=" + trace);
-    return env;
+                                   const std::string& trace = "", bool interrupt = false) const {
+    return kill::KillEnv(folder(), program, at, half, trace, interrupt);
   }
 
   Company company;
@@ -187,34 +154,6 @@ std::vector<long> NumbersOnForms(const std::string& cheques, long first) {
     next = shown + 1;
   }
   return numbers;
-}
-
-bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-
-// A call to kill a run at: the n-th call that changes a file (0: none), the
-// write of that call half done or not.
-struct KillPoint {
-  long at = 0;
-  bool half = false;
-  std::string call;  // "write /path" as the counting run saw it
-};
-
-std::string Describe(const KillPoint& p) {
-  return "call " + std::to_string(p.at) + " (" + p.call + ")" + (p.half ? " half written" : "");
-}
-
-bool IsWrite(const std::string& call) {
-  return call.starts_with("write ") || call.starts_with("pwrite ") || call.starts_with("writev ");
-}
-
-// Every call of a counted run a kill point, each write also half done.
-std::vector<KillPoint> PointsOf(const std::vector<std::string>& calls) {
-  std::vector<KillPoint> points;
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    points.push_back({static_cast<long>(i + 1), false, calls[i]});
-    if (IsWrite(calls[i])) points.push_back({static_cast<long>(i + 1), true, calls[i]});
-  }
-  return points;
 }
 
 // One start of payrun in a trial: through the menu (which gives it the
@@ -252,26 +191,33 @@ Step PayrunAsLeft() {
 
 // What a start did: the number its first form took, its cheque printer's
 // output, the company files after it, whether its commit had begun (a
-// journal, or the pay input gone), and the calls it made when counted.
+// journal, or the pay input gone), the calls it made when counted, and
+// what it showed and said (its screen and standard error).
 struct Outcome {
   long start = 0;
   std::string cheques;
   Files after;
   bool committing = false;
   std::vector<std::string> calls;
+  std::string shown;
 };
 
 Outcome Start(KilledCompany& company, const Step& step) {
   Outcome o;
   const CommonBlock block = ReadHandOver(company.handover());
   o.start =
-      static_cast<long>(ReadNumber(step.menu ? NextRunChequeNumber(block) : block.ChequeNumber));
+      static_cast<long>(ReadNumber(step.menu ? menu::NextRunChequeNumber(block) : block.ChequeNumber));
   const std::string trace = company.side / "trace";
   std::vector<std::string> env;
-  if (step.kill.at > 0) env = company.KillEnv(step.program, step.kill.at, step.kill.half);
+  if (step.kill.at > 0)
+    env = company.KillEnv(step.program, step.kill.at, step.kill.half, "", step.kill.interrupt);
   if (step.count) env = company.KillEnv(step.program, 0, false, trace);
-  const int status = step.menu ? company.Menu(step.keys, env) : company.Payrun(step.keys);
-  if (step.kill.at > 0) {
+  const std::size_t shown_before = company.Screen().size();
+  const int status = step.menu ? company.Menu(step.keys, env) : company.Payrun(step.keys, env);
+  o.shown = company.Screen().substr(shown_before);
+  if (step.kill.interrupt) {
+    EXPECT_TRUE(Interrupted(status)) << "not stopped by " << Describe(step.kill) << "\n" << o.shown;
+  } else if (step.kill.at > 0) {
     EXPECT_TRUE(Killed(status)) << "not killed at " << Describe(step.kill) << "\n"
                                 << company.Screen();
   } else {
@@ -283,10 +229,7 @@ Outcome Start(KilledCompany& company, const Step& step) {
   if (step.count) {
     // The counted program's own calls: a program of the same name it
     // chains to counts from 1 again.
-    std::istringstream lines(ReadBytes(trace));
-    for (std::string line;
-         std::getline(lines, line) && line.starts_with(std::to_string(o.calls.size() + 1) + " ");)
-      o.calls.push_back(line.substr(line.find(' ') + 1));
+    o.calls = kill::TracedCalls(ReadBytes(trace));
     std::filesystem::remove(trace);
   }
   return o;
@@ -307,15 +250,6 @@ const Files& Reference(Year year, long first, const std::string& keys) {
     at->second = o.after;
   }
   return at->second;
-}
-
-std::vector<std::string> Differing(const Files& a, const Files& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : a)
-    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
-  for (const auto& [name, bytes] : b)
-    if (!a.contains(name)) names.push_back(name);
-  return names;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -489,6 +423,145 @@ TEST_P(KillAgain, TheStartAfterAKillKilledAtEveryPointStillPrintsNoNumberTwice) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, KillAgain, ::testing::Range(0, kAgainSlices));
+
+// The forms of a run with its alignment test (kKilledKeys): the test and
+// the three cheques.
+constexpr std::size_t kFormsOfTheRun = 4;
+
+// The last line a stopped payrun wrote, which must say what it left, when
+// it is one of the three a Ctrl-C says; nullptr for anything else.
+const char* SaidByPayrun(const Outcome& o) {
+  for (const char* text : {interrupted::kNothingStored, interrupted::kNextStartCompletes,
+                           interrupted::kUpdateComplete})
+    if (o.shown.ends_with("payrun: " + std::string(text) + "\n")) return text;
+  return nullptr;
+}
+
+// What a run stopped by a Ctrl-C said is so: nothing stored and no form
+// printed; or the commit journal there, every form printed, for the next
+// start to complete the update (which RunTrial checks); or the update
+// complete.
+void ExpectSaidIsSo(const Outcome& stopped) {
+  const char* said = SaidByPayrun(stopped);
+  const std::size_t forms = NumbersOnForms(stopped.cheques, stopped.start).size();
+  const bool journal = stopped.after.contains("1234.JNL");
+  const bool paid = !stopped.after.contains("1234.PAY");
+  if (said == interrupted::kNothingStored) {
+    EXPECT_EQ(forms, 0u);
+    EXPECT_FALSE(journal || paid);
+  } else if (said == interrupted::kNextStartCompletes) {
+    EXPECT_TRUE(journal);
+    EXPECT_EQ(forms, kFormsOfTheRun);
+  } else if (said == interrupted::kUpdateComplete) {
+    EXPECT_TRUE(paid && !journal);
+    EXPECT_EQ(forms, kFormsOfTheRun);
+  } else {
+    ADD_FAILURE() << "no line of what the run left:\n" << stopped.shown;
+  }
+}
+
+// A Ctrl-C at every point of a run, then the menu's next start.
+class Interrupt : public ::testing::TestWithParam<int> {};
+
+TEST_P(Interrupt, AtEveryPointTheRunSaysWhatItLeftAndItIsSo) {
+  const std::vector<std::string>& calls = CountedCalls(Year::kUnderWay);
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < calls.size(); i += kSlices) {
+    const KillPoint point{static_cast<long>(i + 1), false, calls[i], true};
+    SCOPED_TRACE(Describe(point));
+    std::vector<Outcome> o;
+    RunTrial(Year::kUnderWay, {KilledAt(point, kKilledKeys), ThroughMenu()}, &o);
+    ExpectSaidIsSo(o.at(0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, Interrupt, ::testing::Range(0, kSlices));
+
+// The n-th call (from 1) of a counted run that ends with `file`; the last
+// one for n = 0.
+KillPoint CallOn(const std::vector<std::string>& calls, const std::string& file, int n,
+                 bool interrupt = true) {
+  KillPoint point;
+  int seen = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (!calls[i].ends_with(file)) continue;
+    point = {static_cast<long>(i + 1), false, calls[i], interrupt};
+    if (++seen == n) break;
+  }
+  EXPECT_GT(point.at, 0) << "no call on " << file;
+  return point;
+}
+
+TEST(InterruptAt, EachPointSaysWhatTheRunLeft) {
+  struct Row {
+    const char* what;
+    bool after_kill;   // a start that finishes the commit of a run killed after its journal
+    const char* file;  // a Ctrl-C at a call on this file,
+    int n;             // the n-th (0: the last; the journal's first is its rename, the last its removal)
+    const char* said;
+    // The screen says that the run stops once its cheques are stored: where
+    // it waits for a key before it stops.
+    bool notice;
+  };
+  const Row rows[] = {
+      {"the register", false, "/REPORT.PRN", 1, interrupted::kNothingStored, false},
+      {"the alignment test", false, "/CHEQUES.PRN", 1, interrupted::kNextStartCompletes, true},
+      {"the last cheque's record", false, "/1234.CHK", 0, interrupted::kNextStartCompletes, false},
+      {"the journal written", false, "/1234.JNL", 1, interrupted::kNextStartCompletes, false},
+      {"a master replaced", false, "/1234.YTD", 0, interrupted::kNextStartCompletes, false},
+      {"the journal removed", false, "/1234.JNL", 0, interrupted::kUpdateComplete, false},
+      {"finishing: a master replaced", true, "/1234.YTD", 0, interrupted::kNextStartCompletes, false},
+      {"finishing: the journal removed", true, "/1234.JNL", 0, interrupted::kUpdateComplete, false},
+  };
+  const std::vector<std::string>& calls = CountedCalls(Year::kUnderWay);
+  // The kill just after the journal is on disk, and the start of payrun
+  // after it (the menu would finish the commit itself, with payrun's code,
+  // before it starts payrun).
+  const KillPoint journal = CallOn(calls, "/1234.JNL", 1, false);
+  const KillPoint killed{journal.at + 1, false, calls.at(static_cast<std::size_t>(journal.at)), false};
+  Step finish = PayrunAsLeft();
+  finish.count = true;
+  std::vector<Outcome> finishing;
+  RunTrial(Year::kUnderWay, {KilledAt(killed, kKilledKeys), finish}, &finishing);
+  ASSERT_TRUE(finishing.at(0).after.contains("1234.JNL"));
+
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const KillPoint point = CallOn(r.after_kill ? finishing.at(1).calls : calls, r.file, r.n);
+    std::vector<Step> steps = {KilledAt(point, kKilledKeys), ThroughMenu()};
+    if (r.after_kill) {
+      Step again = PayrunAsLeft();
+      again.kill = point;
+      steps = {KilledAt(killed, kKilledKeys), again, ThroughMenu()};
+    }
+    std::vector<Outcome> o;
+    RunTrial(Year::kUnderWay, steps, &o);
+    const Outcome& stopped = o.at(r.after_kill ? 1 : 0);
+    EXPECT_EQ(SaidByPayrun(stopped), r.said) << stopped.shown;
+    EXPECT_EQ(stopped.shown.find(kStopNotice) != std::string::npos, r.notice);
+    if (!r.after_kill) ExpectSaidIsSo(stopped);
+  }
+}
+
+// taxforms stopped by a Ctrl-C as it prints the 941: it says so, and the
+// company is as it was.
+TEST(InterruptAt, TaxformsSaysNothingWasChanged) {
+  KilledCompany company(Year::kUnderWay);
+  const Files before = company.Stored();
+  const std::vector<std::string> quarter = {kBin + "paymenu", company.handover(), "--once", "quarter"};
+  const std::string trace = company.side / "trace";
+  ASSERT_TRUE(WIFEXITED(company.Run(quarter, "1", company.KillEnv("taxforms", 0, false, trace))));
+  std::vector<std::string> calls;
+  std::istringstream lines(ReadBytes(trace));
+  for (std::string line; std::getline(lines, line);) calls.push_back(line.substr(line.find(' ') + 1));
+  const KillPoint point = CallOn(calls, "/REPORT.PRN", 2);
+
+  const std::size_t shown_before = company.Screen().size();
+  const int status = company.Run(quarter, "1", company.KillEnv("taxforms", point.at, false, "", true));
+  EXPECT_TRUE(Interrupted(status));
+  EXPECT_TRUE(company.Screen().substr(shown_before).ends_with("taxforms: stopped: nothing was changed\n"))
+      << company.Screen().substr(shown_before);
+  EXPECT_TRUE(company.Stored() == before) << Joined(Differing(company.Stored(), before));
+}
 
 }  // namespace
 }  // namespace payroll::testing

@@ -40,6 +40,29 @@ TEST(RoundCents, HalfCentGoesTowardsPlusInfinity) {
   EXPECT_FALSE(std::signbit(RoundCents(-0.005)));
 }
 
+TEST(Cents, WholeAsRoundCentsAndAsPrinted) {
+  struct Row { double in; long long whole, printed; };
+  for (const Row& r : std::vector<Row>{
+           {40944.165, 4094417, 4094417},
+           {1.005, 101, 101},
+           {-2.675, -267, -268},          // a printed half goes away from zero
+           {1000.00499999, 100001, 100000},  // RoundCents takes it for a half
+           {0.004, 0, 0},
+           {150000.12, 15000012, 15000012},
+           {1e13, 1000000000000000, 1000000000000000},
+       }) {
+    EXPECT_EQ(WholeCents(r.in), r.whole) << r.in;
+    EXPECT_EQ(PrintedCents(r.in), r.printed) << r.in;
+    EXPECT_EQ(Picture("#################.##", {r.in}),
+              Picture("#################.##", {static_cast<double>(r.printed) / 100}))
+        << r.in;
+  }
+  for (double x : {std::numeric_limits<double>::quiet_NaN(), 1e17, -1e19}) {
+    EXPECT_THROW(WholeCents(x), std::range_error) << x;
+    EXPECT_THROW(PrintedCents(x), std::range_error) << x;
+  }
+}
+
 TEST(AmountText, StoredTextForms) {
   struct Row { double in; const char* out; };
   for (const Row& r : std::vector<Row>{

@@ -13,7 +13,7 @@
 #include "files/last_cheque.h"
 #include "frame/numbers.h"
 #include "run_fixture.h"
-#include "tools/paymenu.h"
+#include "tools/menu/main_menu.h"
 
 namespace payroll::testing {
 namespace {
@@ -145,7 +145,7 @@ TEST(ChequeNumbers, AfterARunStoppedHalfwayNoNumberIsPutOnTwoForms) {
 
     // The menu starts after it, and that run pays.
     company.common = ReadHandOver(company.handover());
-    company.common.ChequeNumber = NextRunChequeNumber(company.common);
+    company.common.ChequeNumber = menu::NextRunChequeNumber(company.common);
     const long start = static_cast<long>(ReadNumber(company.common.ChequeNumber));
     EXPECT_EQ(start, static_cast<long>(ReadNumber(path.last_on_form)) + 1);
     MemoryPrinterOpener menu_printers;
@@ -195,6 +195,79 @@ TEST(ChequeNumbers, APieceOfARecordAtTheEndOfTheHistoryGoesAtTheFirstCheque) {
   EXPECT_EQ(after.substr(0, history.size()), history);
   EXPECT_EQ(DecodeCheque(after.substr(100 * ChequeRecord::kLength, ChequeRecord::kLength)).ChequeNumber,
             "01001");
+}
+
+}  // namespace
+}  // namespace payroll::testing
+
+namespace payroll::testing {
+namespace {
+
+TEST(ChequeNumbers, TheFirstChequeComesAfterTheHighestNumberOfTheChequeHistory) {
+  // The cheque history holds every cheque printed, whatever the control
+  // record and the note were put back to.
+  struct Case {
+    const char* what;
+    const char* control;  // control record 4, the last cheque printed
+    const char* note;     // the note of the last form; none when empty
+    std::vector<std::string> history;  // cheque numbers, vouchers 1, 2, ...
+    std::string tail;     // bytes after the whole records
+    const char* menu_gives;  // the highest used is the one before it
+  };
+  std::vector<std::string> printed;
+  for (int n = 901; n <= 917; ++n) printed.push_back(ZeroPad(n, 5));
+  ChequeRecord high;
+  high.ChequeNumber = "00999";
+  const std::string piece = Encode(high).substr(0, 80);  // its number in the piece
+  const Case cases[] = {
+      {"control record 4 imported as 00900, the note removed", "00900", "", printed, "", "00918"},
+      {"the note put back to 00900 with the control record", "00900", "00900", printed, "",
+       "00918"},
+      {"a piece of a record at the end is not read", "00900", "", printed, piece, "00918"},
+      {"numbers not of five digits are none", "00900", "", {"00905", "  950", "9500 ", "0095x"}, "",
+       "00906"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Company company;
+    company.SetEmployees({Hourly("1", "ALDER", "10.00")});
+    company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
+    company.SetUp(static_cast<double>(c.history.size()));
+    company.files().WriteControlRecord(4, static_cast<double>(c.history.size()), c.control);
+    if (*c.note) WriteLastChequeNumber(company.files(), static_cast<long>(ReadNumber(c.note)));
+    std::string history;
+    for (const std::string& number : c.history) {
+      ChequeRecord r;
+      r.ChequeNumber = number;
+      history += Encode(r);
+    }
+    WriteBytes(company.dir / "1234.CHK", history + c.tail);
+
+    // The menu, holding the control record's number, gives the next one.
+    company.common.ChequeNumber = c.control;
+    EXPECT_EQ(menu::NextRunChequeNumber(company.common), c.menu_gives);
+
+    // A run started right after the control record's number is refused,
+    // having changed nothing; one with the menu's number pays.
+    const long highest = static_cast<long>(ReadNumber(c.menu_gives)) - 1;
+    company.common.ChequeNumber = ZeroPad(static_cast<long>(ReadNumber(c.control)) + 1, 5);
+    const auto before = company.Snapshot();
+    const auto refused = RunPayroll(company, "yP");
+    EXPECT_NE(refused->err.find("run refused: check number " + company.common.ChequeNumber +
+                                " has been printed already (the last check printed is " +
+                                ZeroPad(highest, 5) + ")"),
+              std::string::npos)
+        << refused->err;
+    auto after = company.Snapshot();
+    auto b = before;
+    for (const char* f : {"1989MENU.EXE", "run.blk"}) after.erase(f), b.erase(f);
+    EXPECT_EQ(after, b);
+    EXPECT_TRUE(refused->cheque.empty());
+    company.common.ChequeNumber = c.menu_gives;
+    const auto paid = RunPayroll(company, "yP");
+    EXPECT_EQ(paid->status, kExitOk) << paid->err;
+    EXPECT_NE(paid->cheque.find("CHECK NUMBER: " + std::string(c.menu_gives)), std::string::npos);
+  }
 }
 
 }  // namespace

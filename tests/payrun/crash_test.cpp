@@ -152,6 +152,68 @@ TEST(Crash, ADamagedJournalStopsTheRunBeforeAnythingIsDone) {
   EXPECT_NE(r->err.find("commit journal"), std::string::npos) << r->err;
 }
 
+// A journal as a run's commit leaves it, for the company of SetUpTwoCheques.
+CommitJournal TwoChequeJournal(const Company& company) {
+  CommitJournal j;
+  j.employee_count = 2;
+  j.voucher_number = 12;
+  j.cheque_number = "01002";
+  j.tax_record = Encode(company.files().NewTaxAccumulatorRecord());
+  j.net_pay_list = std::string("   1\0\0\x10\x89" "1", 9);
+  j.ledger_file = "     880.00\r\n";
+  return j;
+}
+
+TEST(Crash, AJournalWithAnyOneByteChangedIsNeverApplied) {
+  Company company;
+  const std::string text = FormatCommitJournal(TwoChequeJournal(company));
+  // Every bit of every byte: none of the changed journals is taken.
+  std::vector<std::string> taken;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string changed = text;
+      changed[at] = static_cast<char>(changed[at] ^ (1 << bit));
+      try {
+        ParseCommitJournal(changed, "J");
+        taken.push_back("byte " + std::to_string(at) + " bit " + std::to_string(bit));
+      } catch (const PayrollError& e) {
+        EXPECT_EQ(e.code(), err::kBadFileData);
+      }
+    }
+  }
+  EXPECT_TRUE(taken.empty()) << taken.size() << " taken, the first " << taken.front();
+
+  // Left by a commit and then damaged: payrun stops with the fatal error
+  // support acts on, and every file stays as it was, the journal too.
+  SetUpTwoCheques(company);
+  const std::string journal = company.dir.prefix() + "1234.JNL";
+  struct Damage {
+    const char* where;
+    std::size_t at;
+  };
+  const Damage damages[] = {
+      {"the tax record", text.find("tax=") + 10},
+      {"the cheque number", text.find("cheque=") + 8},
+      {"the checksum", text.find("crc32=") + 7},
+      {"the last line end", text.size() - 1},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.where);
+    std::string damaged = text;
+    damaged[d.at] = static_cast<char>(damaged[d.at] ^ 0x01);
+    WriteBytes(journal, damaged);
+    const auto before = company.Snapshot();
+    const auto r = RunPayroll(company, "x");
+    EXPECT_EQ(r->status, kExitFatal) << r->err;
+    EXPECT_NE(r->screen.Dump().find("FATAL ERROR 62"), std::string::npos) << r->screen.Dump();
+    EXPECT_NE(r->err.find("commit journal " + journal), std::string::npos) << r->err;
+    auto after = company.Snapshot();
+    auto b = before;
+    for (const char* f : {"1989MENU.EXE", "run.blk"}) after.erase(f), b.erase(f);
+    EXPECT_EQ(after, b);
+  }
+}
+
 TEST(Crash, JournalRoundTrip) {
   CommitJournal j;
   j.employee_count = 3;

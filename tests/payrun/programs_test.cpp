@@ -48,6 +48,26 @@ TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
   EXPECT_NE(ReadBytes(company.dir.prefix() + "out.txt").find("1  Run payroll"), std::string::npos);
 }
 
+TEST(Programs, TheMenuReadsItsChoiceAloneAndLeavesTheRestToTheRunItStarts) {
+  // The keys after the choice belong to payrun, as a terminal would give
+  // them: the choice, a line end, then the run's keys; then the choice
+  // again, with blanks and ended by Enter as a terminal sends it (CR).
+  const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
+  for (const char* keys : {"1\nyP", "  payroll \ryP"}) {
+    SCOPED_TRACE(keys);
+    Company company;
+    SetUpMenuCompany(company, bin, {Hours("1", "40")});
+    const std::string out = company.dir.prefix() + "out.txt";
+    const std::string cmd = "printf '" + std::string(keys) + "' | " + bin + "paymenu " +
+                            company.handover() + " > " + out + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(out);
+    EXPECT_EQ(Encode(company.files().ReadControlRecord(4)), "    11 01042");
+    EXPECT_FALSE(company.files().Exists(CompanyFile::kPayroll));
+  }
+}
+
 TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
   const std::string bin = std::string(PAYROLL_BINARY_DIR) + "/";
   Company company;
@@ -67,7 +87,8 @@ TEST(Programs, ARefusedRunGoesBackToTheMenuAndWithoutTheMenuExitsAsRefused) {
   EXPECT_NE(said.find("employee number 5 matches no employee"), std::string::npos);
   EXPECT_EQ(CountOf(said, "1  Run payroll"), 1);  // shown by the menu started again
   auto after = company.Snapshot();
-  for (const char* f : {"out.txt", "run.blk"}) after.erase(f);
+  // The lock file says who held the company last; it holds no company data.
+  for (const char* f : {"out.txt", "run.blk", "1234.LCK"}) after.erase(f);
   auto expected = before;
   expected.erase("run.blk");
   EXPECT_EQ(after, expected);

@@ -12,7 +12,7 @@
 #include "files/last_cheque.h"
 #include "frame/numbers.h"
 #include "run_fixture.h"
-#include "tools/paymenu.h"
+#include "tools/menu/main_menu.h"
 
 namespace payroll::testing {
 namespace {
@@ -180,7 +180,7 @@ TEST(Refusal, EveryKindOfProblemIsRefusedAndEveryFileStaysAsItWas) {
     if (handed_over == "01001") {
       EXPECT_EQ(back.ChequeNumber, "01000");
     }
-    EXPECT_EQ(NextRunChequeNumber(back), c.next);
+    EXPECT_EQ(menu::NextRunChequeNumber(back), c.next);
   }
 }
 
@@ -309,7 +309,8 @@ class Unwritable {
 std::map<std::string, std::string> FolderFiles(const std::string& dir) {
   std::map<std::string, std::string> m;
   for (const auto& e : std::filesystem::directory_iterator(dir))
-    m[e.path().filename().string()] = ReadBytes(e.path().string());
+    if (!IsLockFileName(e.path().filename().string()))
+      m[e.path().filename().string()] = ReadBytes(e.path().string());
   return m;
 }
 

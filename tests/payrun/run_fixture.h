@@ -137,12 +137,15 @@ class Company {
     if (tax_file) f.Open(CompanyFile::kTaxAccumulator).Write(1, Encode(f.NewTaxAccumulatorRecord()));
   }
 
-  // Every file of the directory with its bytes (a folder in it as "<folder>").
+  // Every file of the directory with its bytes (a folder in it as "<folder>"),
+  // the company's lock file aside.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> m;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      if (IsLockFileName(e.path().filename().string())) continue;
       m[e.path().filename().string()] =
           e.is_directory() ? "<folder>" : ReadBytes(e.path().string());
+    }
     return m;
   }
 

@@ -15,7 +15,7 @@
 
 #include "frame/numbers.h"
 #include "run_fixture.h"
-#include "tools/paymenu.h"
+#include "tools/menu/main_menu.h"
 
 namespace payroll::testing {
 namespace {
@@ -32,7 +32,7 @@ void SetUpCompanyAfterARun(Company& company) {
   const auto first = RunPayroll(company, "yP");
   ASSERT_EQ(first->status, kExitOk) << first->err;
   company.SetInput(CompanyFile::kPayroll, {Hours("1", "38"), Hours("2", "40")});
-  company.common.ChequeNumber = NextRunChequeNumber(ReadHandOver(company.handover()));
+  company.common.ChequeNumber = menu::NextRunChequeNumber(ReadHandOver(company.handover()));
 }
 
 // Every file of the company folder, bytes and all, but the work copies,

@@ -67,7 +67,7 @@ TEST(TotalsPage, WholePageLineByLine) {
       "\r\n",
       Line("  EMPLOYEES ON FILE:   40          FEDERAL ID # 95-1234567"),
       Line("   ACTIVE EMPLOYEES:   37            STATE ID # 123-4567-8"),
-      Line(" INACTIVE EMPLOYEES:    3            SUI RATE   .034% + .001% TRAINING"),
+      Line(" INACTIVE EMPLOYEES:    3            SUI RATE  3.400% +  0.100% TRAINING"),
       Line("    PRE-PAID CHECKS: NONE           TELEPHONE # (209) 555-1212"),
       Line("     PAYROLL CHECKS:   12           PAY CYCLE   WEEKLY"),
       Line("DEPOSIT SECTIONS"),
@@ -124,6 +124,31 @@ TEST(TotalsPage, ChequeCountsAndPayCycle) {
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[28], c.line29 + "           TELEPHONE # (209) 555-1212");
     EXPECT_EQ(lines[29], c.line30);
+  }
+}
+
+TEST(TotalsPage, SuiRatesPrintAsPercentages) {
+  struct Case {
+    double sui, training;
+    const char* line28;
+  };
+  // The block holds the rates as fractions: 0.029 is 2.9 %.
+  const std::vector<Case> cases = {
+      {0.029, 0.001, " INACTIVE EMPLOYEES:    3            SUI RATE  2.900% +  0.100% TRAINING"},
+      {0.034, 0.001, " INACTIVE EMPLOYEES:    3            SUI RATE  3.400% +  0.100% TRAINING"},
+      {0.054, 0, " INACTIVE EMPLOYEES:    3            SUI RATE  5.400% +  0.000% TRAINING"},
+      {0.00325, 0.0005, " INACTIVE EMPLOYEES:    3            SUI RATE  0.325% +  0.050% TRAINING"},
+      {0.12345, 0.1, " INACTIVE EMPLOYEES:    3            SUI RATE 12.345% + 10.000% TRAINING"},
+      {0, 0, " INACTIVE EMPLOYEES:    3            SUI RATE  0.000% +  0.000% TRAINING"},
+  };
+  for (const Case& c : cases) {
+    CommonBlock common = PagesCommon();
+    common.SuiRate = c.sui;
+    common.TrainingTaxRate = c.training;
+    const auto lines = LinesOf(AddTotalsBlockLines, common, RunTotals{},
+                               TotalsPageCounts{40, 3, 0, 1}, 0, "01-20-1989");
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[27], c.line28) << c.sui << " " << c.training;
   }
 }
 

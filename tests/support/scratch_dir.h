@@ -41,6 +41,12 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
+// Whether a file of a folder is a company's lock file (AccountNumber +
+// ".LCK"): no data of the company, but made by the first program that takes
+// the company, and written by every later one with who holds it. What a
+// test compares of a folder leaves it out.
+inline bool IsLockFileName(const std::string& name) { return name.ends_with(".LCK"); }
+
 // A whole file's bytes; empty when it cannot be read.
 inline std::string ReadBytes(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

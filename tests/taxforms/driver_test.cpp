@@ -175,6 +175,21 @@ TEST_F(TaxformsTest, SelectorThreeRunsTheEarningsReportAndChainsBack) {
   EXPECT_EQ(run->starter.started.size(), 1u);
 }
 
+TEST_F(TaxformsTest, AnUnfinishedPayrollUpdateIsRefusedAndNothingIsPrintedOrMade) {
+  // A journal left by a payroll run stopped after its cheques: the forms
+  // would lack that run.
+  const std::string journal = company.files().FileName(kJournalExtension);
+  WriteBytes(journal, "PAYRUN COMMIT\n");
+  company.common.ReportSelector = 3;
+  auto run = RunTaxforms(company, " ", reports.Table());
+  EXPECT_EQ(run->status, kExitOk);  // back to the menu, which completes it
+  EXPECT_TRUE(reports.calls.empty());
+  EXPECT_FALSE(company.files().Exists(CompanyFile::kTaxAccumulator));
+  EXPECT_NE(run->err.str().find("before its update was complete"), std::string::npos) << run->err.str();
+  EXPECT_NE(run->err.str().find(journal), std::string::npos);
+  EXPECT_EQ(run->starter.started.size(), 1u);
+}
+
 TEST_F(TaxformsTest, ShortEmployeeFileIsRefusedNamingIt) {
   company.files().WriteControlRecord(1, 3, "");
   company.common.ReportSelector = 2;

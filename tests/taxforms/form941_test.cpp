@@ -239,8 +239,8 @@ TEST(DepositSchedule, PeriodsBroughtToTheMonthlyLiabilities) {
        {{2, 1, 600}, {5, 1, 400}, {8, 1, 0.50}}, {1000.50, 0, 0}},
       {"a cent is enough",
        {{"01/04", 1000}}, {}, 1000.01, {{2, 1, 1000.01}}, {1000.01, 0, 0}},
-      {"less than a cent changes nothing",
-       {{"01/04", 1000}, {"02/08", 700}}, {}, 1700.009, {{2, 1, 1000}, {3, 2, 700}}, {1000, 700, 0}},
+      {"less than a cent: line 14 as printed",
+       {{"01/04", 1000}, {"02/08", 700}}, {}, 1700.009, {{2, 1, 1000}, {3, 2, 700.01}}, {1000, 700.01, 0}},
       {"the last month with a liability takes the difference",
        {{"01/02", 600}, {"02/09", 500}}, {}, 1100.75, {{1, 1, 600}, {3, 2, 500.75}}, {600, 500.75, 0}},
       {"no period holds 1.00: period H takes it",
@@ -288,6 +288,41 @@ TEST(DepositSchedule, PeriodsBroughtToTheMonthlyLiabilities) {
       for (int m = 0; m < 3; ++m)
         EXPECT_EQ(s.cells[p][m], expected[p][m]) << "period " << p + 1 << " month " << m + 1;
     for (int m = 0; m < 3; ++m) EXPECT_EQ(s.monthly[m], c.months[m]) << "month " << m + 1;
+    ExpectPrintedMonthsAddUp(s);
+  }
+}
+
+TEST(DepositSchedule, TheQuarterTotalIsLine14ToTheCent) {
+  struct Case {
+    const char* what;
+    std::array<float, 3> monthly;
+    double line_14;
+    std::array<double, 3> months;
+  };
+  const std::vector<Case> cases = {
+      // 17,944.16 + 0.005 as a single is 17,944.1640625: it would print
+      // 17,944.16 and the quarter 40,944.16.
+      {"above 16,384.00 with half a cent of difference",
+       {12000, 11000, 17944.16f}, 40944.165, {12000, 11000, 17944.17}},
+      // 150,000.12 as a single is 150,000.125.
+      {"150,000.00 against 150,000.12", {0, 0, 150000}, 150000.12, {0, 0, 150000.12}},
+      {"less than a cent above", {1000, 700, 0}, 1700.004, {1000, 700, 0}},
+      {"less than a cent below", {1000, 700, 0}, 1699.996, {1000, 700, 0}},
+      {"the last month with a liability", {500, 250.25f, 0}, 800, {500, 300, 0}},
+      {"the other months in whole cents", {333.333f, 0, 666.666f}, 1000, {333.33, 0, 666.67}},
+      // Line 14 prints 1,000.00 although RoundCents would make it 1000.01.
+      {"line 14 as printed", {1000, 0, 0}, 1000.00499999, {1000, 0, 0}},
+  };
+  const std::string total = "                                     Total liability for quarter ########,.##";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaxAccumulatorRecord tax = NewTaxAccumulatorRecord("1234");
+    for (int m = 1; m <= 3; ++m) tax.FederalMonthly[TaxAccumulatorRecord::Month(m, 2)] = c.monthly[m - 1];
+    const DepositSchedule s = DepositScheduleOf(tax, 2, c.line_14);
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(s.monthly[m], c.months[m]) << "month " << m + 1;
+    const std::vector<std::string> page =
+        LinesOf(AddForm941PageLines, CommonBlock{}, Form941Figures{}, s);
+    EXPECT_EQ(page.back(), Picture(total, {c.line_14}));
     ExpectPrintedMonthsAddUp(s);
   }
 }

@@ -22,7 +22,8 @@ namespace {
 std::map<std::string, std::string> CompanyFileBytes(const ReportCompany& company) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(company.dir.path()))
-    if (e.path().filename().string().rfind("1234.", 0) == 0)
+    if (e.path().filename().string().rfind("1234.", 0) == 0 &&
+        !IsLockFileName(e.path().filename().string()))
       files[e.path().filename().string()] = ReadBytes(e.path().string());
   return files;
 }

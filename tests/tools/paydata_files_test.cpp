@@ -9,6 +9,7 @@
 #include "files/control.h"
 #include "files/encoding.h"
 #include "frame/numbers.h"
+#include "frame/text.h"
 #include "tests/tools/tools_fixture.h"
 
 namespace payroll {
@@ -268,6 +269,40 @@ TEST_F(DemoFiles, ImportStoresTextAsCodePage437AndKeepsTheFormOfNumbers) {
   EXPECT_EQ(lines[0], "{\"record\":1,\"form\":\"header\",\"Count\":2}");
 }
 
+TEST_F(DemoFiles, ControlCharactersInATextAreRefusedAndCodePage437sOwnStay) {
+  // A control character in a name reaches both printers as it stands: a
+  // printer command in the text.
+  struct Case {
+    std::string cell;  // the LastName cell of row 2 of the CSV
+    std::string says;  // after "bad.csv, line 2, column 2 (LastName): "; empty: stored
+  };
+  const Case cases[] = {
+      {"SMITH\x1b[2J", "\"SMITH\\x1B[2J\" holds the control character \"\\x1B\" at character 6"},
+      {"BELL\x07", "\"BELL\\x07\" holds the control character \"\\x07\" at character 5"},
+      {"TAB\tBED", "holds the control character \"\\x09\" at character 4"},
+      {"\"TWO\nLINES\"", "holds the control character \"\\x0A\" at character 4"},
+      {"RUB\x7f", "holds the control character \"\\x7F\" at character 4"},
+      {"\x01", "holds the control character \"\\x01\" at character 1"},
+      {"PEÑA ╔═╗ É", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QuoteText(c.cell));
+    WriteBytes(demo.file("bad.csv"), "EmployeeNumber,LastName\n201,ADAMS\n202," + c.cell + "\n");
+    // The bad row is the second: line 3.
+    const auto before = Snapshot(demo.dir());
+    const auto r = RunPaydata({"import", demo.dir(), "EMP", demo.file("bad.csv")});
+    if (c.says.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(ReadBytes(Company(demo, "EMP")).substr(281 + 6, 15), "PE\xA5" "A \xC9\xCD\xBB \x90     ");
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("bad.csv, line 3, column 2 (LastName): "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << "wanted: " << c.says << "\ngot: " << r.err;
+    EXPECT_EQ(Snapshot(demo.dir()), before);
+  }
+}
+
 TEST_F(DemoFiles, ABadRowIsReportedWithItsPlaceAndNothingIsWritten) {
   struct Case {
     const char* kind;
@@ -282,8 +317,8 @@ TEST_F(DemoFiles, ABadRowIsReportedWithItsPlaceAndNothingIsWritten) {
        "bad.csv, line 3, column 3 (PayRate1): \"9.5O\" is not a number"},
       {"EMP", "EmployeeNumber,LastNme\n201,SMITH\n",
        "bad.csv, line 1, column 2: \"LastNme\" is not a field of the employee master file"},
-      {"EMP", "EmployeeNumber,Street,LastName\n201,\"12 MAIN\nST\",SMITH\n202,,WOLFESCHLEGELSTEIN\n",
-       "bad.csv, line 4, column 3 (LastName): \"WOLFESCHLEGELSTEIN\" has 18 characters, the field "
+      {"EMP", "EmployeeNumber,Street,LastName\n201,\"12 MAIN ST\",SMITH\n202,,WOLFESCHLEGELSTEIN\n",
+       "bad.csv, line 3, column 3 (LastName): \"WOLFESCHLEGELSTEIN\" has 18 characters, the field "
        "holds 15"},
       {"EMP", "EmployeeNumber,LastName\n201,SMITH\n202\n",
        "bad.csv, line 3, column 2 (LastName): the row has 1 field, the header 2"},

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -346,6 +348,45 @@ TEST(PaydataPrint, BadInputIsRefusedAndLeavesTheFolderAsItWas) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const auto r = RunPaydata(args);
     EXPECT_EQ(r.status, c.status) << c.says << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(Snapshot(f.dir.dir()), before) << c.says;
+  }
+}
+
+TEST(PaydataPrint, WhatWouldDestroyAnInputOrTakeTheMachinesMemoryIsRefused) {
+  PrintFolder f;
+  const std::string prn = f.dir / "REPORT.PRN";
+  WriteBytes(prn, "ONE\r\n");
+  // A printer file given a picture's name, and a hand-over file too.
+  WriteBytes(f.dir / "X.pdf", "TWO\r\n");
+  std::filesystem::copy_file(f.dir / "HANDOVER.TXT", f.dir / "ho.pdf");
+  std::filesystem::create_symlink(f.dir / "X.pdf", f.dir / "link.pdf");
+  // A file far larger than any run's (sparse, so it takes no room; in a
+  // folder of its own, which is not compared), and a line of a megabyte.
+  ScratchDir large;
+  { std::ofstream(large / "HUGE.PRN"); }
+  std::filesystem::resize_file(large / "HUGE.PRN", print::kMostPrinterFileBytes + 1);
+  WriteBytes(f.dir / "WIDE.PRN", std::string(1 << 20, 'W') + "\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{f.dir / "X.pdf", f.dir / "X.pdf"},
+       "the output " + f.dir / "X.pdf" + " is the printer file " + f.dir / "X.pdf"},
+      {{f.dir / "X.pdf", f.dir / "link.pdf"}, "is the printer file"},
+      {{"--handover", f.dir / "ho.pdf", prn, f.dir / "ho.pdf"}, "is the hand-over file"},
+      {{large / "HUGE.PRN", f.dir / "out.pdf"},
+       "HUGE.PRN holds " + std::to_string(print::kMostPrinterFileBytes + 1) + " bytes, more than"},
+      {{f.dir / "WIDE.PRN", f.dir / "out.pdf"}, "wider than the 40 inches of the widest page"},
+  };
+  const auto before = Snapshot(f.dir.dir());
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"print", "--handover", f.dir / "HANDOVER.TXT"};
+    if (c.args[0] == "--handover") args.resize(1);
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = RunPaydata(args);
+    EXPECT_EQ(r.status, 1) << c.says << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(Snapshot(f.dir.dir()), before) << c.says;
   }

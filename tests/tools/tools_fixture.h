@@ -20,7 +20,8 @@ namespace payroll::testing {
 inline std::map<std::string, std::string> Snapshot(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir))
-    files[e.path().filename().string()] = ReadBytes(e.path().string());
+    if (!IsLockFileName(e.path().filename().string()))
+      files[e.path().filename().string()] = ReadBytes(e.path().string());
   return files;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "files/record_file.h"
 #include "tools/paydata_commands.h"
@@ -44,10 +45,23 @@ int PageLinesOf(const std::string& printer_file, const CommonBlock& common) {
 
 Printed PrintPrinterFile(const PrintJob& job) {
   using paydata::DataError;
-  const std::string bytes = paydata::ReadWholeFile(job.printer_file);
+  // The output replaces whatever has its name: never one of the inputs.
+  for (const auto& [input, what] : {std::pair{job.printer_file, "the printer file"},
+                                    std::pair{job.handover, "the hand-over file"}}) {
+    if (SameFile(job.output, input))
+      throw DataError("the output " + job.output + " is " + what + " " + input +
+                      ": it would be replaced by its own picture; name another output");
+  }
+  const std::string bytes = paydata::ReadWholeFile(job.printer_file, kMostPrinterFileBytes);
   const CommonBlock common = ReadHandOver(job.handover);
   const int lines = job.lines ? *job.lines : PageLinesOf(job.printer_file, common);
   const Printout printout = LayOut(bytes, ControlStringsOf(common), lines);
+  if (printout.width > kMostPageWidth)
+    throw DataError(job.printer_file + " has a line that would make its pages " +
+                    std::to_string(static_cast<long>(printout.width)) +
+                    " inches wide, wider than the " +
+                    std::to_string(static_cast<long>(kMostPageWidth)) +
+                    " inches of the widest page drawn: it is no printer file of the payroll");
 
   const int pages = static_cast<int>(printout.sheets.size());
   if (pages == 0) throw DataError(job.printer_file + " prints nothing: there is no page to show");

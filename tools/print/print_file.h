@@ -2,6 +2,7 @@
 // PNG picture, laid out as the printer put it on paper.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@ namespace payroll::print {
 enum class OutputKind { kPdf, kPng };
 // From the name's extension (.pdf, .png, any case); nullopt for another.
 std::optional<OutputKind> OutputKindOf(std::string_view name);
+
+// What paydata print takes: a printer file of at most this many bytes (a
+// payroll run of 500 employees leaves a few megabytes), whose widest line
+// makes a page of at most this many inches (a report line of 140
+// characters at normal pitch is 14 inches and a half). A file beyond either
+// is no printer file of these programs, and drawing it would take the
+// machine's memory.
+inline constexpr std::size_t kMostPrinterFileBytes = 64u << 20;
+inline constexpr double kMostPageWidth = 40;
 
 struct PrintJob {
   std::string printer_file;
@@ -40,7 +50,11 @@ int PageLinesOf(const std::string& printer_file, const CommonBlock& common);
 // Reads the printer file and the hand-over file, lays the pages out, draws
 // them and writes the output through a temporary file beside it, so that a
 // failure leaves no part of a file. Throws paydata::DataError for a printer
-// file that cannot be read or prints nothing and for a page it does not have,
+// file that cannot be read (a pipe or a device, one larger than
+// kMostPrinterFileBytes), whose pages would be wider than kMostPageWidth or
+// that prints nothing, for a page it does not have, for an output that is the
+// printer file or the hand-over file itself (it would be replaced by the
+// picture),
 // HandOverError for a hand-over file that cannot be used, PayrollError when
 // the output cannot be written.
 Printed PrintPrinterFile(const PrintJob& job);

@@ -8,7 +8,9 @@
 // of more than one byte at that call first puts down half of its bytes, as a
 // kill in the middle of a write leaves them. KILL_AT=0 counts only. With
 // KILL_TRACE every counted call is appended to that file as one line: its
-// number, the call and the path. KILL_PROGRAM limits all of it to the
+// number, the call and the path. With KILL_SIGNAL=INT the chosen call gets
+// a Ctrl-C (SIGINT) instead of the kill, and goes on when the program
+// returns from it. KILL_PROGRAM limits all of it to the
 // program of that name (the menu program that starts it, and the one it
 // chains to, are left alone).
 //
@@ -31,6 +33,7 @@ namespace {
 bool active = false;
 long kill_at = 0;
 bool half = false;
+bool interrupt = false;
 long count = 0;
 const char* dir = nullptr;
 size_t dir_length = 0;
@@ -64,6 +67,9 @@ __attribute__((constructor)) void Start() {
   kill_at = atol(at);
   const char* h = getenv("KILL_HALF");
   half = h != nullptr && strcmp(h, "1") == 0;
+  const char* signal = getenv("KILL_SIGNAL");
+  interrupt = signal != nullptr && strcmp(signal, "INT") == 0;
+  if (interrupt) half = false;
   dir_length = strlen(dir);
   if (const char* trace = getenv("KILL_TRACE"))
     trace_fd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -113,7 +119,12 @@ bool AtPath(const char* call, const char* path, const char* other = nullptr) {
   return Counts(call, InDir(path) ? path : other);
 }
 
-[[noreturn]] void Die() {
+// The kill; or the Ctrl-C, after which the call goes on.
+void Die() {
+  if (interrupt) {
+    raise(SIGINT);
+    return;
+  }
   kill(getpid(), SIGKILL);
   for (;;) pause();
 }

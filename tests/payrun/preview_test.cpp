@@ -1,129 +1,14 @@
-// The menu stand-in and the preview of a run's pay.
+// The preview of a run's pay.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "files/last_cheque.h"
 #include "payrun/preview.h"
 #include "run_fixture.h"
-#include "tools/paymenu.h"
 
 namespace payroll::testing {
 namespace {
-
-TEST(Menu, ChoicesByNumberOrWord) {
-  struct Row {
-    const char* text;
-    std::optional<MenuChoice> want;
-  };
-  const Row rows[] = {
-      {"1", MenuChoice::kPayroll},     {" payroll ", MenuChoice::kPayroll},
-      {"2", MenuChoice::kQuarterEnd},  {"Quarter", MenuChoice::kQuarterEnd},
-      {"3", MenuChoice::kYearEnd},     {"year", MenuChoice::kYearEnd},
-      {"4", MenuChoice::kEarnings},    {"EARNINGS", MenuChoice::kEarnings},
-      {"q", MenuChoice::kQuit},        {"quit", MenuChoice::kQuit},
-      {"", std::nullopt},              {"5", std::nullopt},
-      {"pay", std::nullopt},
-  };
-  for (const Row& r : rows) EXPECT_EQ(ParseMenuChoice(r.text), r.want) << r.text;
-}
-
-TEST(Menu, APayrollRunStartsWithTheNumberAfterTheLastOneUsed) {
-  Company company;
-  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
-  company.SetUp(0);
-  company.files().WriteControlRecord(4, 0, "01007");
-  struct Row {
-    const char* handed_back;
-    long on_form;  // the company's note of the last form used; 0 none
-    const char* want;
-  };
-  // The largest of the block, control record 4 and the note, plus one.
-  const Row rows[] = {{"01010", 0, "01011"},    {"01003", 0, "01008"}, {"00000", 0, "01008"},
-                      {"01003", 1009, "01010"}, {"01010", 1009, "01011"}};
-  for (const Row& r : rows) {
-    company.common.ChequeNumber = r.handed_back;
-    if (r.on_form > 0) {
-      WriteLastChequeNumber(company.files(), r.on_form);
-    } else {
-      RemoveFile(LastChequeFileName(company.files()));
-    }
-    EXPECT_EQ(NextRunChequeNumber(company.common), r.want) << r.handed_back << " " << r.on_form;
-  }
-  RemoveFile(LastChequeFileName(company.files()));
-  company.common.ChequeNumber = "99999";
-  EXPECT_THROW(NextRunChequeNumber(company.common), PayrollError);
-  company.common.ChequeNumber = "1O45";
-  EXPECT_THROW(NextRunChequeNumber(company.common), PayrollError);
-}
-
-TEST(Menu, StartsTheProgramWithTheBlockAndQuitsAtTheEndOfInput) {
-  Company company;
-  company.SetEmployees({Hourly("1", "ALDER", "10.00")});
-  company.SetUp(0);
-  company.files().WriteControlRecord(4, 0, "01000");
-  company.common.ChequeNumber = "01000";
-  WriteHandOver(company.handover(), company.common);
-  struct Row {
-    std::optional<std::string> once;
-    const char* input;
-    const char* program;
-    double selector;
-  };
-  const Row rows[] = {
-      {"payroll", "", "payrun", 0},
-      {std::nullopt, "x\n2\n", "taxforms", 1},
-      {std::nullopt, "year\n", "taxforms", 2},
-      {"4", "", "taxforms", 3},
-  };
-  for (const Row& r : rows) {
-    RecordingStarter starter;
-    std::istringstream in(r.input);
-    std::ostringstream out, err;
-    EXPECT_EQ(RunMenu(company.handover(), r.once, in, out, err, starter), kExitOk) << err.str();
-    ASSERT_EQ(starter.started.size(), 1u) << r.program;
-    EXPECT_EQ(starter.started[0][0], company.dir.prefix() + r.program);
-    EXPECT_EQ(starter.started[0][1], company.handover());
-    const CommonBlock block = ReadHandOver(company.handover());
-    if (std::string(r.program) == "payrun") {
-      EXPECT_EQ(block.ChequeNumber, "01001");
-    } else {
-      EXPECT_EQ(block.ReportSelector, r.selector) << r.program;
-    }
-  }
-  // Chained back with nothing to read: the menu is shown and it quits.
-  RecordingStarter starter;
-  std::istringstream in("");
-  std::ostringstream out, err;
-  EXPECT_EQ(RunMenu(company.handover(), std::nullopt, in, out, err, starter), kExitOk);
-  EXPECT_TRUE(starter.started.empty());
-  EXPECT_NE(out.str().find("1  Run payroll"), std::string::npos);
-}
-
-// A starter for a program that is not there.
-class MissingProgram : public ProgramStarter {
- public:
-  int tries = 0;
-  int Exec(const std::string&, const std::vector<std::string>&) override {
-    ++tries;
-    return ENOENT;
-  }
-};
-
-TEST(Menu, AProgramThatIsNotInstalledLeavesTheMenuAndTheBlockAsTheyWere) {
-  Company company;
-  company.SetUp(0);
-  WriteHandOver(company.handover(), company.common);
-  const std::string before = ReadBytes(company.handover());
-  MissingProgram starter;
-  std::istringstream in("2\nq\n");
-  std::ostringstream out, err;
-  EXPECT_EQ(RunMenu(company.handover(), std::nullopt, in, out, err, starter), kExitOk);
-  EXPECT_EQ(starter.tries, 1);
-  EXPECT_NE(err.str().find("taxforms is not installed"), std::string::npos) << err.str();
-  EXPECT_EQ(ReadBytes(company.handover()), before);
-}
 
 TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
   Company company;
