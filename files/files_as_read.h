@@ -43,6 +43,8 @@ class FilesAsRead {
   };
   // What the file holds, into `content`.
   static Found Look(const std::string& name, std::string& content);
+  // Whether the file is still as it was seen.
+  static bool StillAsSeen(const Seen& seen);
 
   std::vector<Seen> files_;
 };

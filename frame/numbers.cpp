@@ -246,12 +246,12 @@ bool IsBlank(std::string_view t) { return LeadingBlanks(t) == t.size(); }
 // Picture formatter
 //
 // Every amount of both programs is printed here, a few tens of thousands of
-// fields in a year-end run. A picture's fields are found as it is printed
-// and each field is written onto the end of the line. The plain field of
-// almost every amount (no "**$", a value that fits) takes one shortcut
-// (PlainFieldAt); every other field, and every value the shortcut does not
-// take, is worked out the general way, digit by digit (GeneralField). The
-// picture test holds the two to the same text.
+// fields in a year-end run. Almost every pass of a picture prints plain
+// fields (no "**$", values that fit): it takes one shortcut, the picture's
+// text with blanks for its fields copied onto the end of the line and each
+// field written in place (PlainFieldAt). A pass with any other field or
+// value is worked out the general way, field by field, digit by digit
+// (GeneralField). The picture test holds the two to the same text.
 
 namespace {
 
@@ -309,7 +309,7 @@ constexpr std::array<bool, 256> kMayStartField = [] {
   return may;
 }();
 
-// The pictures whose fields are kept (KnownFields).
+// The pictures whose fields are kept (Known).
 constexpr std::size_t kKnownPictures = 256;
 
 // A field with where it stands in its picture: characters begin to end.
@@ -359,15 +359,27 @@ class PictureFields {
   std::size_t count_ = 0;
 };
 
-// The fields of the pictures printed lately: a page prints the same few
-// dozen pictures line after line and finds their fields once. A slot is
-// chosen by the picture's text and holds the last picture that came to it;
-// a picture not found there is scanned and takes its place. The programs
-// print on one thread.
-const PictureFields& KnownFields(std::string_view picture) {
+// A picture as the shortcut prints it: its fields, and its text with
+// blanks in their places.
+struct KnownPicture {
+  explicit KnownPicture(std::string_view picture) : fields(picture), blank(picture) {
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      std::fill(blank.begin() + static_cast<long>(fields[k].begin),
+                blank.begin() + static_cast<long>(fields[k].end), ' ');
+  }
+  PictureFields fields;
+  std::string blank;
+};
+
+// The pictures printed lately: a page prints the same few dozen pictures
+// line after line and finds their fields once. A slot is chosen by the
+// picture's text and holds the last picture that came to it; a picture not
+// found there is scanned and takes its place. The programs print on one
+// thread.
+const KnownPicture& Known(std::string_view picture) {
   struct Slot {
     std::string text;
-    std::optional<PictureFields> fields;
+    std::optional<KnownPicture> known;
   };
   static std::array<Slot, kKnownPictures> slots;
   // The slot by the picture's length and its first and last eight
@@ -382,11 +394,11 @@ const PictureFields& KnownFields(std::string_view picture) {
   }
   const std::uint64_t key = (first * 0x9E3779B97F4A7C15ULL) ^ (last * 0xC2B2AE3D27D4EB4FULL) ^ n;
   Slot& slot = slots[(key ^ (key >> 29)) % slots.size()];
-  if (!slot.fields || slot.text != picture) {
+  if (!slot.known || slot.text != picture) {
     slot.text.assign(picture);
-    slot.fields.emplace(picture);
+    slot.known.emplace(picture);
   }
-  return *slot.fields;
+  return *slot.known;
 }
 
 // The significant digits of a magnitude taken to 15 of them, without the
@@ -633,28 +645,13 @@ bool PlainFieldAt(char* const begin, const Field& f, double value) {
   return true;
 }
 
-// Appends the field for value to out: the shortcut where it takes the
-// field, the general way otherwise.
-void ShortcutOrGeneralField(std::string& out, const Field& f, double value) {
-  const std::size_t at = out.size();
-  out.append(FieldLength(f), ' ');
-  if (PlainFieldAt(out.data() + at, f, value)) return;
-  out.resize(at);
-  GeneralField(out, f, value);
-}
-
-// Appends what Picture gives to out, the picture's fields as given, each
-// field through append_field. Nothing is appended when the values do not
-// fill the fields or one is not a number.
-void AppendPictureWith(std::string& out, std::string_view picture, const PictureFields& placed,
-                       std::span<const double> values,
-                       void (*append_field)(std::string&, const Field&, double)) {
-  const std::size_t fields = placed.size();
+// The values fill the picture's fields, every pass of it, and are numbers;
+// std::invalid_argument naming the picture otherwise.
+void CheckValues(std::string_view picture, std::size_t fields, std::span<const double> values) {
   if (fields == 0) {
     if (!values.empty())
       throw std::invalid_argument("picture \"" + std::string(picture) + "\" has no field for " +
                                   std::to_string(values.size()) + " value(s)");
-    out += picture;
     return;
   }
   if (values.empty() || values.size() % fields != 0)
@@ -664,17 +661,36 @@ void AppendPictureWith(std::string& out, std::string_view picture, const Picture
   for (const double value : values)
     if (!std::isfinite(value))
       throw std::invalid_argument("picture value " + NumberText(value) + " is not a number");
-  for (std::size_t v = 0; v < values.size();) {
-    // One pass of the picture: its text as it stands, a value in every field.
-    std::size_t literal = 0;
-    for (std::size_t k = 0; k < fields; ++k) {
-      const PlacedField& f = placed[k];
-      out += picture.substr(literal, f.begin - literal);
-      append_field(out, f.field, values[v++]);
-      literal = f.end;
-    }
-    out += picture.substr(literal);
+}
+
+// One pass of the picture the general way: its text as it stands, a value
+// in every field.
+void AppendGeneralPass(std::string& out, std::string_view picture, const PictureFields& placed,
+                       const double* values) {
+  std::size_t literal = 0;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    const PlacedField& f = placed[k];
+    out += picture.substr(literal, f.begin - literal);
+    GeneralField(out, f.field, values[k]);
+    literal = f.end;
   }
+  out += picture.substr(literal);
+}
+
+// One pass of the picture through the shortcut: its text with blanks for
+// its fields, each field written in place. False, and `out` as it was,
+// when the shortcut does not take one of its fields.
+bool AppendShortcutPass(std::string& out, const KnownPicture& known, const double* values) {
+  const std::size_t at = out.size();
+  out += known.blank;
+  for (std::size_t k = 0; k < known.fields.size(); ++k) {
+    const PlacedField& f = known.fields[k];
+    if (!PlainFieldAt(out.data() + at + f.begin, f.field, values[k])) {
+      out.resize(at);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -695,12 +711,25 @@ std::string Picture(std::string_view picture, std::span<const double> values) {
 }
 
 void AppendPicture(std::string& out, std::string_view picture, std::span<const double> values) {
-  AppendPictureWith(out, picture, KnownFields(picture), values, ShortcutOrGeneralField);
+  const KnownPicture& known = Known(picture);
+  const std::size_t fields = known.fields.size();
+  CheckValues(picture, fields, values);
+  if (fields == 0) {
+    out += picture;
+    return;
+  }
+  for (std::size_t v = 0; v < values.size(); v += fields)
+    if (!AppendShortcutPass(out, known, values.data() + v))
+      AppendGeneralPass(out, picture, known.fields, values.data() + v);
 }
 
 std::string GeneralPicture(std::string_view picture, std::span<const double> values) {
+  const PictureFields placed(picture);
+  CheckValues(picture, placed.size(), values);
+  if (placed.size() == 0) return std::string(picture);
   std::string out;
-  AppendPictureWith(out, picture, PictureFields(picture), values, GeneralField);
+  for (std::size_t v = 0; v < values.size(); v += placed.size())
+    AppendGeneralPass(out, picture, placed, values.data() + v);
   return out;
 }
 

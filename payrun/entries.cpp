@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "files/emp.h"
 #include "files/layout.h"
@@ -159,17 +160,18 @@ EntryPay WorkOutEntry(const CommonBlock& common, const EmployeeIndex& index, Rec
   try {
     const LoadedEntry loaded = LoadEntry(raw);
     e.entry = loaded;
-    const EmployeeRecord employee = DecodeEmployee(store.Employee(n));
-    const YtdRecord ytd = DecodeYtd(store.Ytd(n));
-    e.pay = ComputePay(employee, ytd, loaded, common);
+    YtdRecord ytd = DecodeYtd(store.Ytd(n));
+    e.pay = ComputePay(DecodeEmployee(store.Employee(n)), ytd, loaded, common);
     e.has_pay = true;
-    const YtdRecord ytd_after = UpdateYearToDate(ytd, e.pay.result, quarter);
+    const YtdRecord ytd_after = UpdateYearToDate(std::move(ytd), e.pay.result, quarter);
     e.ytd_after = ytd_after;
     std::string employee_after;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay.result);
+      // The record to store: the one found, with what the pay changed.
       if (e.pay.result.master_changed)
-        employee_after = Encode(UpdateEmployeeAfterPay(employee, loaded, e.pay.result, common));
+        employee_after = Encode(UpdateEmployeeAfterPay(DecodeEmployee(store.Employee(n)), loaded,
+                                                       e.pay.result, common));
     }
     // Nothing is stored before all of the entry is worked out.
     const std::string ytd_bytes = Encode(ytd_after);

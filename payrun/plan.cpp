@@ -127,10 +127,6 @@ FilesAsRead ReadPlanFiles(const CompanyFiles& files) {
   return read;
 }
 
-}  // namespace
-
-namespace {
-
 // The department history as the run will load it, and the departments of
 // the run's entries with it: at most 99 codes in a tax year. False when the
 // period cannot be worked out on the history.
@@ -177,7 +173,13 @@ void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files, Ru
   // from an older copy.
   std::optional<long> on_form, in_history;
   CollectProblem(plan.run_problems, [&] { on_form = ReadLastChequeNumber(files); });
-  CollectProblem(plan.run_problems, [&] { in_history = HighestHistoryChequeNumber(files); });
+  // The history as the check read it; one that would not read is read
+  // again, for its error.
+  const std::optional<std::string>& history =
+      plan.read.Content(files.FileName(CompanyFile::kChequeHistory));
+  CollectProblem(plan.run_problems, [&] {
+    in_history = history ? HighestChequeNumberIn(*history) : HighestHistoryChequeNumber(files);
+  });
   for (const std::optional<long>& used : {on_form, in_history}) {
     if (used && *used > plan.last_cheque_used) {
       plan.last_cheque_used = *used;
@@ -190,10 +192,6 @@ void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files, Ru
                                 "): start the run with the next number");
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The part of the plan that the control file's counts open: every entry in
 // register order and the cheque numbers; nothing when the control file

@@ -1,6 +1,7 @@
 #include "payrun/pay/gross_to_net.h"
 
 #include <string_view>
+#include <utility>
 
 #include "files/encoding.h"
 #include "frame/numbers.h"
@@ -159,9 +160,10 @@ LoadedEntry LoadEntry(const PayInputRecord& raw) {
   return entry;
 }
 
-ComputedPay ComputePay(const EmployeeRecord& employee, const YtdRecord& ytd,
-                       const LoadedEntry& in, const CommonBlock& common) {
-  ComputedPay out{{}, employee};
+ComputedPay ComputePay(EmployeeRecord employee, const YtdRecord& ytd, const LoadedEntry& in,
+                       const CommonBlock& common) {
+  // The record as loaded becomes the one in force for this pay.
+  ComputedPay out{{}, std::move(employee)};
   EmployeeRecord& e = out.employee;
   PayResult& r = out.result;
   r.employee_number = e.EmployeeNumber;

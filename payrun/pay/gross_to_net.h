@@ -86,8 +86,8 @@ struct ComputedPay {
 // frequency resolved for the pay is none of D, W, B, S, M, A, when a new
 // balance does not fit its field, or when a new rate needs a PeriodEndingDate
 // that is not MM/DD/YYYY (a termination is dated by UpdateEmployeeAfterPay).
-ComputedPay ComputePay(const EmployeeRecord& employee, const YtdRecord& ytd,
-                       const LoadedEntry& entry, const CommonBlock& common);
+ComputedPay ComputePay(EmployeeRecord employee, const YtdRecord& ytd, const LoadedEntry& entry,
+                       const CommonBlock& common);
 
 // The stored employee record after a payroll entry: when master_changed is
 // set, the new rates with their change date, the termination date, the

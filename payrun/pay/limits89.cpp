@@ -128,9 +128,8 @@ class YtdAdder {
 
 }  // namespace
 
-YtdRecord UpdateYearToDate(const YtdRecord& before, const PayResult& pay, int quarter) {
+YtdRecord UpdateYearToDate(YtdRecord ytd, const PayResult& pay, int quarter) {
   QuarterIndex(quarter, EmployeeLabel(pay.employee_number) + ": ");
-  YtdRecord ytd = before;
   YtdAdder add(ytd, quarter, pay.employee_number);
   add.Text(&YtdRecord::GrossQ, &YtdRecord::GrossYtd, "GrossQ", "GrossYtd", pay.gross_pay);
   add.Text(&YtdRecord::FederalTaxQ, &YtdRecord::FederalTaxYtd, "FederalTaxQ", "FederalTaxYtd",
