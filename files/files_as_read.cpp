@@ -7,79 +7,101 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
-#include "frame/errors.h"
 #include "frame/fd_io.h"
 
 namespace payroll {
 
-FilesAsRead::Found FilesAsRead::Look(const std::string& name, std::string& content) {
-  FileRead file = ReadRegularFile(name);
-  if (file.outcome == FileRead::kRead) {
-    content = std::move(file.bytes);
-    return Found::kContent;
-  }
-  content.clear();
-  const bool missing =
-      file.outcome == FileRead::kFailed && (file.error == ENOENT || file.error == ENOTDIR);
-  return missing ? Found::kMissing : Found::kUnreadable;
-}
+namespace {
 
-void FilesAsRead::Read(const std::string& name) {
+// A 64-bit hash of bytes given in pieces: every piece but the last a whole
+// number of 8-byte words, so that the pieces make the same words whatever
+// their sizes.
+class Hash {
+ public:
+  void Add(std::string_view bytes) {
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      Mix(word);
+    }
+    if (at < bytes.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+      Mix(word ^ (bytes.size() - at) << 56);
+    }
+  }
+  std::uint64_t value() const { return h_ ^ (h_ >> 31); }
+
+ private:
+  void Mix(std::uint64_t word) {
+    h_ = (h_ ^ word) * 0x9E3779B97F4A7C15ULL;
+    h_ ^= h_ >> 29;
+  }
+  std::uint64_t h_ = 0x243F6A8885A308D3ULL;
+};
+
+}  // namespace
+
+std::optional<std::string> FilesAsRead::Read(const std::string& name) {
   Seen& seen = files_.emplace_back();
   seen.name = name;
-  std::string content;
-  seen.found = Look(name, content);
-  if (seen.found == Found::kContent) seen.content = std::move(content);
+  FileRead file = ReadRegularFile(name);
+  if (file.outcome != FileRead::kRead) {
+    const bool missing =
+        file.outcome == FileRead::kFailed && (file.error == ENOENT || file.error == ENOTDIR);
+    seen.found = missing ? Found::kMissing : Found::kUnreadable;
+    return std::nullopt;
+  }
+  seen.found = Found::kContent;
+  seen.size = file.bytes.size();
+  Hash hash;
+  hash.Add(file.bytes);
+  seen.hash = hash.value();
+  return std::move(file.bytes);
 }
 
-const std::optional<std::string>& FilesAsRead::Content(std::string_view name) const {
-  static const std::optional<std::string> kNone;
-  for (const Seen& seen : files_)
-    if (seen.name == name) return seen.content;
-  return kNone;
-}
-
-std::string FilesAsRead::Records(std::string_view name, std::size_t length, long count) const {
-  if (count <= 0) return {};
-  const std::optional<std::string>& content = Content(name);
-  const std::size_t size = static_cast<std::size_t>(count) * length;
-  if (!content || content->size() < size)
-    throw PayrollError(err::kBadFileData, std::string(name) + " was changed during the run");
-  return content->substr(0, size);
-}
-
-bool FilesAsRead::StillAsSeen(const Seen& seen) {
-  const int fd = ::open(seen.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+FilesAsRead::Seen FilesAsRead::Look(const std::string& name) {
+  Seen seen;
+  seen.name = name;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    return seen.found == (missing ? Found::kMissing : Found::kUnreadable);
+    seen.found = errno == ENOENT || errno == ENOTDIR ? Found::kMissing : Found::kUnreadable;
+    return seen;
   }
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return seen.found == Found::kUnreadable;
-  if (seen.found != Found::kContent) return false;
-  const std::string& content = *seen.content;
-  if (static_cast<unsigned long long>(st.st_size) != content.size()) return false;
-  // Compared a piece at a time: the file is not held a second time.
+  seen.found = Found::kUnreadable;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return seen;
+  // No further than its size, as it is read (ReadRegularFile).
+  const auto size = static_cast<std::uint64_t>(st.st_size);
   char piece[64 * 1024];
-  for (std::size_t at = 0; at < content.size();) {
-    const std::size_t want = std::min(sizeof piece, content.size() - at);
+  Hash hash;
+  std::uint64_t at = 0;
+  while (at < size) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(sizeof piece, size - at));
     const long got = ReadAllAt(fd, piece, want, static_cast<off_t>(at));
-    if (got != static_cast<long>(want) || std::memcmp(piece, content.data() + at, want) != 0)
-      return false;
-    at += want;
+    if (got < 0) return seen;
+    hash.Add(std::string_view(piece, static_cast<std::size_t>(got)));
+    at += static_cast<std::uint64_t>(got);
+    if (static_cast<std::size_t>(got) < want) break;  // it shrank while read
   }
-  return true;
+  seen.found = Found::kContent;
+  seen.size = at;
+  seen.hash = hash.value();
+  return seen;
 }
 
 std::optional<std::string> FilesAsRead::Changed() const {
   for (const Seen& seen : files_)
-    if (!StillAsSeen(seen)) return seen.name;
+    if (Look(seen.name) != seen) return seen.name;
   return std::nullopt;
 }
 

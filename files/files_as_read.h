@@ -1,13 +1,16 @@
-// Files read whole, kept as they were when read, and the test whether they
-// still are: a program that works something out from files and stores it
-// later reads them once, works from what it read, and before it stores
-// makes sure that nobody changed them in between.
+// Files read whole, and the test whether they still are as they were read:
+// a program that works something out from files and stores it later reads
+// them once, works from what it read, and before it stores makes sure that
+// nobody changed them in between.
+//
+// What is kept of a file is its fingerprint, not its bytes: whether it was
+// there and would read, its size and a 64-bit hash of its bytes. A change
+// that keeps both is a chance of about one in 10^19.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace payroll {
@@ -15,22 +18,14 @@ namespace payroll {
 class FilesAsRead {
  public:
   // Reads the file whole (ReadRegularFile, fd_io.h: never waited on, never
-  // read beyond its size); a missing one, or one that will not read (a
-  // pipe, a device or a folder in its place), is noted as such.
-  void Read(const std::string& name);
+  // read beyond its size) and keeps its fingerprint; the bytes go to the
+  // caller. None when the file is missing, or will not read (a pipe, a
+  // device or a folder in its place): that is kept too.
+  std::optional<std::string> Read(const std::string& name);
 
-  // What the file held when it was read: none when it was missing, would
-  // not read, or was never read here.
-  const std::optional<std::string>& Content(std::string_view name) const;
-
-  // Records 1 to count of the file's content, records of `length` bytes:
-  // PayrollError (err::kBadFileData) naming the file when it held fewer
-  // (it was changed since its length was looked at).
-  std::string Records(std::string_view name, std::size_t length, long count) const;
-
-  // The name of the first file that no longer holds what it held (or that
-  // came or went, or reads now and would not before, or the other way
-  // round), or nullopt.
+  // The name of the first file that is no longer as it was read (its bytes
+  // changed, it came or went, it reads now and would not before, or the
+  // other way round), or nullopt. Each file is read a piece at a time.
   std::optional<std::string> Changed() const;
 
  private:
@@ -39,12 +34,12 @@ class FilesAsRead {
   struct Seen {
     std::string name;
     Found found = Found::kMissing;
-    std::optional<std::string> content;  // with kContent only
+    std::uint64_t size = 0;  // with kContent only
+    std::uint64_t hash = 0;
+    bool operator==(const Seen&) const = default;
   };
-  // What the file holds, into `content`.
-  static Found Look(const std::string& name, std::string& content);
-  // Whether the file is still as it was seen.
-  static bool StillAsSeen(const Seen& seen);
+  // The file as it stands now.
+  static Seen Look(const std::string& name);
 
   std::vector<Seen> files_;
 };

@@ -115,16 +115,43 @@ Problems CheckRunDates(const CommonBlock& common) {
 
 namespace {
 
-// The files the plan is made from, read whole.
-FilesAsRead ReadPlanFiles(const CompanyFiles& files) {
-  FilesAsRead read;
-  for (CompanyFile f : {CompanyFile::kControl, CompanyFile::kEmployee, CompanyFile::kYtd,
-                        CompanyFile::kPayroll, CompanyFile::kPrepaid, CompanyFile::kTaxAccumulator,
-                        CompanyFile::kDepartment, CompanyFile::kChequeHistory})
-    read.Read(files.FileName(f));
+// What the check works from of the files the plan is made from, as it read
+// them (the others are read where they are used): none for a file that is
+// missing or would not read.
+struct PlanFiles {
+  std::optional<std::string> employees, ytd, payroll, prepaid, cheque_history;
+};
+
+// Every file the plan is made from, read whole, its fingerprint kept in
+// plan.read.
+PlanFiles ReadPlanFiles(const CompanyFiles& files, FilesAsRead& read) {
+  PlanFiles bytes;
+  const auto file = [&](CompanyFile f) { return read.Read(files.FileName(f)); };
+  file(CompanyFile::kControl);
+  bytes.employees = file(CompanyFile::kEmployee);
+  bytes.ytd = file(CompanyFile::kYtd);
+  bytes.payroll = file(CompanyFile::kPayroll);
+  bytes.prepaid = file(CompanyFile::kPrepaid);
+  file(CompanyFile::kTaxAccumulator);
+  file(CompanyFile::kDepartment);
+  bytes.cheque_history = file(CompanyFile::kChequeHistory);
   read.Read(LastChequeFileName(files));
   read.Read(JournalFileName(files));
-  return read;
+  return bytes;
+}
+
+// Records 1 to count of a file as read, records of `length` bytes: a file
+// that held fewer was changed since the control file's count was checked
+// against it (PayrollError err::kBadFileData).
+std::string FirstRecords(std::optional<std::string>& bytes, const std::string& name,
+                         std::size_t length, long count) {
+  const std::size_t size = static_cast<std::size_t>(count) * length;
+  if (count <= 0) return {};
+  if (!bytes || bytes->size() < size)
+    throw PayrollError(err::kBadFileData, name + " was changed during the run");
+  std::string records = std::move(*bytes);
+  records.resize(size);
+  return records;
 }
 
 // The department history as the run will load it, and the departments of
@@ -152,7 +179,8 @@ bool CheckDepartmentHistory(const CompanyFiles& files, RunPlan& plan) {
 
 // The cheques of this run must come after the last one printed and the
 // last one put on a form: a cheque number is never printed twice.
-void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files, RunPlan& plan) {
+void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files,
+                        const std::optional<std::string>& history, RunPlan& plan) {
   const RunCounts& counts = plan.counts;
   const long cheques = counts.payroll_readable ? counts.payroll_count : 0;
   const bool cheque_number_ok = CollectProblem(
@@ -175,8 +203,6 @@ void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files, Ru
   CollectProblem(plan.run_problems, [&] { on_form = ReadLastChequeNumber(files); });
   // The history as the check read it; one that would not read is read
   // again, for its error.
-  const std::optional<std::string>& history =
-      plan.read.Content(files.FileName(CompanyFile::kChequeHistory));
   CollectProblem(plan.run_problems, [&] {
     in_history = history ? HighestChequeNumberIn(*history) : HighestHistoryChequeNumber(files);
   });
@@ -197,7 +223,7 @@ void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files, Ru
 // register order and the cheque numbers; nothing when the control file
 // cannot be read.
 void PlanEntries(const CommonBlock& common, const CompanyFiles& files, bool dates_ok,
-                 RunPlan& plan) {
+                 PlanFiles& bytes, RunPlan& plan) {
   // The control file is read here and written in place by the commit.
   if (!CollectProblem(plan.run_problems, [&] {
         files.Open(CompanyFile::kControl, RecordFile::Access::kReadOnly)
@@ -213,7 +239,13 @@ void PlanEntries(const CommonBlock& common, const CompanyFiles& files, bool date
   // The records the cheque pass starts from: blank year-to-date records in
   // a new tax year, and the deductions of records never written set to 0 as
   // the run totals are opened.
-  plan.records = StartingRecords(plan.read, files, count, plan.new_tax_year);
+  plan.records = StartingRecords(
+      FirstRecords(bytes.employees, files.FileName(CompanyFile::kEmployee), EmployeeRecord::kLength,
+                   count),
+      plan.new_tax_year
+          ? std::string()
+          : FirstRecords(bytes.ytd, files.FileName(CompanyFile::kYtd), YtdRecord::kLength, count),
+      count, plan.new_tax_year);
   const int quarter = QuarterOf(common.PayDate);
   if (dates_ok) plan.opening = OpenRunTotals(plan.records, quarter);
   const EmployeeIndex index(EmployeeNumbers(plan.records));
@@ -222,8 +254,9 @@ void PlanEntries(const CommonBlock& common, const CompanyFiles& files, bool date
     const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
     const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
     const std::string name = files.FileName(InputFileOf(pass));
+    std::optional<std::string>& input = payroll ? bytes.payroll : bytes.prepaid;
     plan.inputs.push_back(
-        PassInputOf(pass, name, plan.read.Records(name, PayInputRecord::kLength, entries)));
+        PassInputOf(pass, name, FirstRecords(input, name, PayInputRecord::kLength, entries)));
   }
   // Every entry in register order, each over the records the entries
   // before it left.
@@ -242,7 +275,7 @@ void PlanEntries(const CommonBlock& common, const CompanyFiles& files, bool date
     plan.run_problems.push_back(files.FileName(CompanyFile::kControl) +
                                 ": no pay entries to process (the payroll and pre-paid counts "
                                 "are both 0)");
-  CheckChequeNumbers(common, files, plan);
+  CheckChequeNumbers(common, files, bytes.cheque_history, plan);
 }
 
 }  // namespace
@@ -263,8 +296,8 @@ RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, std::strin
   if (!CheckFilesToWrite(files, plan.run_problems)) return plan;
   // Whatever the check reads next, the files must still hold it when the
   // first cheque is printed.
-  plan.read = ReadPlanFiles(files);
-  PlanEntries(common, files, dates_ok, plan);
+  PlanFiles bytes = ReadPlanFiles(files, plan.read);
+  PlanEntries(common, files, dates_ok, bytes, plan);
   // The period, on a department history that can take this run's
   // departments.
   if (CheckDepartmentHistory(files, plan) && plan.pay_worked_out)

@@ -100,8 +100,8 @@ struct RunPlan {
   RunTotals opening;
   RecordStore records;
   Period period;
-  // The company files the plan is made from as the check read them, each
-  // whole, when it began: every file whose content or absence the plan
+  // The fingerprints of the company files the plan is made from as the
+  // check read them, each whole, when it began: every file whose content or absence the plan
   // depends on (the control file, the masters, the pay input, the tax
   // deposit accumulators, the department history, the cheque history, the
   // last cheque number noted and the commit journal).

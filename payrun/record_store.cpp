@@ -57,14 +57,9 @@ void RecordStore::StoreYtd(long n, std::string_view ytd) {
   Put(ytd_, At(n), ytd, YtdRecord::kLength, n);
 }
 
-RecordStore StartingRecords(const FilesAsRead& read, const CompanyFiles& files, long count,
+RecordStore StartingRecords(std::string employees, std::string years, long count,
                             bool new_tax_year) {
-  std::string employees =
-      read.Records(files.FileName(CompanyFile::kEmployee), EmployeeRecord::kLength, count);
-  std::string years =
-      new_tax_year
-          ? std::string(static_cast<std::size_t>(count) * YtdRecord::kLength, ' ')
-          : read.Records(files.FileName(CompanyFile::kYtd), YtdRecord::kLength, count);
+  if (new_tax_year) years.assign(static_cast<std::size_t>(count) * YtdRecord::kLength, ' ');
   return RecordStore(std::move(employees), std::move(years));
 }
 

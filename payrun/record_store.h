@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "files/company.h"
-#include "files/files_as_read.h"
 
 namespace payroll {
 
@@ -41,9 +40,9 @@ class RecordStore {
 };
 
 // Records 1 to `count` of the employee master and of the year-to-date file
-// as they were read (FilesAsRead::Records) and as a run starts from them:
-// the year-to-date records blank in a new tax year.
-RecordStore StartingRecords(const FilesAsRead& read, const CompanyFiles& files, long count,
+// (each whole records) as a run starts from them: the year-to-date records
+// blank in a new tax year, whatever `years` holds.
+RecordStore StartingRecords(std::string employees, std::string years, long count,
                             bool new_tax_year);
 
 // Writes the store into the work files, each with one call.

@@ -7,16 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "files/record_file.h"
-#include "frame/errors.h"
-#include "tests/support/expect_error.h"
 #include "tests/support/scratch_dir.h"
 
 namespace payroll {
 namespace {
 
 using testing::ScratchDir;
-using testing::ThrowsPayrollError;
 using testing::WriteBytes;
 
 TEST(FilesAsRead, TellsTheFirstFileThatNoLongerHoldsWhatItHeld) {
@@ -53,25 +49,30 @@ TEST(FilesAsRead, TellsTheFirstFileThatNoLongerHoldsWhatItHeld) {
     WriteBytes(dir / "A", "AAAA");
     WriteBytes(dir / "B", "BBBB");
     FilesAsRead read;
-    for (const char* name : {"A", "B", "C"}) read.Read(dir / name);
-    ASSERT_EQ(read.Content(dir / "B"), "BBBB");
-    ASSERT_FALSE(read.Content(dir / "C"));
+    ASSERT_EQ(read.Read(dir / "A"), "AAAA");
+    ASSERT_EQ(read.Read(dir / "B"), "BBBB");
+    ASSERT_FALSE(read.Read(dir / "C"));
     c.change(dir);
     EXPECT_EQ(read.Changed(), c.changed ? std::optional<std::string>(dir / c.changed) : std::nullopt);
   }
 }
 
-TEST(FilesAsRead, RecordsOfWhatWasRead) {
+TEST(FilesAsRead, AFileLargerThanAPieceIsAsReadUntilOneByteOfItChanges) {
   ScratchDir dir;
-  WriteBytes(dir / "A", "AAAABBBBCC");
+  std::string bytes(200 * 1024 + 5, 'x');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  WriteBytes(dir / "BIG", bytes);
   FilesAsRead read;
-  read.Read(dir / "A");
-  EXPECT_EQ(read.Records(dir / "A", 4, 2), "AAAABBBB");
-  EXPECT_EQ(read.Records(dir / "B", 4, 0), "");
-  EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, "was changed during the run",
-                                 [&] { read.Records(dir / "A", 4, 3); }));
-  EXPECT_TRUE(ThrowsPayrollError(err::kBadFileData, "was changed during the run",
-                                 [&] { read.Records(dir / "B", 4, 1); }));
+  ASSERT_EQ(read.Read(dir / "BIG"), bytes);
+  EXPECT_EQ(read.Changed(), std::nullopt);
+  for (std::size_t at : {std::size_t{0}, std::size_t{65536}, bytes.size() - 1}) {
+    std::string changed = bytes;
+    changed[at] = '#';
+    WriteBytes(dir / "BIG", changed);
+    EXPECT_EQ(read.Changed(), dir / "BIG") << at;
+  }
+  WriteBytes(dir / "BIG", bytes);
+  EXPECT_EQ(read.Changed(), std::nullopt);
 }
 
 }  // namespace

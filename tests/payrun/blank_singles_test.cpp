@@ -152,8 +152,14 @@ TEST(BlankSingles, NoPrintedFigureTellsABlankDeductionSingleFromAZeroOne) {
     ASSERT_TRUE(plan.ok()) << plan.AllProblems().front();
     // The records as stored, and as the run starts from them: the
     // deductions of the records never written set to 0.
-    RecordStore blanks = StartingRecords(plan.read, company.files(), plan.counts.employee_count,
-                                         plan.new_tax_year);
+    const long count = plan.counts.employee_count;
+    const CompanyFiles files = company.files();
+    RecordStore blanks = StartingRecords(
+        files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly).ReadRecords(1, count),
+        plan.new_tax_year
+            ? std::string()
+            : files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly).ReadRecords(1, count),
+        count, plan.new_tax_year);
     RecordStore zeros = blanks;
     OpenRunTotals(zeros, QuarterOf(company.common.PayDate));
     zeroed += DifferingYtd(blanks, zeros);
