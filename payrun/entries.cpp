@@ -161,17 +161,19 @@ EntryPay WorkOutEntry(const CommonBlock& common, const EmployeeIndex& index, Rec
     const LoadedEntry loaded = LoadEntry(raw);
     e.entry = loaded;
     YtdRecord ytd = DecodeYtd(store.Ytd(n));
-    e.pay = ComputePay(DecodeEmployee(store.Employee(n)), ytd, loaded, common);
+    ComputedPay computed = ComputePay(DecodeEmployee(store.Employee(n)), ytd, loaded, common);
+    e.employee = computed.employee;
+    e.pay = std::move(computed.result);
     e.has_pay = true;
-    const YtdRecord ytd_after = UpdateYearToDate(std::move(ytd), e.pay.result, quarter);
+    const YtdRecord ytd_after = UpdateYearToDate(std::move(ytd), e.pay, quarter);
     e.ytd_after = ytd_after;
     std::string employee_after;
     if (input.pass == Pass::kPayroll) {
-      ValidateChequeEntry(e.pay.result);
+      ValidateChequeEntry(e.pay);
       // The record to store: the one found, with what the pay changed.
-      if (e.pay.result.master_changed)
-        employee_after = Encode(UpdateEmployeeAfterPay(DecodeEmployee(store.Employee(n)), loaded,
-                                                       e.pay.result, common));
+      if (e.pay.master_changed)
+        employee_after = Encode(
+            UpdateEmployeeAfterPay(DecodeEmployee(store.Employee(n)), loaded, e.pay, common));
     }
     // Nothing is stored before all of the entry is worked out.
     const std::string ytd_bytes = Encode(ytd_after);
@@ -184,7 +186,6 @@ EntryPay WorkOutEntry(const CommonBlock& common, const EmployeeIndex& index, Rec
     // A figure too large for a single or a text number: never store it.
     problem("employee number " + number + ": " + x.what());
   }
-  if (!e.has_pay) e.pay = ComputedPay{};
   return e;
 }
 

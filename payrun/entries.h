@@ -20,6 +20,7 @@
 #include "frame/common.h"
 #include "payrun/pay/gross_to_net.h"
 #include "payrun/record_store.h"
+#include "payrun/reports/employee_figures.h"
 #include "payrun/reports/entry_figures.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/ytd_figures.h"
@@ -91,9 +92,10 @@ struct EntryPay {
   long record_number = 0;    // in its input file
   long employee_record = 0;  // record number of the employee; 0 when none
   EntryFigures entry;        // what the register and the stub print of it
-  ComputedPay pay;           // pay.employee: the record as in force for this pay
+  EmployeeFigures employee;  // of the record as in force for this pay
+  PayResult pay;
   YtdFigures ytd_after;      // the year to date with this pay added, as printed
-  bool has_pay = false;      // pay.result worked out
+  bool has_pay = false;      // employee and pay worked out
   Problems problems;         // why this entry cannot be paid; empty when it can
 
   bool paid() const { return has_pay && problems.empty(); }

@@ -32,7 +32,7 @@ Period WorkOutPeriod(const CommonBlock& common, const CompanyFiles& files, const
   for (const EntryPay& e : plan.entries) {
     if (!e.paid()) continue;
     paid.at(static_cast<std::size_t>(e.employee_record - 1)) = true;
-    AddPayToRunTotals(p.totals, e.pay.employee, e.pay.result, p.quarter);
+    AddPayToRunTotals(p.totals, e.employee, e.pay, p.quarter);
     p.company_so_far.push_back({p.totals.current.gross_pay, p.totals.current.net_pay});
   }
   p.inactive_count = std::count(paid.begin(), paid.end(), false);
@@ -60,7 +60,7 @@ Period WorkOutPeriod(const CommonBlock& common, const CompanyFiles& files, const
   part([&] {
     p.departments = LoadDepartmentTable(files, plan.new_tax_year);
     for (const EntryPay& e : plan.entries)
-      if (e.paid()) p.departments.Add(e.pay.employee.Department, e.pay.result);
+      if (e.paid()) p.departments.Add(e.employee.Department, e.pay);
     p.department_history = UpdatedDepartmentHistory(files, p.departments);
   });
 
@@ -70,8 +70,7 @@ Period WorkOutPeriod(const CommonBlock& common, const CompanyFiles& files, const
   // The net-pay list: every register entry, then the three dates.
   NetPayList net_pay;
   for (const EntryPay& e : plan.entries)
-    if (e.paid())
-      net_pay.Add(e.pay.employee.EmployeeNumber, e.pay.result.net_pay, PassDigit(e.pass));
+    if (e.paid()) net_pay.Add(e.employee.EmployeeNumber, e.pay.net_pay, PassDigit(e.pass));
   part([&] { net_pay.AddDates(today, common.PayDate, common.PeriodEndingDate); });
   p.net_pay_list = net_pay.contents();
   return p;
@@ -93,7 +92,7 @@ std::string PayPeriod(const CommonBlock& common, const CompanyFiles& files,
   ChequeHistory history(files);
   for (const EntryPay& e : plan.entries) {
     if (e.pass != Pass::kPayroll) continue;
-    const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
+    const ChequeEntry cheque{e.entry, e.employee, e.ytd_after, e.pay};
     NextCheque next = TakeNextCheque(common, cheque, cheque_number, voucher);
     cheque_number = std::move(next.number);
     voucher = next.voucher;

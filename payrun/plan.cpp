@@ -173,7 +173,7 @@ bool CheckDepartmentHistory(const CompanyFiles& files, RunPlan& plan) {
   }
   std::vector<std::string> departments;
   for (const EntryPay& e : plan.entries)
-    if (e.has_pay) departments.push_back(e.pay.employee.Department);
+    if (e.has_pay) departments.push_back(e.employee.Department);
   return CollectProblem(problems, [&] { CheckDepartmentLimit(history, departments); });
 }
 

@@ -28,7 +28,7 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
     p.employee_number = e.entry.employee_number;
     p.employee_record = e.employee_record;
     p.has_pay = e.has_pay;
-    p.result = e.pay.result;
+    p.result = e.pay;
     p.problems = e.problems;
     out.entries.push_back(std::move(p));
   }

@@ -209,7 +209,7 @@ void PayrollRun::ShowProgressScreen() {
 
 void PayrollRun::ShowEntry(const EntryPay& e) {
   Screen& s = platform_.screen;
-  const EmployeeRecord& emp = e.pay.employee;
+  const EmployeeFigures& emp = e.employee;
   // The progress screen shows every entry: its texts are made in one buffer.
   std::string& text = progress_text_;
   text.assign(emp.EmployeeNumber);
@@ -233,8 +233,8 @@ void PayrollRun::ShowPay(const EntryPay& e, std::size_t k) {
     AppendPicture(progress_text_, picture, {value});
     s.Print(progress_text_);
   };
-  show(10, " ########,.##", e.pay.result.gross_pay);
-  show(11, " ########,.##", e.pay.result.net_pay);
+  show(10, " ########,.##", e.pay.gross_pay);
+  show(11, " ########,.##", e.pay.net_pay);
   show(12, "#########,.##", company.gross_pay);
   show(13, "#########,.##", company.net_pay);
 }
@@ -255,8 +255,7 @@ void PayrollRun::PrintRegister() {
       const EntryPay& e = plan.entries[k];
       ShowEntry(e);
       register_.PageHeader(report_, state_.common);
-      register_.PrintEntry(report_, {e.pay.employee, e.entry, e.pay.result, e.ytd_after},
-                           state_.quarter);
+      register_.PrintEntry(report_, {e.employee, e.entry, e.pay, e.ytd_after}, state_.quarter);
       ShowPay(e, k);
       register_.FinishEntry(report_);
     }
@@ -355,7 +354,7 @@ void PayrollRun::PrintCheques() {
   for (const EntryPay& e : state_.plan.entries) {
     NoticeHeldInterrupt();
     if (e.pass != Pass::kPayroll) continue;
-    const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
+    const ChequeEntry cheque{e.entry, e.employee, e.ytd_after, e.pay};
     PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_,
                    [this](long voucher, std::string_view bytes) { HoldChequeRecord(voucher, bytes); },
                    [this] { FormUsed(); });

@@ -216,7 +216,7 @@ void ValidateChequeEntry(const PayResult& pay) {
 
 // ---------------------------------------------------------------- printed lines
 
-std::string StatusText(const EmployeeRecord& employee) {
+std::string StatusText(const EmployeeFigures& employee) {
   std::string text;
   if (employee.MaritalStatus == "S") text = " SINGLE-";
   if (employee.MaritalStatus == "M") text = "MARRIED-";
@@ -247,7 +247,7 @@ void AddAlignmentTestLines(LineBlock& lines, std::string_view cheque_stock) {
 
 void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque,
                   std::string_view cheque_number) {
-  const EmployeeRecord& e = cheque.employee;
+  const EmployeeFigures& e = cheque.employee;
   const YtdFigures& y = cheque.ytd;
   const PayResult& p = cheque.pay;
   std::string& line = lines.text();
@@ -353,7 +353,7 @@ void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry
 }
 
 void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque) {
-  const EmployeeRecord& e = cheque.employee;
+  const EmployeeFigures& e = cheque.employee;
   const double net = cheque.pay.net_pay;
   std::string& line = lines.text();
   lines.AddEmpty(10);  // 1 to 10

@@ -33,18 +33,19 @@
 
 #include "files/cheque.h"
 #include "files/company.h"
-#include "files/record_file.h"
 #include "files/emp.h"
+#include "files/record_file.h"
 #include "frame/colors.h"
 #include "frame/common.h"
 #include "frame/errors.h"
 #include "frame/keys.h"
+#include "frame/line_parts.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
-#include "payrun/pay/pay_result.h"
 #include "payrun/pay/gross_to_net.h"
+#include "payrun/pay/pay_result.h"
+#include "payrun/reports/employee_figures.h"
 #include "payrun/reports/entry_figures.h"
-#include "frame/line_parts.h"
 #include "payrun/reports/ytd_figures.h"
 
 namespace payroll {
@@ -119,14 +120,14 @@ void ValidateChequeEntry(const PayResult& pay);
 // One payroll entry as the cheque pass has it when its cheque is due.
 struct ChequeEntry {
   const EntryFigures& entry;       // of the pay input entry (EmployeeNumber printed on the stub)
-  const EmployeeRecord& employee;  // as loaded for this pay (a void carries its department)
+  const EmployeeFigures& employee;  // as in force for this pay (a void carries its department)
   const YtdFigures& ytd;           // the year to date after this pay
   const PayResult& pay;            // this pay
 };
 
 // " SINGLE-", "MARRIED-", "   HEAD-" or nothing, by MaritalStatus, then
 // Exemptions zero-padded to two digits.
-std::string StatusText(const EmployeeRecord& employee);
+std::string StatusText(const EmployeeFigures& employee);
 
 // The 21 lines of an alignment test, or 42 with cheque stock "C".
 void AddAlignmentTestLines(LineBlock& lines, std::string_view cheque_stock);

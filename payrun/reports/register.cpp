@@ -60,7 +60,7 @@ std::string_view RegisterTitle(Pass pass) {
                                : "     CURRENT EARNINGS REGISTER ";
 }
 
-void AppendNamePart(std::string& out, const EmployeeRecord& employee) {
+void AppendNamePart(std::string& out, const EmployeeFigures& employee) {
   const std::string_view first = TrimmedRight(employee.FirstName);
   const std::string_view last = TrimmedRight(employee.LastName);
   out += first;
@@ -71,7 +71,7 @@ void AppendNamePart(std::string& out, const EmployeeRecord& employee) {
   AppendBlank(out, 25 - static_cast<long>(first.size() + last.size()));
 }
 
-void AppendAddressPart(std::string& out, const EmployeeRecord& employee) {
+void AppendAddressPart(std::string& out, const EmployeeFigures& employee) {
   const std::string_view street = TrimmedRight(employee.Street);
   const std::string_view city = TrimmedRight(employee.City);
   out += street;
@@ -125,7 +125,7 @@ long StartingVoucher(Pass pass, long voucher_number, long prepaid_count, long vo
   return voucher_number;
 }
 
-void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const PayResult& pay,
+void AddPayToRunTotals(RunTotals& totals, const EmployeeFigures& employee, const PayResult& pay,
                        int quarter) {
   const std::size_t q = RegisterQuarter(quarter);
   if (employee.ContractorFlag == "1") return;
@@ -178,7 +178,7 @@ void AppendVoucherText(std::string& out, std::optional<long> voucher) {
 void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string_view voucher,
                            int quarter) {
   const std::size_t q = RegisterQuarter(quarter);
-  const EmployeeRecord& employee = e.employee;
+  const EmployeeFigures& employee = e.employee;
   const EntryFigures& entry = e.entry;
   const PayResult& pay = e.pay;
   const YtdFigures& ytd = e.ytd;

@@ -19,16 +19,16 @@
 //     reg.StartPass(pass, voucher_number, prepaid_count, void_entries);
 //     for every entry of the pass:
 //       reg.PageHeader(printer, common);        // only when a page is due
-//       reg.PrintEntry(printer, {employee, entry, pay.result, ytd}, quarter);
+//       reg.PrintEntry(printer, {employee, entry, pay, ytd}, quarter);
 //       (progress display)
 //       reg.FinishEntry(printer);
 //     reg.EndPass(printer);
 //   reg.EndRegister(printer, common);
 //
-// `employee` is the employee master record as loaded for the entry (a
-// ComputedPay::employee does as well: the register reads only fields the
-// pay computation leaves alone, and takes the rest from the entry and the
-// pay result). Every line starts with the printer's margin (ReportMargin),
+// `employee` is of the employee master record as in force for the pay (as
+// loaded does as well: the register reads only fields the pay computation
+// leaves alone, and takes the rest from the entry and the pay result).
+// Every line starts with the printer's margin (ReportMargin),
 // except the empty ones, which the printer sends without it.
 #pragma once
 
@@ -41,12 +41,13 @@
 #include "files/emp.h"
 #include "frame/common.h"
 #include "frame/errors.h"
+#include "frame/line_parts.h"
 #include "frame/printer.h"
 #include "payrun/pay/frequency.h"
-#include "payrun/pay/pay_result.h"
 #include "payrun/pay/gross_to_net.h"
+#include "payrun/pay/pay_result.h"
+#include "payrun/reports/employee_figures.h"
 #include "payrun/reports/entry_figures.h"
-#include "frame/line_parts.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
 #include "payrun/reports/ytd_figures.h"
@@ -62,11 +63,11 @@ std::string_view RegisterTitle(Pass pass);
 
 // Added to `out`: the trimmed FirstName, " ", MiddleInitial, " ", the
 // trimmed LastName and blanks up to 28 characters.
-void AppendNamePart(std::string& out, const EmployeeRecord& employee);
+void AppendNamePart(std::string& out, const EmployeeFigures& employee);
 
 // Added to `out`: the trimmed Street, "  ", the trimmed City, ", ", State,
 // "  ", Zip and blanks up to 63 characters.
-void AppendAddressPart(std::string& out, const EmployeeRecord& employee);
+void AppendAddressPart(std::string& out, const EmployeeFigures& employee);
 
 // "WEEKLY      ", "BI-WEEKLY   ", "SEMI-MONTHLY", "MONTHLY     ",
 // "ANNUALLY    "; a daily pay has no word (the empty text).
@@ -99,7 +100,7 @@ long StartingVoucher(Pass pass, long voucher_number, long prepaid_count, long vo
 // (1 to 4) and of the year. Tips and meals are those of the pay input
 // (PayResult::tips, meals). Throws PayrollError(err::kInternal) for a
 // quarter outside 1 to 4, before adding anything.
-void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const PayResult& pay,
+void AddPayToRunTotals(RunTotals& totals, const EmployeeFigures& employee, const PayResult& pay,
                        int quarter);
 
 // ---------------------------------------------------------------- lines
@@ -114,7 +115,7 @@ void AppendVoucherText(std::string& out, std::optional<long> voucher);
 
 // One register entry as its pay was worked out.
 struct RegisterEntry {
-  const EmployeeRecord& employee;  // as loaded for this pay
+  const EmployeeFigures& employee;  // as in force for this pay
   const EntryFigures& entry;
   const PayResult& pay;
   const YtdFigures& ytd;  // the year to date after this pay

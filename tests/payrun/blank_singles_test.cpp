@@ -132,10 +132,10 @@ int DifferingYtd(const RecordStore& a, const RecordStore& b) {
 // of an entry.
 std::vector<std::string> PrintedLines(const CommonBlock& common, const EntryPay& e) {
   LineBlock lines;
-  AddRegisterEntryLines(lines, {e.pay.employee, e.entry, e.pay.result, e.ytd_after},
+  AddRegisterEntryLines(lines, {e.employee, e.entry, e.pay, e.ytd_after},
                         TextOf(AppendVoucherText, 11), QuarterOf(common.PayDate));
   if (e.pass == Pass::kPayroll) {
-    const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
+    const ChequeEntry cheque{e.entry, e.employee, e.ytd_after, e.pay};
     AddStubLines(lines, common, cheque, "01001");
     AddChequeLines(lines, common, cheque);
   }
@@ -170,7 +170,7 @@ TEST(BlankSingles, NoPrintedFigureTellsABlankDeductionSingleFromAZeroOne) {
       const EntryPay& b = over_blanks[k];
       const EntryPay& z = over_zeros[k];
       ASSERT_TRUE(z.paid()) << "entry " << k;
-      EXPECT_EQ(b.pay.result, z.pay.result) << "entry " << k;
+      EXPECT_EQ(b.pay, z.pay) << "entry " << k;
       EXPECT_EQ(b.ytd_after, z.ytd_after) << "entry " << k;
       EXPECT_EQ(b.entry, z.entry) << "entry " << k;
       EXPECT_EQ(PrintedLines(company.common, b), PrintedLines(company.common, z)) << "entry " << k;

@@ -100,7 +100,7 @@ TEST(Period, NetPayListOfTheRegisterEntriesAndTheDates) {
   for (std::size_t k = 0; k < 3; ++k) {
     const NetPayRecord r = DecodeNetPay(record(k));
     EXPECT_EQ(r.EmployeeNumber, numbers[k]) << k;
-    EXPECT_EQ(r.NetPay, static_cast<float>(plan.entries[k].pay.result.net_pay)) << k;
+    EXPECT_EQ(r.NetPay, static_cast<float>(plan.entries[k].pay.net_pay)) << k;
     EXPECT_EQ(r.PassDigit, passes[k]) << k;
   }
   EXPECT_EQ(record(3), "12221989" "1");  // the run date

@@ -71,7 +71,7 @@ TEST(Plan, AnEntryFindsTheYearToDateTheEmployeesPaidEntriesBeforeItLeft) {
     const EntryPay& e = plan.entries[k];
     if (!e.has_pay || !e.problems.empty()) continue;
     double& g = gross[e.employee_record];
-    g = RoundCents(g + e.pay.result.gross_pay);
+    g = RoundCents(g + e.pay.gross_pay);
     EXPECT_DOUBLE_EQ(e.ytd_after.gross, g) << "entry " << k << ", employee record "
                                            << e.employee_record;
   }

@@ -41,7 +41,7 @@ class ConfirmedRun : public ::testing::Test {
 
 TEST_F(ConfirmedRun, StoresThePeriodPrintsTheChequeAndChainsBack) {
   ASSERT_EQ(plan.entries.size(), 1u);
-  const PayResult pay = plan.entries[0].pay.result;
+  const PayResult pay = plan.entries[0].pay;
   ASSERT_DOUBLE_EQ(pay.gross_pay, 400.00);
   const EmployeeRecord birch = ReadEmployee(company, 2);
   const YtdRecord birch_ytd = ReadYtd(company, 2);
@@ -157,7 +157,7 @@ TEST_F(ConfirmedRun, StubsOnlyStockPrintsNoChequeBody) {
   company.common.ChequeStock = "S";
   const auto r = RunPayroll(company, "yP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
-  const PayResult pay = plan.entries[0].pay.result;
+  const PayResult pay = plan.entries[0].pay;
   EXPECT_FALSE(HasLine(r->cheque, TextOf(AppendAmountInWordsLine, pay.net_pay)));
   EXPECT_FALSE(r->cheque.empty());
   EXPECT_EQ(Control(company, 4), "    11 01001");
@@ -211,11 +211,11 @@ TEST_F(ConfirmedRun, ScreenTextsInTheirPlacesAndColours) {
       {3, B(26) + "└─────────────────────────┘", 53, highlight},
       {9, "Currently processing employee #:    1 - PAT Q ALDER", 1, normal},
       {10, "               Employee's gross:        400.00", 40, normal},
-      {11, "          Employee's Net to pay:        " + AmountText2(plan.entries[0].pay.result.net_pay),
-       1, normal},
+      {11, "          Employee's Net to pay:        " + AmountText2(plan.entries[0].pay.net_pay), 1,
+       normal},
       {12, "                  Company gross:        400.00", 1, normal},
-      {13, "                    Company net:        " + AmountText2(plan.entries[0].pay.result.net_pay),
-       1, normal},
+      {13, "                    Company net:        " + AmountText2(plan.entries[0].pay.net_pay), 1,
+       normal},
       {16, B(24) + "Processing PAYROLL data...", 25, normal + blink},
   };
   for (const Row& row : progress) {
@@ -251,8 +251,8 @@ TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
   const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
   ASSERT_EQ(plan.entries.size(), 2u);
   EXPECT_EQ(plan.entries[0].record_number, 2);
-  EXPECT_DOUBLE_EQ(plan.entries[0].pay.result.gross_pay, 300.00);
-  EXPECT_DOUBLE_EQ(plan.entries[1].pay.result.gross_pay, 100.00);
+  EXPECT_DOUBLE_EQ(plan.entries[0].pay.gross_pay, 300.00);
+  EXPECT_DOUBLE_EQ(plan.entries[1].pay.gross_pay, 100.00);
 
   const auto r = RunPayroll(company, "yP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
@@ -265,7 +265,7 @@ TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
   const YtdRecord y = ReadYtd(company, 1);
   EXPECT_DOUBLE_EQ(ReadNumber(y.GrossQ[0]), 400.00);
   EXPECT_DOUBLE_EQ(ReadNumber(y.FicaQ[0]),
-                   RoundCents(plan.entries[0].pay.result.fica_tax + plan.entries[1].pay.result.fica_tax));
+                   RoundCents(plan.entries[0].pay.fica_tax + plan.entries[1].pay.fica_tax));
   EXPECT_EQ(Control(company, 4), "     2 01002");
   const RecordFile chk = company.files().Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
   EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(1)).GrossPay, 300.0f);
@@ -458,8 +458,8 @@ TEST(Run, ANegativeNetPayIsPaidOnAVoidChequeAndEveryoneElseAsUsual) {
     company.common.ChequeStock = stock;
     const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
     ASSERT_EQ(plan.entries.size(), 2u);
-    ASSERT_DOUBLE_EQ(plan.entries[0].pay.result.net_pay, -226.73);
-    const double birch_net = plan.entries[1].pay.result.net_pay;
+    ASSERT_DOUBLE_EQ(plan.entries[0].pay.net_pay, -226.73);
+    const double birch_net = plan.entries[1].pay.net_pay;
 
     const auto r = RunPayroll(company, "yP");
     ASSERT_EQ(r->status, kExitOk) << r->err << ScreenText(r->screen);
