@@ -8,9 +8,12 @@
 // that keeps both is a chance of about one in 10^19.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace payroll {
@@ -22,6 +25,14 @@ class FilesAsRead {
   // caller. None when the file is missing, or will not read (a pipe, a
   // device or a folder in its place): that is kept too.
   std::optional<std::string> Read(const std::string& name);
+
+  // Reads the file a piece at a time and keeps its fingerprint, handing
+  // each piece to `take` and keeping none: every piece but the last a whole
+  // number of `unit` bytes (a record length), the last whatever is left.
+  // False when the file is missing or will not read (what was taken of it
+  // then means nothing).
+  bool ReadInPieces(const std::string& name, std::size_t unit,
+                    const std::function<void(std::string_view)>& take);
 
   // The name of the first file that is no longer as it was read (its bytes
   // changed, it came or went, it reads now and would not before, or the
@@ -38,8 +49,10 @@ class FilesAsRead {
     std::uint64_t hash = 0;
     bool operator==(const Seen&) const = default;
   };
-  // The file as it stands now.
-  static Seen Look(const std::string& name);
+  // The file as it stands now, read in pieces of whole `unit`s, each
+  // handed to `take` when there is one.
+  static Seen Look(const std::string& name, std::size_t unit,
+                   const std::function<void(std::string_view)>* take);
 
   std::vector<Seen> files_;
 };

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
+#include "files/cheque.h"
 #include "files/last_cheque.h"
 #include "files/printer_check.h"
 #include "files/record_file.h"
@@ -119,10 +121,14 @@ namespace {
 // them (the others are read where they are used): none for a file that is
 // missing or would not read.
 struct PlanFiles {
-  std::optional<std::string> employees, ytd, payroll, prepaid, cheque_history;
+  std::optional<std::string> employees, ytd, payroll, prepaid;
+  // The highest cheque number in the cheque history, which is read a piece
+  // at a time and not kept: history_read false when it would not read.
+  bool history_read = false;
+  std::optional<long> highest_cheque;
 };
 
-// Every file the plan is made from, read whole, its fingerprint kept in
+// Every file the plan is made from, read, its fingerprint kept in
 // plan.read.
 PlanFiles ReadPlanFiles(const CompanyFiles& files, FilesAsRead& read) {
   PlanFiles bytes;
@@ -134,7 +140,13 @@ PlanFiles ReadPlanFiles(const CompanyFiles& files, FilesAsRead& read) {
   bytes.prepaid = file(CompanyFile::kPrepaid);
   file(CompanyFile::kTaxAccumulator);
   file(CompanyFile::kDepartment);
-  bytes.cheque_history = file(CompanyFile::kChequeHistory);
+  bytes.history_read = read.ReadInPieces(
+      files.FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength,
+      [&](std::string_view records) {
+        const std::optional<long> highest = HighestChequeNumberIn(records);
+        if (highest && (!bytes.highest_cheque || *highest > *bytes.highest_cheque))
+          bytes.highest_cheque = highest;
+      });
   read.Read(LastChequeFileName(files));
   read.Read(JournalFileName(files));
   return bytes;
@@ -180,7 +192,7 @@ bool CheckDepartmentHistory(const CompanyFiles& files, RunPlan& plan) {
 // The cheques of this run must come after the last one printed and the
 // last one put on a form: a cheque number is never printed twice.
 void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files,
-                        const std::optional<std::string>& history, RunPlan& plan) {
+                        const PlanFiles& bytes, RunPlan& plan) {
   const RunCounts& counts = plan.counts;
   const long cheques = counts.payroll_readable ? counts.payroll_count : 0;
   const bool cheque_number_ok = CollectProblem(
@@ -204,7 +216,7 @@ void CheckChequeNumbers(const CommonBlock& common, const CompanyFiles& files,
   // The history as the check read it; one that would not read is read
   // again, for its error.
   CollectProblem(plan.run_problems, [&] {
-    in_history = history ? HighestChequeNumberIn(*history) : HighestHistoryChequeNumber(files);
+    in_history = bytes.history_read ? bytes.highest_cheque : HighestHistoryChequeNumber(files);
   });
   for (const std::optional<long>& used : {on_form, in_history}) {
     if (used && *used > plan.last_cheque_used) {
@@ -275,7 +287,7 @@ void PlanEntries(const CommonBlock& common, const CompanyFiles& files, bool date
     plan.run_problems.push_back(files.FileName(CompanyFile::kControl) +
                                 ": no pay entries to process (the payroll and pre-paid counts "
                                 "are both 0)");
-  CheckChequeNumbers(common, files, bytes.cheque_history, plan);
+  CheckChequeNumbers(common, files, bytes, plan);
 }
 
 }  // namespace

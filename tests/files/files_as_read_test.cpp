@@ -75,5 +75,26 @@ TEST(FilesAsRead, AFileLargerThanAPieceIsAsReadUntilOneByteOfItChanges) {
   EXPECT_EQ(read.Changed(), std::nullopt);
 }
 
+TEST(FilesAsRead, AFileReadInPiecesComesInWholeUnitsAndIsAsReadUntilItChanges) {
+  ScratchDir dir;
+  std::string bytes(150 * 1024 + 40, 'x');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 19);
+  WriteBytes(dir / "BIG", bytes);
+  FilesAsRead read;
+  std::string taken;
+  ASSERT_TRUE(read.ReadInPieces(dir / "BIG", 94, [&](std::string_view piece) {
+    if (taken.size() + piece.size() < bytes.size()) {
+      EXPECT_EQ(piece.size() % 94, 0u);
+    }
+    taken += piece;
+  }));
+  EXPECT_EQ(taken, bytes);
+  EXPECT_FALSE(read.ReadInPieces(dir / "NONE", 94, [](std::string_view) { FAIL(); }));
+  EXPECT_EQ(read.Changed(), std::nullopt);
+  bytes[100 * 1024] = '#';
+  WriteBytes(dir / "BIG", bytes);
+  EXPECT_EQ(read.Changed(), dir / "BIG");
+}
+
 }  // namespace
 }  // namespace payroll
