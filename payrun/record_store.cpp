@@ -64,8 +64,12 @@ RecordStore StartingRecords(std::string employees, std::string years, long count
 }
 
 void WriteWorkCopies(const CompanyFiles& files, const RecordStore& store) {
-  files.Open(CompanyFile::kEmployeeWork).WriteRecords(1, store.employees());
-  files.Open(CompanyFile::kYtdWork).WriteRecords(1, store.ytd());
+  RecordFile employees = files.Open(CompanyFile::kEmployeeWork);
+  employees.WriteRecords(1, store.employees());
+  employees.StartWritingOut();
+  RecordFile years = files.Open(CompanyFile::kYtdWork);
+  years.WriteRecords(1, store.ytd());
+  years.StartWritingOut();
 }
 
 std::vector<std::string> EmployeeNumbers(const RecordStore& store) {

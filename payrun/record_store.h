@@ -45,7 +45,8 @@ class RecordStore {
 RecordStore StartingRecords(std::string employees, std::string years, long count,
                             bool new_tax_year);
 
-// Writes the store into the work files, each with one call.
+// Writes the store into the work files, each with one call, and starts
+// writing them out to the disk (the commit syncs them).
 void WriteWorkCopies(const CompanyFiles& files, const RecordStore& store);
 
 // The employee numbers of the store's records, for the EmployeeIndex.

@@ -350,6 +350,9 @@ void PayrollRun::ShowStopNotice() {
 }
 
 void PayrollRun::PrintCheques() {
+  // The work copies take the records the plan leaves, which the commit
+  // stores: written first, they go out to the disk while the cheques print.
+  WriteWorkCopies(*files_, state_.plan.records);
   history_.emplace(*files_);
   for (const EntryPay& e : state_.plan.entries) {
     NoticeHeldInterrupt();
@@ -359,8 +362,6 @@ void PayrollRun::PrintCheques() {
                    [this](long voucher, std::string_view bytes) { HoldChequeRecord(voucher, bytes); },
                    [this] { FormUsed(); });
   }
-  // The work copies take the records the plan leaves: the commit stores them.
-  WriteWorkCopies(*files_, state_.plan.records);
   cheque_.Flush();
   NoteFormsUsed();
 }
