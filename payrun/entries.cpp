@@ -166,7 +166,7 @@ EntryPay WorkOutEntry(const CommonBlock& common, const EmployeeIndex& index, Rec
     e.pay = std::move(computed.result);
     e.has_pay = true;
     const YtdRecord ytd_after = UpdateYearToDate(std::move(ytd), e.pay, quarter);
-    e.ytd_after = ytd_after;
+    e.ytd_after = YtdFigures(ytd_after, quarter);
     std::string employee_after;
     if (input.pass == Pass::kPayroll) {
       ValidateChequeEntry(e.pay);

@@ -9,7 +9,6 @@
 #include "files/last_cheque.h"
 #include "files/record_file.h"
 #include "files/ytd.h"
-#include "frame/dates.h"
 #include "frame/interrupt.h"
 #include "frame/numbers.h"
 #include "frame/refusal.h"
@@ -149,9 +148,8 @@ void PayrollRun::StartUp() {
   last_cheque_note_.emplace(*files_);
   if (!platform_.handover_file.empty())
     handover_note_ = std::make_unique<HandOverNote>(platform_.handover_file);
-  io_ = std::make_unique<RunIo>(RunIo{platform_.screen, keys_, platform_.clock, trap_,
-                                      report_, cheque_, *files_});
-  state_.quarter = QuarterOf(state_.common.PayDate);
+  io_ = std::make_unique<RunIo>(
+      RunIo{platform_.screen, keys_, platform_.clock, trap_, report_, cheque_, *files_});
 }
 
 bool PayrollRun::CheckRun() {
@@ -255,7 +253,7 @@ void PayrollRun::PrintRegister() {
       const EntryPay& e = plan.entries[k];
       ShowEntry(e);
       register_.PageHeader(report_, state_.common);
-      register_.PrintEntry(report_, {e.employee, e.entry, e.pay, e.ytd_after}, state_.quarter);
+      register_.PrintEntry(report_, {e.employee, e.entry, e.pay, e.ytd_after});
       ShowPay(e, k);
       register_.FinishEntry(report_);
     }

@@ -1,7 +1,7 @@
 // The payroll run: one pay period of one company, from the hand-over of the
 // common block to the chain back to the menu program.
 //
-//   start-up           colours, quarter
+//   start-up           colours
 //   check              the whole run worked out once, into its plan
 //                      (plan.h): every entry's pay on copies in memory, the
 //                      period's figures, the dates, counts and numbers of
@@ -86,7 +86,6 @@ struct RunPlatform {
 struct RunState {
   CommonBlock common;
   Colors colors;
-  int quarter = 1;
   // Everything the run prints and stores, worked out by the check before
   // the register is printed: plan.period holds the pages' figures.
   RunPlan plan;

@@ -175,9 +175,7 @@ void AppendVoucherText(std::string& out, std::optional<long> voucher) {
   }
 }
 
-void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string_view voucher,
-                           int quarter) {
-  const std::size_t q = RegisterQuarter(quarter);
+void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string_view voucher) {
   const EmployeeFigures& employee = e.employee;
   const EntryFigures& entry = e.entry;
   const PayResult& pay = e.pay;
@@ -235,10 +233,10 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   AppendPicture(line,
                 "DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
                 "###.##",
-                {pay.deduction_1, pay.deduction_2, ytd.gross_q[q], ytd.federal_tax_q[q],
-                 ytd.fica_q[q], ytd.state_tax_q[q], ytd.sdi_q[q]});
-  AppendColumn(line, ytd.tips_q[q], "  #####.## ", 10);
-  AppendColumn(line, ytd.meals_q[q], " #####.##", 9);
+                {pay.deduction_1, pay.deduction_2, ytd.gross_q, ytd.federal_tax_q, ytd.fica_q,
+                 ytd.state_tax_q, ytd.sdi_q});
+  AppendColumn(line, ytd.tips_q, "  #####.## ", 10);
+  AppendColumn(line, ytd.meals_q, " #####.##", 9);
   lines.EndLine();
 
   // Lines 8 and 9: the year to date. A year-to-date meals figure makes the
@@ -300,14 +298,14 @@ void EarningsRegister::PageHeader(Printer& printer, const CommonBlock& common) {
   for (std::size_t k = 2; k < lines.size(); ++k) printer.PrintLine(lines[k]);
 }
 
-void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry, int quarter) {
+void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry) {
   // A void of the pre-paid file takes no voucher.
   const bool takes_voucher = !(pass_ == Pass::kPrepay && entry.entry.is_void);
   const long voucher = voucher_counter_ + 1;
   voucher_text_.clear();
   AppendVoucherText(voucher_text_, takes_voucher ? std::optional<long>(voucher) : std::nullopt);
   lines_.Clear();
-  AddRegisterEntryLines(lines_, entry, voucher_text_, quarter);
+  AddRegisterEntryLines(lines_, entry, voucher_text_);
   if (takes_voucher) voucher_counter_ = voucher;
   printer.PrintLines(lines_);
   ++entries_on_page_;

@@ -19,7 +19,7 @@
 //     reg.StartPass(pass, voucher_number, prepaid_count, void_entries);
 //     for every entry of the pass:
 //       reg.PageHeader(printer, common);        // only when a page is due
-//       reg.PrintEntry(printer, {employee, entry, pay, ytd}, quarter);
+//       reg.PrintEntry(printer, {employee, entry, pay, ytd});
 //       (progress display)
 //       reg.FinishEntry(printer);
 //     reg.EndPass(printer);
@@ -118,7 +118,7 @@ struct RegisterEntry {
   const EmployeeFigures& employee;  // as in force for this pay
   const EntryFigures& entry;
   const PayResult& pay;
-  const YtdFigures& ytd;  // the year to date after this pay
+  const YtdFigures& ytd;  // the year to date after this pay, of its quarter
 };
 
 // Entry lines 1 to 11: an empty line; employee number, name, address and
@@ -129,11 +129,9 @@ struct RegisterEntry {
 // unless the year-to-date meals are not zero (line 9 is then an empty line
 // of its own); the balances of deductions 3 and 4, or two empty lines. A
 // void prints the department of the entry (LoadedEntry::void_department).
-// `quarter` (1 to 4) is the quarter of the pay date:
-// PayrollError(err::kInternal) otherwise. The lines are added to `lines`;
-// when they cannot be made, it throws, and `lines` may hold a part of them.
-void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& entry, std::string_view voucher,
-                           int quarter);
+// The lines are added to `lines`; when they cannot be made, it throws, and
+// `lines` may hold a part of them.
+void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& entry, std::string_view voucher);
 
 // ---------------------------------------------------------------- printing
 
@@ -152,7 +150,7 @@ class EarningsRegister {
   // a void of the PREPAY pass takes none and prints "VOID". Entries on page
   // go up by 1. Nothing is printed or counted for an entry whose lines
   // cannot be made.
-  void PrintEntry(Printer& printer, const RegisterEntry& entry, int quarter);
+  void PrintEntry(Printer& printer, const RegisterEntry& entry);
 
   // After the entry's lines: entry line 12 (131 hyphens) and, when the
   // page holds 5 entries, a form feed.

@@ -133,7 +133,7 @@ int DifferingYtd(const RecordStore& a, const RecordStore& b) {
 std::vector<std::string> PrintedLines(const CommonBlock& common, const EntryPay& e) {
   LineBlock lines;
   AddRegisterEntryLines(lines, {e.employee, e.entry, e.pay, e.ytd_after},
-                        TextOf(AppendVoucherText, 11), QuarterOf(common.PayDate));
+                        TextOf(AppendVoucherText, 11));
   if (e.pass == Pass::kPayroll) {
     const ChequeEntry cheque{e.entry, e.employee, e.ytd_after, e.pay};
     AddStubLines(lines, common, cheque, "01001");

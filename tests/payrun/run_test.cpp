@@ -4,6 +4,7 @@
 #include "files/cheque.h"
 #include "files/department.h"
 #include "files/netpay.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
 #include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
@@ -293,7 +294,7 @@ TEST(Run, AnEntryLeavesTheEmployeeRecordOnlyWhenItsPayChangedIt) {
   for (long n : {1, 2}) {
     EXPECT_NE(left.Ytd(n), ytd.Read(n));
     EXPECT_EQ(plan.entries[static_cast<std::size_t>(n - 1)].ytd_after,
-              YtdFigures(DecodeYtd(left.Ytd(n))));
+              YtdFigures(DecodeYtd(left.Ytd(n)), QuarterOf(company.common.PayDate)));
   }
 
   RecordStore store = plan.records;

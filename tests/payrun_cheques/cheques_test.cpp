@@ -172,7 +172,7 @@ struct ChequeRun {
   ScratchDir dir;
   CommonBlock common = Company();
   EmployeeRecord employee = Employee();
-  YtdRecord ytd = Ytd();
+  YtdFigures ytd{Ytd(), 2};
   PayResult pay = Pay();
   LoadedEntry entry = Entry();
   long voucher = 124;
@@ -291,7 +291,7 @@ TEST(StatusText, MaritalStatusAndExemptions) {
   e.MaritalStatus = "X";
   const PayResult p = Pay();
   const LoadedEntry entry = Entry();
-  const YtdRecord y = Ytd();
+  const YtdFigures y(Ytd(), 2);
   EXPECT_EQ(LinesOf(AddStubLines, Company(), ChequeEntry{entry, e, y, p}, "01001")[3],
             "EMP # 1001   MARGARET A HOLLOWAY 02 " + B(9) + "   CHECK DATE: 04/07/1989");
 }
@@ -301,7 +301,7 @@ TEST(StubLines, CompanyNameWithFiveLeadingBlanks) {
   const EmployeeRecord e = Employee();
   const PayResult p = Pay();
   const LoadedEntry entry = Entry();
-  const YtdRecord y = Ytd();
+  const YtdFigures y(Ytd(), 2);
   c.CompanyName = "     ACME TOOL WORKS";
   EXPECT_EQ(LinesOf(AddStubLines, c, ChequeEntry{entry, e, y, p}, "01001")[0], "100 MAIN STREET");
   c.CompanyName = "    ACME";  // four blanks only

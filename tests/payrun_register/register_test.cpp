@@ -181,7 +181,7 @@ class RegisterTest : public ::testing::Test {
   // Lines 1 to 11 of one entry (no header, no line 12), in quarter 2.
   void Body(const EmployeeRecord& e, const LoadedEntry& in, const PayResult& pay,
             const YtdRecord& ytd) {
-    reg_.PrintEntry(printer_, {e, in, pay, ytd}, 2);
+    reg_.PrintEntry(printer_, {e, in, pay, YtdFigures(ytd, 2)});
   }
   // Lines 6 to 11 (12) of the entry Body printed.
   std::vector<std::string> LinesFrom6() const {
@@ -553,9 +553,8 @@ TEST_F(RegisterTest, VoidPrintsNegativeAmountsAndLowersTheTotals) {
 TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
   reg_.StartPass(Pass::kPayroll, 100, 0, 0);
   for (int q : {0, 5}) {
-    EXPECT_TRUE(ThrowsPayrollError(err::kInternal, [&] {
-      reg_.PrintEntry(printer_, {Employee(), Entry(), Pay(), Ytd()}, q);
-    })) << "quarter " << q;
+    EXPECT_TRUE(ThrowsPayrollError(err::kInternal, [&] { (void)YtdFigures(Ytd(), q); }))
+        << "quarter " << q;
     EXPECT_TRUE(ThrowsPayrollError(err::kInternal,
                                    [&] { AddPayToRunTotals(totals_, Employee(), Pay(), q); }))
         << "quarter " << q;
