@@ -57,10 +57,17 @@ TEST(FilesAsRead, TellsTheFirstFileThatNoLongerHoldsWhatItHeld) {
   }
 }
 
+// Bytes of a file larger than the pieces it is read in, none like its
+// neighbour.
+std::string Patterned(std::size_t size) {
+  std::string bytes(size, 'x');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  return bytes;
+}
+
 TEST(FilesAsRead, AFileLargerThanAPieceIsAsReadUntilOneByteOfItChanges) {
   ScratchDir dir;
-  std::string bytes(200 * 1024 + 5, 'x');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  const std::string bytes = Patterned(200 * 1024 + 5);
   WriteBytes(dir / "BIG", bytes);
   FilesAsRead read;
   ASSERT_EQ(read.Read(dir / "BIG"), bytes);
@@ -77,8 +84,7 @@ TEST(FilesAsRead, AFileLargerThanAPieceIsAsReadUntilOneByteOfItChanges) {
 
 TEST(FilesAsRead, AFileReadInPiecesComesInWholeUnitsAndIsAsReadUntilItChanges) {
   ScratchDir dir;
-  std::string bytes(150 * 1024 + 40, 'x');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 19);
+  std::string bytes = Patterned(150 * 1024 + 40);
   WriteBytes(dir / "BIG", bytes);
   FilesAsRead read;
   std::string taken;
