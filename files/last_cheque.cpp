@@ -52,8 +52,11 @@ std::optional<long> ReadLastChequeNumber(const CompanyFiles& files) {
 std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files) {
   const std::string name = files.FileName(CompanyFile::kChequeHistory);
   if (!Exists(name)) return std::nullopt;
+  return HighestChequeNumberIn(ReadWholeRegularFile(name));
+}
+
+std::optional<long> HighestChequeNumberIn(std::string_view bytes) {
   static const FieldSpec& field = *FindField(LayoutOf(RecordKind::kCheque), "ChequeNumber");
-  const std::string bytes = ReadWholeRegularFile(name);
   std::optional<long> highest;
   for (std::size_t at = 0; at + ChequeRecord::kLength <= bytes.size(); at += ChequeRecord::kLength) {
     const std::string_view number = std::string_view(bytes).substr(
