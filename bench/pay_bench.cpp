@@ -9,7 +9,7 @@
 #include "files/encoding.h"
 #include "files/ytd.h"
 #include "frame/common.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 
 namespace payroll {
 namespace {

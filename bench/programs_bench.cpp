@@ -126,11 +126,12 @@ void RequireExit(const ChildRun& r, const std::string& what, const std::string& 
               (r.signal ? ", signal " + std::to_string(r.signal) : "") + "; see " + log);
 }
 
-// The floor of payrun: the files it reads, then the files it writes, as
-// often as it writes them and of the sizes the run left (after; before is
-// the company as it was). The work copies are written three times:
-// at the file preparation, after the reports (the register pass's changes
-// thrown away) and in the commit.
+// The floor of payrun: the files it reads (the cheque history for its
+// highest cheque number), then the files it writes, as often as it writes
+// them and of the sizes the run left (after; before is the company as it
+// was). The work copies are written twice: with the records the cheques
+// leave, before the commit, and refreshed from the new masters in the
+// commit.
 std::string PayrunFloorPlan(const CompanyFiles& after, const CompanyFiles& before,
                             const std::string& handover, const CommonBlock& block) {
   const std::string stem = block.AccountNumber + ".";
@@ -147,18 +148,17 @@ std::string PayrunFloorPlan(const CompanyFiles& after, const CompanyFiles& befor
   plan << "read " << handover_name << "\n";
   for (CompanyFile f : {CompanyFile::kControl, CompanyFile::kEmployee, CompanyFile::kYtd,
                         CompanyFile::kPayroll, CompanyFile::kPrepaid, CompanyFile::kTaxAccumulator,
-                        CompanyFile::kDepartment})
+                        CompanyFile::kDepartment, CompanyFile::kChequeHistory})
     plan << "read " << stem << ExtensionOf(f) << "\n";
-  work_copies();
-  write_file(CompanyFile::kNetPay);
   write(fs::path(block.ReportPrinterDevice).filename().string(), block.ReportPrinterDevice);
-  write(fs::path(after.LedgerFileName()).filename().string(), after.LedgerFileName());
-  work_copies();
   write(fs::path(block.ChequePrinterDevice).filename().string(), block.ChequePrinterDevice);
   plan << "append " << stem << "CHK "
        << SizeOf(after.FileName(CompanyFile::kChequeHistory)) -
               SizeOf(before.FileName(CompanyFile::kChequeHistory))
        << "\n";
+  work_copies();
+  write_file(CompanyFile::kNetPay);
+  write(fs::path(after.LedgerFileName()).filename().string(), after.LedgerFileName());
   for (CompanyFile f : {CompanyFile::kYtd, CompanyFile::kEmployee, CompanyFile::kTaxAccumulator,
                         CompanyFile::kControl})
     write_file(f);

@@ -15,36 +15,34 @@ using C = ChequeRecord;
 template <auto M>
 constexpr auto Member = &detail::MemberSlot<C, M>;
 
-constexpr Encoding kSgl = Encoding::kSingle;
-constexpr Encoding kTxt = Encoding::kText;
-constexpr Encoding kI16 = Encoding::kInt16;
+using enum Encoding;
 
 constexpr std::array<Field<C>, 25> kFields = {{
-    {{"PayDate", 0, 8, kTxt}, Member<&C::PayDate>},
-    {{"GrossPay", 8, 4, kSgl}, Member<&C::GrossPay>},
-    {{"FederalTax", 12, 4, kSgl}, Member<&C::FederalTax>},
-    {{"FicaTax", 16, 4, kSgl}, Member<&C::FicaTax>},
-    {{"StateTax", 20, 4, kSgl}, Member<&C::StateTax>},
-    {{"SdiTax", 24, 4, kSgl}, Member<&C::SdiTax>},
-    {{"Tips", 28, 4, kSgl}, Member<&C::Tips>},
-    {{"Meals", 32, 4, kSgl}, Member<&C::Meals>},
-    {{"Deduction1", 36, 4, kSgl}, Member<&C::Deduction1>},
-    {{"Deduction2", 40, 4, kSgl}, Member<&C::Deduction2>},
-    {{"Deduction3", 44, 4, kSgl}, Member<&C::Deduction3>},
-    {{"Deduction4", 48, 4, kSgl}, Member<&C::Deduction4>},
-    {{"NetPay", 52, 4, kSgl}, Member<&C::NetPay>},
-    {{"Status", 56, 1, kTxt}, Member<&C::Status>},
-    {{"EmployeeNumber", 57, 4, kTxt}, Member<&C::EmployeeNumber>},
-    {{"ChequeCode", 61, 4, kTxt}, Member<&C::ChequeCode>},
-    {{"Department", 65, 2, kTxt}, Member<&C::Department>},
-    {{"ChequeNumber", 67, 5, kTxt}, Member<&C::ChequeNumber>},
-    {{"RegularPay", 72, 4, kSgl}, Member<&C::RegularPay>},
-    {{"OvertimePay", 76, 4, kSgl}, Member<&C::OvertimePay>},
-    {{"DoubleTimePay", 80, 4, kSgl}, Member<&C::DoubleTimePay>},
-    {{"RegularHours", 84, 2, kI16}, Member<&C::RegularHours>},
-    {{"OvertimeHours", 86, 2, kI16}, Member<&C::OvertimeHours>},
-    {{"DoubleTimeHours", 88, 2, kI16}, Member<&C::DoubleTimeHours>},
-    {{"BonusPay", 90, 4, kSgl}, Member<&C::BonusPay>},
+    {{"PayDate", 0, 8, kText}, Member<&C::PayDate>},
+    {{"GrossPay", 8, 4, kSingle}, Member<&C::GrossPay>},
+    {{"FederalTax", 12, 4, kSingle}, Member<&C::FederalTax>},
+    {{"FicaTax", 16, 4, kSingle}, Member<&C::FicaTax>},
+    {{"StateTax", 20, 4, kSingle}, Member<&C::StateTax>},
+    {{"SdiTax", 24, 4, kSingle}, Member<&C::SdiTax>},
+    {{"Tips", 28, 4, kSingle}, Member<&C::Tips>},
+    {{"Meals", 32, 4, kSingle}, Member<&C::Meals>},
+    {{"Deduction1", 36, 4, kSingle}, Member<&C::Deduction1>},
+    {{"Deduction2", 40, 4, kSingle}, Member<&C::Deduction2>},
+    {{"Deduction3", 44, 4, kSingle}, Member<&C::Deduction3>},
+    {{"Deduction4", 48, 4, kSingle}, Member<&C::Deduction4>},
+    {{"NetPay", 52, 4, kSingle}, Member<&C::NetPay>},
+    {{"Status", 56, 1, kText}, Member<&C::Status>},
+    {{"EmployeeNumber", 57, 4, kText}, Member<&C::EmployeeNumber>},
+    {{"ChequeCode", 61, 4, kText}, Member<&C::ChequeCode>},
+    {{"Department", 65, 2, kText}, Member<&C::Department>},
+    {{"ChequeNumber", 67, 5, kText}, Member<&C::ChequeNumber>},
+    {{"RegularPay", 72, 4, kSingle}, Member<&C::RegularPay>},
+    {{"OvertimePay", 76, 4, kSingle}, Member<&C::OvertimePay>},
+    {{"DoubleTimePay", 80, 4, kSingle}, Member<&C::DoubleTimePay>},
+    {{"RegularHours", 84, 2, kInt16}, Member<&C::RegularHours>},
+    {{"OvertimeHours", 86, 2, kInt16}, Member<&C::OvertimeHours>},
+    {{"DoubleTimeHours", 88, 2, kInt16}, Member<&C::DoubleTimeHours>},
+    {{"BonusPay", 90, 4, kSingle}, Member<&C::BonusPay>},
 }};
 
 static_assert(detail::Contiguous(kFields, C::kLength));

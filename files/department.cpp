@@ -16,25 +16,25 @@ using H = DepartmentHeaderRecord;
 template <auto M>
 constexpr auto Member = &detail::MemberSlot<D, M>;
 
-constexpr Encoding kSgl = Encoding::kSingle;
+using enum Encoding;
 
 constexpr std::array<Field<D>, 12> kFields = {{
-    {{"Code", 0, 2, Encoding::kText}, Member<&D::Code>},
-    {{"RegularPay", 2, 4, kSgl}, Member<&D::RegularPay>},
-    {{"OvertimePay", 6, 4, kSgl}, Member<&D::OvertimePay>},
-    {{"GrossPay", 10, 4, kSgl}, Member<&D::GrossPay>},
-    {{"FederalTax", 14, 4, kSgl}, Member<&D::FederalTax>},
-    {{"FicaTax", 18, 4, kSgl}, Member<&D::FicaTax>},
-    {{"StateTax", 22, 4, kSgl}, Member<&D::StateTax>},
-    {{"SdiTax", 26, 4, kSgl}, Member<&D::SdiTax>},
-    {{"Tips", 30, 4, kSgl}, Member<&D::Tips>},
-    {{"Meals", 34, 4, kSgl}, Member<&D::Meals>},
-    {{"Deductions", 38, 4, kSgl}, Member<&D::Deductions>},
-    {{"NetPay", 42, 4, kSgl}, Member<&D::NetPay>},
+    {{"Code", 0, 2, kText}, Member<&D::Code>},
+    {{"RegularPay", 2, 4, kSingle}, Member<&D::RegularPay>},
+    {{"OvertimePay", 6, 4, kSingle}, Member<&D::OvertimePay>},
+    {{"GrossPay", 10, 4, kSingle}, Member<&D::GrossPay>},
+    {{"FederalTax", 14, 4, kSingle}, Member<&D::FederalTax>},
+    {{"FicaTax", 18, 4, kSingle}, Member<&D::FicaTax>},
+    {{"StateTax", 22, 4, kSingle}, Member<&D::StateTax>},
+    {{"SdiTax", 26, 4, kSingle}, Member<&D::SdiTax>},
+    {{"Tips", 30, 4, kSingle}, Member<&D::Tips>},
+    {{"Meals", 34, 4, kSingle}, Member<&D::Meals>},
+    {{"Deductions", 38, 4, kSingle}, Member<&D::Deductions>},
+    {{"NetPay", 42, 4, kSingle}, Member<&D::NetPay>},
 }};
 
 constexpr std::array<Field<H>, 1> kHeaderFields = {{
-    {{"Count", 2, 4, kSgl}, &detail::MemberSlot<H, &H::Count>},
+    {{"Count", 2, 4, kSingle}, &detail::MemberSlot<H, &H::Count>},
 }};
 
 static_assert(detail::Contiguous(kFields, D::kLength));

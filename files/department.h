@@ -11,28 +11,38 @@
 
 namespace payroll {
 
-struct DepartmentRecord {
+// The eleven amounts a department keeps, in the order of the history
+// record and of the departmental register's columns: as singles in the
+// history (DepartmentRecord), as doubles where a run sums them
+// (DepartmentAmounts, payrun/reports/departmental.h).
+template <class T>
+struct DepartmentSums {
+  T RegularPay = 0;
+  T OvertimePay = 0;  // overtime and double time together
+  T GrossPay = 0;
+  T FederalTax = 0;
+  T FicaTax = 0;
+  T StateTax = 0;
+  T SdiTax = 0;
+  T Tips = 0;
+  T Meals = 0;
+  T Deductions = 0;  // deductions 1 to 4 together
+  T NetPay = 0;
+
+  // The eleven in order, for code that walks them all.
+  static constexpr std::array<T DepartmentSums::*, 11> kAmounts = {
+      &DepartmentSums::RegularPay, &DepartmentSums::OvertimePay, &DepartmentSums::GrossPay,
+      &DepartmentSums::FederalTax, &DepartmentSums::FicaTax,     &DepartmentSums::StateTax,
+      &DepartmentSums::SdiTax,     &DepartmentSums::Tips,        &DepartmentSums::Meals,
+      &DepartmentSums::Deductions, &DepartmentSums::NetPay};
+
+  bool operator==(const DepartmentSums&) const = default;
+};
+
+struct DepartmentRecord : DepartmentSums<float> {
   static constexpr std::size_t kLength = 46;
 
   std::string Code = Blanks(2);
-  float RegularPay = 0;
-  float OvertimePay = 0;  // overtime and double time together
-  float GrossPay = 0;
-  float FederalTax = 0;
-  float FicaTax = 0;
-  float StateTax = 0;
-  float SdiTax = 0;
-  float Tips = 0;
-  float Meals = 0;
-  float Deductions = 0;  // deductions 1 to 4 together
-  float NetPay = 0;
-
-  // The eleven amounts in record order, for code that walks them all.
-  static constexpr std::array<float DepartmentRecord::*, 11> kAmounts = {
-      &DepartmentRecord::RegularPay, &DepartmentRecord::OvertimePay, &DepartmentRecord::GrossPay,
-      &DepartmentRecord::FederalTax, &DepartmentRecord::FicaTax,     &DepartmentRecord::StateTax,
-      &DepartmentRecord::SdiTax,     &DepartmentRecord::Tips,        &DepartmentRecord::Meals,
-      &DepartmentRecord::Deductions, &DepartmentRecord::NetPay};
 
   bool operator==(const DepartmentRecord&) const = default;
 };

@@ -95,14 +95,21 @@ static_assert(detail::Contiguous(kFields, E::kLength), "the field table's widths
 
 }  // namespace
 
-void DecodeEmployeeInto(EmployeeRecord& rec, std::string_view bytes) {
-  detail::DecodeInto<kFields>(rec, bytes, E::kLength, "an employee record");
+EmployeeRecord DecodeEmployee(std::string_view bytes) {
+  return detail::DecodeWith<kFields>(bytes, E::kLength, "an employee record");
 }
 
-EmployeeRecord DecodeEmployee(std::string_view bytes) {
-  EmployeeRecord rec;
-  DecodeEmployeeInto(rec, bytes);
-  return rec;
+std::string SsnText(std::string_view ssn) {
+  std::string out;
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i) out += i < ssn.size() ? ssn[i] : ' ';
+  };
+  digits(0, 3);
+  out += '-';
+  digits(3, 2);
+  out += '-';
+  digits(5, 4);
+  return out;
 }
 
 std::string Encode(const EmployeeRecord& rec) {

@@ -136,10 +136,11 @@ inline constexpr std::array<EmpFieldSpec, 55> EMP = {{
 
 // Decode 281 bytes; throws std::invalid_argument on a wrong length.
 EmployeeRecord DecodeEmployee(std::string_view bytes);
-// The same into rec, every member overwritten (a record already made is
-// reused: its members keep their strings).
-void DecodeEmployeeInto(EmployeeRecord& rec, std::string_view bytes);
 // Encode to 281 bytes; throws std::logic_error when a field has the wrong width.
 std::string Encode(const EmployeeRecord& rec);
+
+// The nine digits of a social security number (Ssn) as every page and form
+// prints them, 123-45-6789; blanks where the field is short.
+std::string SsnText(std::string_view ssn);
 
 }  // namespace payroll

@@ -58,10 +58,15 @@ std::string ChequeHistoryRecords(const CompanyFiles& files) {
 }
 
 std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files) {
+  const std::string name = files.FileName(CompanyFile::kChequeHistory);
+  if (!Exists(name)) return std::nullopt;
+  return HighestChequeNumberIn(ReadWholeRegularFile(name));
+}
+
+std::optional<long> HighestChequeNumberIn(std::string_view bytes) {
   static const FieldSpec& field = *FindField(LayoutOf(RecordKind::kCheque), "ChequeNumber");
-  const std::string bytes = ChequeHistoryRecords(files);
   std::optional<long> highest;
-  for (std::size_t at = 0; at < bytes.size(); at += ChequeRecord::kLength) {
+  for (std::size_t at = 0; at + ChequeRecord::kLength <= bytes.size(); at += ChequeRecord::kLength) {
     const std::string_view number = std::string_view(bytes).substr(
         at + static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width));
     long value = 0;

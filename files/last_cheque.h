@@ -34,6 +34,8 @@ std::optional<long> ReadLastChequeNumber(const CompanyFiles& files);
 // and the note say (a control record imported from an old copy, a note
 // removed). A file that cannot be read is the error of reading it.
 std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files);
+// The same of the cheque history's content as read.
+std::optional<long> HighestChequeNumberIn(std::string_view history);
 
 // The whole records of the cheque history (.CHK) as the file holds them,
 // record 1 first: empty when the file is missing, without a piece of a

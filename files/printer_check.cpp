@@ -17,30 +17,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a name would open: absolute, its folders' links and ".." taken
-// as the system takes them, and a link in its own place followed to where
-// it points, even when nothing is there yet (opening it would make that).
-fs::path OpenedPath(const std::string& name) {
-  std::error_code ec;
-  fs::path p = fs::absolute(name, ec);
-  if (ec) p = name;
-  // Links of links, as far as the system follows them.
-  for (int hops = 0; hops < 40; ++hops) {
-    const fs::path leaf = p.filename();
-    if (leaf.empty() || leaf == "." || leaf == "..") {
-      const fs::path folder = fs::weakly_canonical(p, ec);
-      return ec ? p.lexically_normal() : folder;
+// Where the names of one check lead: the folders of the company's files
+// are looked up once, not once for each file.
+class Resolver {
+ public:
+  // The file a name would open: absolute, its folders' links and ".." taken
+  // as the system takes them, and a link in its own place followed to
+  // where it points, even when nothing is there yet (opening it would make
+  // that).
+  fs::path OpenedPath(const std::string& name) {
+    std::error_code ec;
+    fs::path p = fs::absolute(name, ec);
+    if (ec) p = name;
+    // Links of links, as far as the system follows them.
+    for (int hops = 0; hops < 40; ++hops) {
+      const fs::path leaf = p.filename();
+      if (leaf.empty() || leaf == "." || leaf == "..") {
+        const fs::path folder = fs::weakly_canonical(p, ec);
+        return ec ? p.lexically_normal() : folder;
+      }
+      const fs::path folder = Folder(p.parent_path());
+      p = folder / leaf;
+      if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+      const fs::path target = fs::read_symlink(p, ec);
+      if (ec) return p;
+      p = target.is_absolute() ? target : folder / target;
     }
-    fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
-    if (ec) folder = p.parent_path().lexically_normal();
-    p = folder / leaf;
-    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
-    const fs::path target = fs::read_symlink(p, ec);
-    if (ec) return p;
-    p = target.is_absolute() ? target : folder / target;
+    return p;
   }
-  return p;
-}
+
+ private:
+  const fs::path& Folder(const fs::path& named) {
+    for (const auto& [name, folder] : folders_)
+      if (name == named) return folder;
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(named, ec);
+    if (ec) folder = named.lexically_normal();
+    return folders_.emplace_back(named, std::move(folder)).second;
+  }
+
+  std::vector<std::pair<fs::path, fs::path>> folders_;
+};
 
 struct Opened {
   fs::path path;
@@ -48,9 +65,9 @@ struct Opened {
   struct stat st {};
 };
 
-Opened Open(const std::string& name) {
+Opened Open(Resolver& resolver, const std::string& name) {
   Opened o;
-  o.path = OpenedPath(name);
+  o.path = resolver.OpenedPath(name);
   o.exists = ::stat(o.path.c_str(), &o.st) == 0;
   return o;
 }
@@ -74,7 +91,8 @@ std::optional<PrinterConflict> FindPrinterConflict(const CommonBlock& block, std
   if (m == nullptr || m->text == nullptr) return std::nullopt;
   const PrinterTarget target = ResolvePrinter(block.*m->text, 0);
   if (target.kind != PrinterKind::kFile || target.path.empty()) return std::nullopt;
-  const Opened printer = Open(target.path);
+  Resolver resolver;
+  const Opened printer = Open(resolver, target.path);
 
   // The company's files and the hand-over file, each with its description.
   std::vector<std::pair<std::string, std::string>> files;
@@ -84,7 +102,7 @@ std::optional<PrinterConflict> FindPrinterConflict(const CommonBlock& block, std
   }
   if (!handover_file.empty()) files.emplace_back(handover_file, "the hand-over file");
   for (const auto& [name, description] : files) {
-    const Opened file = Open(name);
+    const Opened file = Open(resolver, name);
     if (SameFile(printer, file)) return PrinterConflict{description, file.path.string()};
     if (IsTemporaryOf(printer, file))
       return PrinterConflict{"a temporary file of " + description, file.path.string()};

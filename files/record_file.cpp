@@ -167,6 +167,10 @@ void RecordFile::WriteRecords(long first, std::string_view bytes) {
   if (e != 0) undo(e);
 }
 
+void RecordFile::StartWritingOut() const {
+  if (fd_ >= 0) payroll::StartWritingOut(fd_);
+}
+
 void RecordFile::Sync() {
   if (fd_ >= 0 && writable_ && ::fsync(fd_) != 0) Fail("sync", errno);
 }

@@ -65,6 +65,9 @@ class RecordFile {
 
   // Forces the written records to the disk.
   void Sync();
+  // Starts writing the written records out without waiting
+  // (StartWritingOut, fd_io.h).
+  void StartWritingOut() const;
   void Close();
 
  private:

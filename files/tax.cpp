@@ -12,20 +12,20 @@ using T = TaxAccumulatorRecord;
 template <auto M>
 constexpr auto Member = &detail::MemberSlot<T, M>;
 
-constexpr Encoding kSgl = Encoding::kSingle;
+using enum Encoding;
 
 constexpr std::array<Field<T>, 11> kFields = {{
-    {{"WeeklyLiability", 0, 4, kSgl, 52, 4}, Member<&T::WeeklyLiability>},
-    {{"WeeklyPayDate", 208, 5, Encoding::kText, 52, 4}, Member<&T::WeeklyPayDate>},
-    {{"FederalUndeposited", 468, 4, kSgl, 4}, Member<&T::FederalUndeposited>},
-    {{"FederalMonthly", 484, 4, kSgl, 12, 4}, Member<&T::FederalMonthly>},
-    {{"StateTaxMonthly", 532, 4, kSgl, 12, 4}, Member<&T::StateTaxMonthly>},
-    {{"SdiMonthly", 580, 4, kSgl, 12, 4}, Member<&T::SdiMonthly>},
-    {{"SuiWagesMonthly", 628, 4, kSgl, 12, 4}, Member<&T::SuiWagesMonthly>},
-    {{"FutaBlock", 676, 4, kSgl, 12, 4}, Member<&T::FutaBlock>},
-    {{"StateUndeposited", 724, 4, kSgl, 4}, Member<&T::StateUndeposited>},
-    {{"SdiUndeposited", 740, 4, kSgl, 4}, Member<&T::SdiUndeposited>},
-    {{"AccountNumber", 756, 6, Encoding::kText}, Member<&T::AccountNumber>},
+    {{"WeeklyLiability", 0, 4, kSingle, 52, 4}, Member<&T::WeeklyLiability>},
+    {{"WeeklyPayDate", 208, 5, kText, 52, 4}, Member<&T::WeeklyPayDate>},
+    {{"FederalUndeposited", 468, 4, kSingle, 4}, Member<&T::FederalUndeposited>},
+    {{"FederalMonthly", 484, 4, kSingle, 12, 4}, Member<&T::FederalMonthly>},
+    {{"StateTaxMonthly", 532, 4, kSingle, 12, 4}, Member<&T::StateTaxMonthly>},
+    {{"SdiMonthly", 580, 4, kSingle, 12, 4}, Member<&T::SdiMonthly>},
+    {{"SuiWagesMonthly", 628, 4, kSingle, 12, 4}, Member<&T::SuiWagesMonthly>},
+    {{"FutaBlock", 676, 4, kSingle, 12, 4}, Member<&T::FutaBlock>},
+    {{"StateUndeposited", 724, 4, kSingle, 4}, Member<&T::StateUndeposited>},
+    {{"SdiUndeposited", 740, 4, kSingle, 4}, Member<&T::SdiUndeposited>},
+    {{"AccountNumber", 756, 6, kText}, Member<&T::AccountNumber>},
 }};
 
 static_assert(detail::Contiguous(kFields, T::kLength));

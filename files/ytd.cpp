@@ -12,39 +12,38 @@ using Y = YtdRecord;
 template <auto M>
 constexpr auto Member = &detail::MemberSlot<Y, M>;
 
-constexpr Encoding kNum = Encoding::kNumber;
-constexpr Encoding kSgl = Encoding::kSingle;
+using enum Encoding;
 
 // Fourteen groups: the four quarters, then the year so far.
 constexpr std::array<Field<Y>, 27> kFields = {{
-    {{"GrossQ", 0, 9, kNum, 4}, Member<&Y::GrossQ>},
-    {{"GrossYtd", 36, 9, kNum}, Member<&Y::GrossYtd>},
-    {{"FederalTaxQ", 45, 9, kNum, 4}, Member<&Y::FederalTaxQ>},
-    {{"FederalTaxYtd", 81, 9, kNum}, Member<&Y::FederalTaxYtd>},
-    {{"StateTaxQ", 90, 9, kNum, 4}, Member<&Y::StateTaxQ>},
-    {{"StateTaxYtd", 126, 9, kNum}, Member<&Y::StateTaxYtd>},
-    {{"SdiQ", 135, 7, kNum, 4}, Member<&Y::SdiQ>},
-    {{"SdiYtd", 163, 7, kNum}, Member<&Y::SdiYtd>},
-    {{"FicaQ", 170, 8, kNum, 4}, Member<&Y::FicaQ>},
-    {{"FicaYtd", 202, 8, kNum}, Member<&Y::FicaYtd>},
-    {{"TipsQ", 210, 8, kNum, 4}, Member<&Y::TipsQ>},
-    {{"TipsYtd", 242, 8, kNum}, Member<&Y::TipsYtd>},
-    {{"MealsQ", 250, 8, kNum, 4}, Member<&Y::MealsQ>},
-    {{"MealsYtd", 282, 8, kNum}, Member<&Y::MealsYtd>},
-    {{"FutaWagesQ", 290, 8, kNum, 4}, Member<&Y::FutaWagesQ>},
-    {{"FutaWagesYtd", 322, 8, kNum}, Member<&Y::FutaWagesYtd>},
-    {{"SuiWagesQ", 330, 8, kNum, 4}, Member<&Y::SuiWagesQ>},
-    {{"SuiWagesYtd", 362, 8, kNum}, Member<&Y::SuiWagesYtd>},
+    {{"GrossQ", 0, 9, kNumber, 4}, Member<&Y::GrossQ>},
+    {{"GrossYtd", 36, 9, kNumber}, Member<&Y::GrossYtd>},
+    {{"FederalTaxQ", 45, 9, kNumber, 4}, Member<&Y::FederalTaxQ>},
+    {{"FederalTaxYtd", 81, 9, kNumber}, Member<&Y::FederalTaxYtd>},
+    {{"StateTaxQ", 90, 9, kNumber, 4}, Member<&Y::StateTaxQ>},
+    {{"StateTaxYtd", 126, 9, kNumber}, Member<&Y::StateTaxYtd>},
+    {{"SdiQ", 135, 7, kNumber, 4}, Member<&Y::SdiQ>},
+    {{"SdiYtd", 163, 7, kNumber}, Member<&Y::SdiYtd>},
+    {{"FicaQ", 170, 8, kNumber, 4}, Member<&Y::FicaQ>},
+    {{"FicaYtd", 202, 8, kNumber}, Member<&Y::FicaYtd>},
+    {{"TipsQ", 210, 8, kNumber, 4}, Member<&Y::TipsQ>},
+    {{"TipsYtd", 242, 8, kNumber}, Member<&Y::TipsYtd>},
+    {{"MealsQ", 250, 8, kNumber, 4}, Member<&Y::MealsQ>},
+    {{"MealsYtd", 282, 8, kNumber}, Member<&Y::MealsYtd>},
+    {{"FutaWagesQ", 290, 8, kNumber, 4}, Member<&Y::FutaWagesQ>},
+    {{"FutaWagesYtd", 322, 8, kNumber}, Member<&Y::FutaWagesYtd>},
+    {{"SuiWagesQ", 330, 8, kNumber, 4}, Member<&Y::SuiWagesQ>},
+    {{"SuiWagesYtd", 362, 8, kNumber}, Member<&Y::SuiWagesYtd>},
     // A whole number: the last two characters of the weeks' decimal text.
-    {{"WeeksQ", 370, 2, Encoding::kWholeNumber, 4}, Member<&Y::WeeksQ>},
-    {{"Deduction1Q", 378, 4, kSgl, 4}, Member<&Y::Deduction1Q>},
-    {{"Deduction1Ytd", 394, 4, kSgl}, Member<&Y::Deduction1Ytd>},
-    {{"Deduction2Q", 398, 4, kSgl, 4}, Member<&Y::Deduction2Q>},
-    {{"Deduction2Ytd", 414, 4, kSgl}, Member<&Y::Deduction2Ytd>},
-    {{"Deduction3Q", 418, 4, kSgl, 4}, Member<&Y::Deduction3Q>},
-    {{"Deduction3Ytd", 434, 4, kSgl}, Member<&Y::Deduction3Ytd>},
-    {{"Deduction4Q", 438, 4, kSgl, 4}, Member<&Y::Deduction4Q>},
-    {{"Deduction4Ytd", 454, 4, kSgl}, Member<&Y::Deduction4Ytd>},
+    {{"WeeksQ", 370, 2, kWholeNumber, 4}, Member<&Y::WeeksQ>},
+    {{"Deduction1Q", 378, 4, kSingle, 4}, Member<&Y::Deduction1Q>},
+    {{"Deduction1Ytd", 394, 4, kSingle}, Member<&Y::Deduction1Ytd>},
+    {{"Deduction2Q", 398, 4, kSingle, 4}, Member<&Y::Deduction2Q>},
+    {{"Deduction2Ytd", 414, 4, kSingle}, Member<&Y::Deduction2Ytd>},
+    {{"Deduction3Q", 418, 4, kSingle, 4}, Member<&Y::Deduction3Q>},
+    {{"Deduction3Ytd", 434, 4, kSingle}, Member<&Y::Deduction3Ytd>},
+    {{"Deduction4Q", 438, 4, kSingle, 4}, Member<&Y::Deduction4Q>},
+    {{"Deduction4Ytd", 454, 4, kSingle}, Member<&Y::Deduction4Ytd>},
 }};
 
 static_assert(detail::Contiguous(kFields, Y::kLength));
@@ -53,14 +52,8 @@ static_assert(detail::Contiguous(kFields, Y::kLength));
 
 YtdRecord BlankYtdRecord() { return DecodeYtd(Blanks(Y::kLength)); }
 
-void DecodeYtdInto(YtdRecord& rec, std::string_view bytes) {
-  detail::DecodeInto<kFields>(rec, bytes, Y::kLength, "a year-to-date record");
-}
-
 YtdRecord DecodeYtd(std::string_view bytes) {
-  YtdRecord rec;
-  DecodeYtdInto(rec, bytes);
-  return rec;
+  return detail::DecodeWith<kFields>(bytes, Y::kLength, "a year-to-date record");
 }
 
 std::string Encode(const YtdRecord& rec) {

@@ -56,8 +56,6 @@ struct YtdRecord {
 YtdRecord BlankYtdRecord();
 
 YtdRecord DecodeYtd(std::string_view bytes);
-// The same into rec, every member overwritten.
-void DecodeYtdInto(YtdRecord& rec, std::string_view bytes);
 std::string Encode(const YtdRecord& rec);
 
 }  // namespace payroll

@@ -68,4 +68,21 @@ std::string DateText(long day_number, char separator) {
 // Day 1, 01/01/0001 of the Gregorian calendar, was a Monday.
 int Weekday(long day_number) { return static_cast<int>(((day_number % 7) + 7) % 7); }
 
+int QuarterOf(std::string_view date) {
+  const std::string_view mm = date.substr(0, 2);
+  int q = 0;
+  if (mm <= "12") q = 4;
+  if (mm <= "09") q = 3;
+  if (mm <= "06") q = 2;
+  if (mm <= "03") q = 1;
+  return q;
+}
+
+std::size_t QuarterIndex(int quarter, std::string_view who, int error_number) {
+  if (quarter < 1 || quarter > 4)
+    throw PayrollError(error_number,
+                       std::string(who) + "quarter " + std::to_string(quarter) + " is not 1 to 4");
+  return static_cast<std::size_t>(quarter - 1);
+}
+
 }  // namespace payroll

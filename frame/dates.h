@@ -1,9 +1,13 @@
-// Dates: the MM/DD/YYYY of the common block, and day numbers to count with.
+// Dates: the MM/DD/YYYY of the common block, day numbers to count with,
+// and the quarters of the year.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "frame/errors.h"
 
 namespace payroll {
 
@@ -39,5 +43,15 @@ std::string DateText(long day_number, char separator = '/');
 
 // The day of the week, 0 for Sunday to 6 for Saturday.
 int Weekday(long day_number);
+
+// The quarter, 1 to 4, of a date MM/DD/YYYY by its first two characters,
+// compared as text: not above "03" is 1, "06" 2, "09" 3, otherwise 4.
+int QuarterOf(std::string_view date);
+
+// The index, 0 to 3, of quarter 1 to 4 among a record's quarter fields. Any
+// other quarter is refused with PayrollError(error_number) whose message
+// starts with `who`: "earnings register: quarter 5 is not 1 to 4".
+std::size_t QuarterIndex(int quarter, std::string_view who = {},
+                         int error_number = err::kBadInput);
 
 }  // namespace payroll

@@ -78,6 +78,14 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit) {
   return r;
 }
 
+void StartWritingOut(int fd) {
+#ifdef __linux__
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
+
 int SyncPath(const std::string& name, bool folder) {
   const int fd = ::open(name.c_str(),
                         (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY | O_NONBLOCK | O_NOCTTY) |

@@ -50,4 +50,9 @@ FileRead ReadRegularFile(const std::string& path,
 // or a folder's entries (fsync); 0, or the errno of the open or the sync.
 int SyncPath(const std::string& name, bool folder);
 
+// Starts writing the file's data out to the disk and does not wait for it,
+// where the system offers that (Linux): a sync of it later then waits for
+// less. Nothing is reported; the sync reports.
+void StartWritingOut(int fd);
+
 }  // namespace payroll

@@ -8,13 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
 namespace payroll {
@@ -248,14 +246,15 @@ bool IsBlank(std::string_view t) { return LeadingBlanks(t) == t.size(); }
 // Picture formatter
 //
 // Every amount of both programs is printed here, a few tens of thousands of
-// fields in a year-end run, so the formatter works in place: the picture is
-// scanned as the values are written, the digits are made in a buffer on the
-// stack and go straight into the output line.
+// fields in a year-end run. Almost every pass of a picture prints plain
+// fields (no "**$", values that fit): it takes one shortcut, the picture's
+// text with blanks for its fields copied onto the end of the line and each
+// field written in place (PlainFieldAt). A pass with any other field or
+// value is worked out the general way, field by field, digit by digit
+// (GeneralField). The picture test holds the two to the same text.
 
 namespace {
 
-// Plain data, so that the fields of a picture need no setting up before
-// they are found: FieldAt sets every member.
 struct Field {
   int integer_positions;  // "#", "," and the three of "**$"
   int decimals;
@@ -302,9 +301,16 @@ bool FieldAt(std::string_view p, std::size_t& i, Field& f) {
   return true;
 }
 
-// Only these characters can start a field: the scan passes over the rest
-// of a picture's text without looking further.
-bool MayStartField(char c) { return c == '#' || c == '.' || c == '*'; }
+// Only "#", "." and "*" can start a field: the scan passes over the rest of
+// a picture's text a character at a time, a look into this table each.
+constexpr std::array<bool, 256> kMayStartField = [] {
+  std::array<bool, 256> may{};
+  for (unsigned char c : {'#', '.', '*'}) may[c] = true;
+  return may;
+}();
+
+// The pictures whose fields are kept (Known).
+constexpr std::size_t kKnownPictures = 256;
 
 // A field with where it stands in its picture: characters begin to end.
 struct PlacedField {
@@ -317,23 +323,22 @@ struct PlacedField {
 // values. A picture holds a handful of them; more go on the heap.
 class PictureFields {
  public:
-  explicit PictureFields(std::string_view p) : blank_(p) {
-    for (std::size_t i = 0; i < p.size();) {
+  explicit PictureFields(std::string_view p) {
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n;) {
+      while (i < n && !kMayStartField[static_cast<unsigned char>(p[i])]) ++i;
+      if (i == n) break;
       PlacedField placed;
       placed.begin = i;
-      if (MayStartField(p[i]) && FieldAt(p, i, placed.field)) {
+      if (FieldAt(p, i, placed.field)) {
         placed.end = i;
         Add(placed);
-        std::fill(blank_.begin() + static_cast<long>(placed.begin),
-                  blank_.begin() + static_cast<long>(placed.end), ' ');
       } else {
         ++i;
       }
     }
   }
   std::size_t size() const { return count_; }
-  // The picture with blanks in place of its fields.
-  std::string_view blank() const { return blank_; }
   const PlacedField& operator[](std::size_t k) const {
     return k < kInline ? inline_[k] : more_[k - kInline];
   }
@@ -349,11 +354,52 @@ class PictureFields {
     ++count_;
   }
 
-  std::string blank_;
   std::array<PlacedField, kInline> inline_;
   std::vector<PlacedField> more_;
   std::size_t count_ = 0;
 };
+
+// A picture as the shortcut prints it: its fields, and its text with
+// blanks in their places.
+struct KnownPicture {
+  explicit KnownPicture(std::string_view picture) : fields(picture), blank(picture) {
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      std::fill(blank.begin() + static_cast<long>(fields[k].begin),
+                blank.begin() + static_cast<long>(fields[k].end), ' ');
+  }
+  PictureFields fields;
+  std::string blank;
+};
+
+// The pictures printed lately: a page prints the same few dozen pictures
+// line after line and finds their fields once. A slot is chosen by the
+// picture's text and holds the last picture that came to it; a picture not
+// found there is scanned and takes its place. The programs print on one
+// thread.
+const KnownPicture& Known(std::string_view picture) {
+  struct Slot {
+    std::string text;
+    std::optional<KnownPicture> known;
+  };
+  static std::array<Slot, kKnownPictures> slots;
+  // The slot by the picture's length and its first and last eight
+  // characters: the pictures of a page differ there.
+  const std::size_t n = picture.size();
+  std::uint64_t first = 0, last = 0;
+  if (n >= 8) {
+    std::memcpy(&first, picture.data(), 8);
+    std::memcpy(&last, picture.data() + n - 8, 8);
+  } else {
+    for (const char c : picture) first = first << 8 | static_cast<unsigned char>(c);
+  }
+  const std::uint64_t key = (first * 0x9E3779B97F4A7C15ULL) ^ (last * 0xC2B2AE3D27D4EB4FULL) ^ n;
+  Slot& slot = slots[(key ^ (key >> 29)) % slots.size()];
+  if (!slot.known || slot.text != picture) {
+    slot.text.assign(picture);
+    slot.known.emplace(picture);
+  }
+  return *slot.known;
+}
 
 // The significant digits of a magnitude taken to 15 of them, without the
 // point, and the decimal exponent of the first: 1234.5 gives "12345" and 3.
@@ -396,86 +442,15 @@ Significant FifteenDigits(double magnitude) {
 // wider than that (1e300 in "#.##") is worked out on the heap.
 constexpr std::size_t kDigitRoom = 64;
 
-// The digits of 0 to 99, two at a time: numbers are written from the right a
-// pair of digits at a time.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// An amount is almost always a whole number of its field's decimal places,
-// held as the double nearest it: magnitude * 10^decimals then lies within
-// 2.3e-16 (relatively) of a whole number k below 10^15. k is then the
-// answer: the 15-digit numbers at that magnitude include k / 10^decimals and
-// lie at least 5e-16 apart, so the value taken to 15 digits is
-// k / 10^decimals exactly, with nothing left to round. The test allows
-// 3e-16 and so leaves room for the rounding of the product.
-//
-// The rest (a running sum a little off its cents, a rate with more decimals
-// than its field) is rounded here too while m lies well away from a half:
-// taking the value to 15 digits moves m by at most 5e-15 m and the product
-// is off by 1.2e-16 m at most, so when m lies more than 1e-13 m from a half,
-// no half lies between m and the value taken to 15 digits, and both round to
-// the whole number nearest m, k. Near a half (1.005 held just below its half
-// cent, an exact half) there is no k: the digits are then worked out the
-// long way (RoundedDigits).
-bool ScaledToWhole(double magnitude, int decimals, std::uint64_t& k) {
-  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  if (decimals > 8) return false;
-  const double m = magnitude * kPowers[decimals];
-  if (!(m < 1e14)) return false;
-  // m + 0.5 cut to a whole number: the nearest one wherever m does not lie
-  // near a half (where it might not be, m fails the test below).
-  k = static_cast<std::uint64_t>(m + 0.5);
-  const double off = std::fabs(m - static_cast<double>(k));
-  return !(off > 3e-16 * m && std::fabs(off - 0.5) <= 1e-13 * m);
-}
-
 // A magnitude taken to 15 significant digits and then rounded to `decimals`
 // places, a half going away from zero, as digits: whole() without leading
-// zeros (empty below 1), fraction() exactly `decimals` digits.
+// zeros (empty below 1), fraction() exactly `decimals` digits. The 15
+// digits are written out with the point after int_len of them (zeros
+// before them below 1, after them beyond their end) and rounded at `keep`:
+// only the first digit dropped decides, the 15 digits being the value.
 class RoundedDigits {
  public:
   RoundedDigits(double magnitude, int decimals) {
-    if (!Scaled(magnitude, decimals)) Rounded(magnitude, decimals);
-  }
-  RoundedDigits(const RoundedDigits&) = delete;
-  RoundedDigits& operator=(const RoundedDigits&) = delete;
-  std::string_view whole() const { return {whole_, whole_len_}; }
-  std::string_view fraction() const { return {fraction_, fraction_len_}; }
-
- private:
-  // The digits of the whole number ScaledToWhole finds, where it finds one.
-  bool Scaled(double magnitude, int decimals) {
-    std::uint64_t k = 0;
-    if (!ScaledToWhole(magnitude, decimals, k)) return false;
-    auto n = static_cast<unsigned long long>(k);
-    // The digits of k from the right, two at a time, then zeros up to
-    // decimals + 1 of them.
-    char* end = room_ + kDigitRoom;
-    char* at = end;
-    const auto d = static_cast<std::size_t>(decimals);
-    while (n >= 10) {
-      const char* pair = kPairs + 2 * (n % 100);
-      *--at = pair[1];
-      *--at = pair[0];
-      n /= 100;
-    }
-    if (n != 0) *--at = static_cast<char>('0' + n);
-    while (static_cast<std::size_t>(end - at) <= d) *--at = '0';
-    fraction_ = end - d;
-    fraction_len_ = d;
-    whole_ = at;
-    whole_len_ = static_cast<std::size_t>(fraction_ - at);
-    StripZeros();
-    return true;
-  }
-
-  // The 15 significant digits written out with the point after int_len of
-  // them (zeros before them below 1, after them beyond their end), rounded
-  // at `keep`: only the first digit dropped decides, the 15 digits being
-  // the value.
-  void Rounded(double magnitude, int decimals) {
     const Significant s = FifteenDigits(magnitude);
     const int first = s.exponent + 1 > 0 ? 0 : -(s.exponent + 1);  // zeros before the digits
     int int_len = std::max(s.exponent + 1, 0);
@@ -504,16 +479,17 @@ class RoundedDigits {
     whole_len_ = static_cast<std::size_t>(int_len);
     fraction_ = d + int_len;
     fraction_len_ = static_cast<std::size_t>(decimals);
-    StripZeros();
-  }
-
-  void StripZeros() {
     while (whole_len_ > 0 && *whole_ == '0') {
       ++whole_;
       --whole_len_;
     }
   }
+  RoundedDigits(const RoundedDigits&) = delete;
+  RoundedDigits& operator=(const RoundedDigits&) = delete;
+  std::string_view whole() const { return {whole_, whole_len_}; }
+  std::string_view fraction() const { return {fraction_, fraction_len_}; }
 
+ private:
   char room_[kDigitRoom];
   std::string big_;
   const char* whole_ = nullptr;
@@ -522,50 +498,82 @@ class RoundedDigits {
   std::size_t fraction_len_ = 0;
 };
 
-// The line a picture makes: on the stack while it is as long as a printed
-// line, on the heap beyond.
-class LineOut {
- public:
-  LineOut() = default;
-  LineOut(const LineOut&) = delete;
-  LineOut& operator=(const LineOut&) = delete;
+// Appends the field for value to out, the general way: any field, any
+// finite value.
+void GeneralField(std::string& out, const Field& f, double value) {
+  const RoundedDigits digits(std::fabs(value), f.decimals);
+  const std::string_view whole = digits.whole();
+  const std::size_t whole_len = whole.size();
 
-  // Room for the next n characters, which the caller writes.
-  char* Room(std::size_t n) {
-    if (!spilled_ && used_ + n <= sizeof small_) {
-      char* p = small_ + used_;
-      used_ += n;
-      return p;
-    }
-    if (!spilled_) {
-      big_.assign(small_, used_);
-      spilled_ = true;
-    }
-    const std::size_t at = big_.size();
-    big_.resize(at + n);
-    return big_.data() + at;
-  }
-  void Put(std::string_view text) {
-    if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
-  }
-  // Gives back the last n characters of room.
-  void Drop(std::size_t n) {
-    if (spilled_) {
-      big_.resize(big_.size() - n);
-    } else {
-      used_ -= n;
-    }
-  }
-  std::string_view View() const {
-    return spilled_ ? std::string_view(big_) : std::string_view(small_, used_);
-  }
+  const std::size_t lead = (value < 0 ? 1 : 0) + (f.asterisk_dollar ? 1 : 0);
+  const std::size_t width = static_cast<std::size_t>(f.integer_positions);
+  const bool zero = whole_len == 0 && (f.decimals == 0 || lead < width);
+  const std::size_t shown =
+      zero ? 1 : f.comma && whole_len > 0 ? whole_len + (whole_len - 1) / 3 : whole_len;
+  const std::size_t body = lead + shown;
+  const bool overflow = body > width;
+  const std::size_t fraction_len = f.point ? 1 + digits.fraction().size() : 0;
 
- private:
-  char small_[256];
-  std::size_t used_ = 0;
-  bool spilled_ = false;
-  std::string big_;
-};
+  // The field's length is known: it is written in place.
+  const std::size_t at = out.size();
+  out.resize(at + (overflow ? 1 + body : width) + fraction_len);
+  char* p = out.data() + at;
+  if (overflow) {
+    *p++ = '%';
+  } else {
+    p = std::fill_n(p, width - body, f.asterisk_dollar ? '*' : ' ');
+  }
+  if (value < 0) *p++ = '-';
+  if (f.asterisk_dollar) *p++ = '$';
+  if (zero) {
+    *p++ = '0';
+  } else if (f.comma) {
+    for (std::size_t k = 0; k < whole_len; ++k) {
+      if (k > 0 && (whole_len - k) % 3 == 0) *p++ = ',';
+      *p++ = whole[k];
+    }
+  } else {
+    p = std::copy(whole.begin(), whole.end(), p);
+  }
+  if (f.point) {
+    *p++ = '.';
+    std::copy(digits.fraction().begin(), digits.fraction().end(), p);
+  }
+}
+
+// The digits of 0 to 99, two at a time: numbers are written from the right a
+// pair of digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// An amount is almost always a whole number of its field's decimal places,
+// held as the double nearest it: magnitude * 10^decimals then lies within
+// 2.3e-16 (relatively) of a whole number k below 10^15. k is then the
+// answer: the 15-digit numbers at that magnitude include k / 10^decimals and
+// lie at least 5e-16 apart, so the value taken to 15 digits is
+// k / 10^decimals exactly, with nothing left to round. The test allows
+// 3e-16 and so leaves room for the rounding of the product.
+//
+// The rest (a running sum a little off its cents, a rate with more decimals
+// than its field) is rounded here too while m lies well away from a half:
+// taking the value to 15 digits moves m by at most 5e-15 m and the product
+// is off by 1.2e-16 m at most, so when m lies more than 1e-13 m from a half,
+// no half lies between m and the value taken to 15 digits, and both round to
+// the whole number nearest m, k. Near a half (1.005 held just below its half
+// cent, an exact half) there is no k: the field then goes the general way.
+bool ScaledToWhole(double magnitude, int decimals, std::uint64_t& k) {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  if (decimals > 8) return false;
+  const double m = magnitude * kPowers[decimals];
+  if (!(m < 1e14)) return false;
+  // m + 0.5 cut to a whole number: the nearest one wherever m does not lie
+  // near a half (where it might not be, m fails the test below).
+  k = static_cast<std::uint64_t>(m + 0.5);
+  const double off = std::fabs(m - static_cast<double>(k));
+  return !(off > 3e-16 * m && std::fabs(off - 0.5) <= 1e-13 * m);
+}
 
 // The characters of a field in its picture, which is as long as the field
 // prints whenever it does not overflow.
@@ -574,13 +582,13 @@ std::size_t FieldLength(const Field& f) {
          (f.point ? 1 + static_cast<std::size_t>(f.decimals) : 0);
 }
 
-// The field for value written in place, at begin, over FieldLength blanks,
-// for the plain fields of almost every amount: no "**$", a value that
-// ScaledToWhole rounds and that fits, so that it takes FieldLength
-// characters. They go in from the right: the decimals, the point, the whole
-// digits with their grouping commas (or the "0" FormatField prints), the
-// sign; the blanks left of them stay. False for any other field or value
-// (the place then holds anything).
+// The shortcut: the field for value written in place, at begin, over
+// FieldLength blanks, for the plain fields of almost every amount: no
+// "**$", a value that ScaledToWhole rounds and that fits, so that it takes
+// FieldLength characters. They go in from the right: the decimals, the
+// point, the whole digits with their grouping commas (or the "0" the
+// general way prints), the sign; the blanks left of them stay. False for
+// any other field or value (the place then holds anything).
 bool PlainFieldAt(char* const begin, const Field& f, double value) {
   if (f.asterisk_dollar) return false;
   std::uint64_t k = 0;
@@ -632,139 +640,54 @@ bool PlainFieldAt(char* const begin, const Field& f, double value) {
     return static_cast<std::size_t>(p - begin) >= lead;  // room for the sign
   };
   const bool fits = k <= 0xFFFFFFFFu ? digits(static_cast<std::uint32_t>(k)) : digits(k);
-  if (!fits) return false;  // an overflow: FormatField writes it
+  if (!fits) return false;  // an overflow: the general way writes it
   if (lead != 0) *--p = '-';
   return true;
 }
 
-bool FormatPlainField(LineOut& out, const Field& f, double value) {
-  const std::size_t length = FieldLength(f);
-  char* const at = out.Room(length);
-  std::memset(at, ' ', length);
-  if (PlainFieldAt(at, f, value)) return true;
-  out.Drop(length);
-  return false;
-}
-
-// Appends the field for value to out.
-void FormatField(LineOut& out, const Field& f, double value) {
-  if (!std::isfinite(value))
-    throw std::invalid_argument("picture value " + NumberText(value) + " is not a number");
-  if (FormatPlainField(out, f, value)) return;
-  const RoundedDigits digits(std::fabs(value), f.decimals);
-  const std::string_view whole = digits.whole();
-  const std::size_t whole_len = whole.size();
-
-  const std::size_t lead = (value < 0 ? 1 : 0) + (f.asterisk_dollar ? 1 : 0);
-  const std::size_t width = static_cast<std::size_t>(f.integer_positions);
-  const bool zero = whole_len == 0 && (f.decimals == 0 || lead < width);
-  const std::size_t shown =
-      zero ? 1 : f.comma && whole_len > 0 ? whole_len + (whole_len - 1) / 3 : whole_len;
-  const std::size_t body = lead + shown;
-  const bool overflow = body > width;
-  const std::size_t fraction_len = f.point ? 1 + digits.fraction().size() : 0;
-
-  // The field's length is known: it is written in place.
-  char* p = out.Room((overflow ? 1 + body : width) + fraction_len);
-  if (overflow) {
-    *p++ = '%';
-  } else {
-    p = std::fill_n(p, width - body, f.asterisk_dollar ? '*' : ' ');
-  }
-  if (value < 0) *p++ = '-';
-  if (f.asterisk_dollar) *p++ = '$';
-  if (zero) {
-    *p++ = '0';
-  } else if (f.comma) {
-    for (std::size_t k = 0; k < whole_len; ++k) {
-      if (k > 0 && (whole_len - k) % 3 == 0) *p++ = ',';
-      *p++ = whole[k];
-    }
-  } else {
-    p = std::copy(whole.begin(), whole.end(), p);
-  }
-  if (f.point) {
-    *p++ = '.';
-    std::copy(digits.fraction().begin(), digits.fraction().end(), p);
-  }
-}
-
-// The fields of every picture printed: a report prints the same few dozen
-// pictures line after line (a register entry and a cheque use some thirty
-// between them), and finds their fields only once. Pictures made up as a
-// program runs could grow the table without end: it starts again when it
-// holds too many.
-const PictureFields& FieldsOf(std::string_view picture) {
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  thread_local std::unordered_map<std::string, PictureFields, Hash, std::equal_to<>> known;
-  // Most pictures are literals, printed from the same place line after
-  // line: a slot chosen by where the text lies finds them again without
-  // hashing it, and the text itself is compared to be sure.
-  struct Recent {
-    const std::string* text = nullptr;
-    const PictureFields* fields = nullptr;
-  };
-  thread_local std::array<Recent, 256> recent{};
-  // The address mixed, so that literals side by side take different slots.
-  const std::uint64_t where = reinterpret_cast<std::uintptr_t>(picture.data());
-  Recent& slot = recent[(where * 0x9E3779B97F4A7C15ULL) >> 56];
-  if (slot.text != nullptr && *slot.text == picture) return *slot.fields;
-  auto found = known.find(picture);
-  if (found == known.end()) {
-    if (known.size() >= 1024) {
-      known.clear();
-      recent.fill(Recent{});
-    }
-    found = known.try_emplace(std::string(picture), picture).first;
-  }
-  slot = Recent{&found->first, &found->second};
-  return found->second;
-}
-
-// Writes what Picture gives to out, which is empty.
-void WritePicture(LineOut& out, std::string_view picture, std::span<const double> values) {
-  const PictureFields& placed = FieldsOf(picture);
-  const std::size_t fields = placed.size();
+// The values fill the picture's fields, every pass of it, and are numbers;
+// std::invalid_argument naming the picture otherwise.
+void CheckValues(std::string_view picture, std::size_t fields, std::span<const double> values) {
   if (fields == 0) {
     if (!values.empty())
       throw std::invalid_argument("picture \"" + std::string(picture) + "\" has no field for " +
                                   std::to_string(values.size()) + " value(s)");
-    out.Put(picture);
     return;
   }
   if (values.empty() || values.size() % fields != 0)
     throw std::invalid_argument("picture \"" + std::string(picture) + "\" has " +
                                 std::to_string(fields) + " field(s) but " +
                                 std::to_string(values.size()) + " value(s) were given");
-  for (std::size_t v = 0; v < values.size();) {
-    // One pass of the picture: its text as it stands, a value in every field.
-    std::size_t literal = 0;
-    for (std::size_t k = 0; k < fields; ++k) {
-      const PlacedField& f = placed[k];
-      out.Put(picture.substr(literal, f.begin - literal));
-      FormatField(out, f.field, values[v++]);
-      literal = f.end;
-    }
-    out.Put(picture.substr(literal));
-  }
+  for (const double value : values)
+    if (!std::isfinite(value))
+      throw std::invalid_argument("picture value " + NumberText(value) + " is not a number");
 }
 
-// Almost every picture prints plain fields that fit: its text is then as
-// long as the picture, once for every pass of the values, and is written
-// over a copy of the picture with blanks for its fields, field by field.
-// False when a field is not plain or does not fit (WritePicture then writes
-// the text, or refuses it; `out` holds anything).
-bool WritePlainPicture(char* out, std::string_view picture, const PictureFields& placed,
-                       std::span<const double> values) {
-  const std::size_t fields = placed.size();
-  for (std::size_t v = 0; v < values.size(); out += picture.size()) {
-    std::memcpy(out, placed.blank().data(), picture.size());
-    for (std::size_t k = 0; k < fields; ++k) {
-      const PlacedField& f = placed[k];
-      if (!PlainFieldAt(out + f.begin, f.field, values[v++])) return false;
+// One pass of the picture the general way: its text as it stands, a value
+// in every field.
+void AppendGeneralPass(std::string& out, std::string_view picture, const PictureFields& placed,
+                       const double* values) {
+  std::size_t literal = 0;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    const PlacedField& f = placed[k];
+    out += picture.substr(literal, f.begin - literal);
+    GeneralField(out, f.field, values[k]);
+    literal = f.end;
+  }
+  out += picture.substr(literal);
+}
+
+// One pass of the picture through the shortcut: its text with blanks for
+// its fields, each field written in place. False, and `out` as it was,
+// when the shortcut does not take one of its fields.
+bool AppendShortcutPass(std::string& out, const KnownPicture& known, const double* values) {
+  const std::size_t at = out.size();
+  out += known.blank;
+  for (std::size_t k = 0; k < known.fields.size(); ++k) {
+    const PlacedField& f = known.fields[k];
+    if (!PlainFieldAt(out.data() + at + f.begin, f.field, values[k])) {
+      out.resize(at);
+      return false;
     }
   }
   return true;
@@ -788,17 +711,26 @@ std::string Picture(std::string_view picture, std::span<const double> values) {
 }
 
 void AppendPicture(std::string& out, std::string_view picture, std::span<const double> values) {
-  const PictureFields& placed = FieldsOf(picture);
-  const std::size_t fields = placed.size();
-  if (fields != 0 && !values.empty() && values.size() % fields == 0) {
-    const std::size_t at = out.size();
-    out.resize(at + picture.size() * (values.size() / fields));
-    if (WritePlainPicture(out.data() + at, picture, placed, values)) return;
-    out.resize(at);
+  const KnownPicture& known = Known(picture);
+  const std::size_t fields = known.fields.size();
+  CheckValues(picture, fields, values);
+  if (fields == 0) {
+    out += picture;
+    return;
   }
-  LineOut line;
-  WritePicture(line, picture, values);
-  out += line.View();
+  for (std::size_t v = 0; v < values.size(); v += fields)
+    if (!AppendShortcutPass(out, known, values.data() + v))
+      AppendGeneralPass(out, picture, known.fields, values.data() + v);
+}
+
+std::string GeneralPicture(std::string_view picture, std::span<const double> values) {
+  const PictureFields placed(picture);
+  CheckValues(picture, placed.size(), values);
+  if (placed.size() == 0) return std::string(picture);
+  std::string out;
+  for (std::size_t v = 0; v < values.size(); v += placed.size())
+    AppendGeneralPass(out, picture, placed, values.data() + v);
+  return out;
 }
 
 }  // namespace payroll

@@ -149,4 +149,11 @@ inline void AppendPicture(std::string& out, std::string_view picture,
   AppendPicture(out, picture, std::span<const double>(values.begin(), values.size()));
 }
 
+// The same text as Picture gives, the picture's fields found anew and every
+// field worked out the general way, digit by digit, without the fields of
+// the pictures Picture keeps (256 of them) or the shortcut it takes for the
+// plain field of almost every amount: the picture test holds the two to the
+// same text.
+std::string GeneralPicture(std::string_view picture, std::span<const double> values);
+
 }  // namespace payroll

@@ -15,11 +15,10 @@
 // The column width of a port meant only an automatic line break at 140 (90)
 // columns; no report line is that long, so none is inserted.
 //
-// Every write goes straight to the device and is checked; a failure goes to
-// the error trap, which shows the off-line prompt, and the write tells its
-// caller that the output did not go out (it is lost unless the caller sends
-// it again). A line ends with CR LF; a form feed is character 12 with no
-// line end.
+// Every write to the device is checked; a failure goes to the error trap,
+// which shows the off-line prompt, and the output tells its caller that it
+// did not go out (it is lost unless the caller sends it again). A line ends
+// with CR LF; a form feed is character 12 with no line end.
 //
 // A program may let a printer that is a file hold its output and write it
 // in large pieces (Printer::HoldOutput): a line a write costs more than the
@@ -230,10 +229,8 @@ class Printer {
   bool SendLine(std::string_view margin, std::string_view text);
   // The margin PrintLine puts before text.
   std::string_view MarginFor(std::string_view text) const;
-  // Holds margin, text and CR LF (or text that ends with them already) as
-  // one output. Holds() must be true.
-  // Notes the output just added to held_ and writes what is held once
-  // there is enough of it.
+  // Notes the output just added to held_ as one output and writes what is
+  // held once there is enough of it. Holds() must be true.
   bool Hold(bool until_out);
   bool Holds() const { return hold_ && device_ && device_->IsFile(); }
   void ReportWriteFailure(int error);

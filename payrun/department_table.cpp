@@ -19,8 +19,8 @@ constexpr std::size_t kRecordLength = DepartmentRecord::kLength;
 
 DepartmentAmounts AmountsOf(const DepartmentRecord& rec) {
   DepartmentAmounts a;
-  for (std::size_t i = 0; i < DepartmentAmounts::kMembers.size(); ++i)
-    a.*DepartmentAmounts::kMembers[i] = static_cast<double>(rec.*DepartmentRecord::kAmounts[i]);
+  for (std::size_t i = 0; i < DepartmentAmounts::kAmounts.size(); ++i)
+    a.*DepartmentAmounts::kAmounts[i] = static_cast<double>(rec.*DepartmentRecord::kAmounts[i]);
   return a;
 }
 
@@ -84,17 +84,17 @@ const DepartmentRecord& DepartmentTable::history(int slot) const {
 
 DepartmentAmounts DepartmentAmountsOf(const PayResult& pay) {
   DepartmentAmounts a;
-  a.regular = pay.regular_pay;
-  a.overtime = pay.overtime_pay + pay.double_time_pay;
-  a.gross = pay.gross_pay;
-  a.federal = pay.federal_tax;
-  a.fica = pay.fica_tax;
-  a.state = pay.state_tax;
-  a.sdi = pay.sdi_tax;
-  a.tips = pay.tips;
-  a.meals = pay.meals;
-  a.deductions = pay.deduction_1 + pay.deduction_2 + pay.deduction_3 + pay.deduction_4;
-  a.net = pay.net_pay;
+  a.RegularPay = pay.regular_pay;
+  a.OvertimePay = pay.overtime_pay + pay.double_time_pay;
+  a.GrossPay = pay.gross_pay;
+  a.FederalTax = pay.federal_tax;
+  a.FicaTax = pay.fica_tax;
+  a.StateTax = pay.state_tax;
+  a.SdiTax = pay.sdi_tax;
+  a.Tips = pay.tips;
+  a.Meals = pay.meals;
+  a.Deductions = pay.deduction_1 + pay.deduction_2 + pay.deduction_3 + pay.deduction_4;
+  a.NetPay = pay.net_pay;
   return a;
 }
 
@@ -240,7 +240,7 @@ std::string UpdatedDepartmentHistory(std::string_view stored, const DepartmentTa
     const DepartmentAmounts& a = table.amounts(s);
     for (std::size_t i = 0; i < DepartmentRecord::kAmounts.size(); ++i) {
       float& field = rec.*DepartmentRecord::kAmounts[i];
-      const double amount = a.*DepartmentAmounts::kMembers[i];
+      const double amount = a.*DepartmentAmounts::kAmounts[i];
       try {
         // A department already on file adds this run rounded to cents; a new
         // one takes this run's amounts as they are.

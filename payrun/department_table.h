@@ -3,18 +3,18 @@
 //
 // The table holds one slot per department code, numbered from 1 without
 // gaps: first the departments of the history in their record order (slot k
-// is history record k + 1), then the codes the register pass meets, in the
-// order it first meets them. A department keeps its record number for the
+// is history record k + 1), then the codes of the run's entries, in the
+// register order in which they first come. A department keeps its record number for the
 // whole tax year. Each slot sums this run's pay; the history keeps, per
 // department, the sums of all confirmed runs of the tax year.
 //
 // Life of a run:
-//   1. LoadDepartmentTable before the register pass. The history starts
-//      over, empty, when the file is missing or the run starts a new tax
-//      year; nothing is written until the commit.
-//   2. CheckDepartmentLimit in the validation sweep (on ReadDepartmentHistory
-//      when the table is not loaded yet), and Add for every register entry
-//      (contractors too).
+//   1. CheckDepartmentLimit in the run's check, on ReadDepartmentHistory,
+//      with the departments of every entry.
+//   2. LoadDepartmentTable as the check works out the period (period.h),
+//      and Add for every register entry (contractors too). The history
+//      starts over, empty, when the file is missing or the run starts a new
+//      tax year; nothing is written until the commit.
 //   3. Register() for the departmental register, when size() > 0.
 //   4. UpdatedDepartmentHistory, which the commit of a confirmed run
 //      stores: a run refused at the confirmation leaves the history as it
@@ -115,7 +115,7 @@ DepartmentAmounts DepartmentAmountsOf(const PayResult& pay);
 // Refuses (PayrollError, err::kBadInput, naming the count) a run whose
 // department codes, those of the table (history) and those of the run's
 // entries together, are more than 99 different codes. Blank codes do not
-// count. For the driver's check before the register pass stores anything.
+// count. For the run's check, before anything is printed or stored.
 void CheckDepartmentLimit(const DepartmentTable& table,
                           std::span<const std::string> entry_departments);
 

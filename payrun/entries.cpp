@@ -1,26 +1,16 @@
 #include "payrun/entries.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
-#include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
 
-#include "files/change_journal.h"
-#include "files/last_cheque.h"
+#include "files/emp.h"
 #include "files/layout.h"
-#include "files/printer_check.h"
-#include "frame/dates.h"
+#include "files/ytd.h"
 #include "frame/numbers.h"
-#include "payrun/opening.h"
 #include "payrun/pay/limits89.h"
-#include "payrun/pay/pay_errors.h"
 #include "payrun/reports/cheques.h"
 
 namespace payroll {
@@ -32,16 +22,6 @@ bool IsEmployeeNumberText(std::string_view text) {
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
   while (i < text.size() && text[i] == ' ') ++i;
   return digits > 0 && i == text.size();
-}
-
-int QuarterOf(std::string_view pay_date) {
-  const std::string_view mm = pay_date.substr(0, 2);
-  int q = 0;
-  if (mm <= "12") q = 4;
-  if (mm <= "09") q = 3;
-  if (mm <= "06") q = 2;
-  if (mm <= "03") q = 1;
-  return q;
 }
 
 namespace {
@@ -85,17 +65,6 @@ std::vector<long> OrderByKeys(const std::vector<double>& keys) {
 }
 
 }  // namespace
-
-double SortKey(const PayInputRecord& entry, Pass pass) {
-  return SortKeyOf(entry.EmployeeNumber, entry[SortNumber], pass);
-}
-
-std::vector<long> SortInput(const std::vector<PayInputRecord>& entries, Pass pass) {
-  std::vector<double> keys;  // finite: ReadNumber reads digits only
-  keys.reserve(entries.size());
-  for (const PayInputRecord& e : entries) keys.push_back(SortKey(e, pass));
-  return OrderByKeys(keys);
-}
 
 EmployeeIndex::EmployeeIndex(const std::vector<std::string>& numbers) {
   for (std::size_t n = 0; n < numbers.size(); ++n)
@@ -160,60 +129,9 @@ bool CollectProblem(Problems& problems, const std::function<void()>& check) {
   }
 }
 
-Problems RunPlan::AllProblems() const {
-  Problems all;
-  for (const EntryPay& e : entries) all.insert(all.end(), e.problems.begin(), e.problems.end());
-  all.insert(all.end(), run_problems.begin(), run_problems.end());
-  return all;
-}
-
-RecordStore::RecordStore(std::string employees, std::string ytd)
-    : employees_(std::move(employees)), ytd_(std::move(ytd)) {
-  count_ = static_cast<long>(employees_.size() / EmployeeRecord::kLength);
-  if (employees_.size() % EmployeeRecord::kLength != 0 ||
-      ytd_.size() != static_cast<std::size_t>(count_) * YtdRecord::kLength)
-    throw std::invalid_argument("a record store of " + std::to_string(employees_.size()) +
-                                " employee and " + std::to_string(ytd_.size()) +
-                                " year-to-date bytes");
-}
-
-std::size_t RecordStore::At(long n) const {
-  if (n < 1 || n > count_)
-    throw std::out_of_range("record " + std::to_string(n) + " of a store of " +
-                            std::to_string(count_));
-  return static_cast<std::size_t>(n - 1);
-}
-
-std::string_view RecordStore::Employee(long n) const {
-  return std::string_view(employees_).substr(At(n) * EmployeeRecord::kLength,
-                                             EmployeeRecord::kLength);
-}
-
-std::string_view RecordStore::Ytd(long n) const {
-  return std::string_view(ytd_).substr(At(n) * YtdRecord::kLength, YtdRecord::kLength);
-}
-
-StoredRecords RecordStore::Records(long n) const {
-  return {std::string(Employee(n)), std::string(Ytd(n))};
-}
-
-void RecordStore::Store(long n, const StoredRecords& records) {
-  const std::size_t i = At(n);
-  const bool employee = !records.employee.empty();
-  if ((employee && records.employee.size() != EmployeeRecord::kLength) ||
-      records.ytd.size() != YtdRecord::kLength)
-    throw std::invalid_argument("records of the wrong length for record " + std::to_string(n));
-  // Only the record's own bytes are written: entries of other employees may
-  // be reading and storing theirs at the same time (WorkOutEntries).
-  if (employee)
-    std::memcpy(employees_.data() + i * EmployeeRecord::kLength, records.employee.data(),
-                EmployeeRecord::kLength);
-  std::memcpy(ytd_.data() + i * YtdRecord::kLength, records.ytd.data(), YtdRecord::kLength);
-}
-
-void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeIndex& index,
-                      const RecordStore& store, const PassInput& input, long record_number,
-                      int quarter, bool with_pay) {
+EntryPay WorkOutEntry(const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
+                      const PassInput& input, long record_number, int quarter, bool with_pay) {
+  EntryPay e;
   const PayInputRecord raw = input.Record(record_number);
   e.pass = input.pass;
   e.record_number = record_number;
@@ -224,45 +142,43 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
   const std::string number(Trim(raw.EmployeeNumber));
   if (!IsEmployeeNumberText(raw.EmployeeNumber)) {
     problem("the employee number \"" + raw.EmployeeNumber + "\" is not a number");
-    return;
+    return e;
   }
   const std::vector<long> found = index.FindAll(raw.EmployeeNumber);
   if (found.empty()) {
     problem("employee number " + number + " matches no employee");
-    return;
+    return e;
   }
   if (found.size() > 1) {
     problem("employee number " + number + " is held by more than one employee (records " +
             std::to_string(found[0]) + " and " + std::to_string(found[1]) + ")");
-    return;
+    return e;
   }
-  e.employee_record = found[0];
-  if (!with_pay) return;
-  e.found = store.Records(e.employee_record);
-  // The records are worked on in place: the employee record as found
-  // becomes the one in force for the pay, where the entry keeps it; the
-  // year-to-date record as found the one with the pay added, in a record of
-  // this thread's used again for every entry (the entry keeps the figures
-  // it prints and the record as stored). An entry that fails on the way
-  // keeps neither, as if they had never been made.
-  thread_local YtdRecord ytd;
-  thread_local LoadedEntry loaded;
-  DecodeEmployeeInto(e.pay.employee, e.found.employee);
-  DecodeYtdInto(ytd, e.found.ytd);
+  const long n = found[0];
+  e.employee_record = n;
+  if (!with_pay) return e;
   try {
-    LoadEntryInto(loaded, raw);
+    const LoadedEntry loaded = LoadEntry(raw);
     e.entry = loaded;
-    ComputePayIn(e.pay, ytd, loaded, common);
+    YtdRecord ytd = DecodeYtd(store.Ytd(n));
+    ComputedPay computed = ComputePay(DecodeEmployee(store.Employee(n)), ytd, loaded, common);
+    e.employee = computed.employee;
+    e.pay = std::move(computed.result);
     e.has_pay = true;
-    UpdateYearToDateIn(ytd, e.pay.result, quarter);
-    e.ytd_after = ytd;
+    const YtdRecord ytd_after = UpdateYearToDate(std::move(ytd), e.pay, quarter);
+    e.ytd_after = YtdFigures(ytd_after, quarter);
+    std::string employee_after;
     if (input.pass == Pass::kPayroll) {
-      ValidateChequeEntry(e.pay.result);
-      if (e.pay.result.master_changed)
-        e.left.employee = Encode(UpdateEmployeeAfterPay(DecodeEmployee(e.found.employee), loaded,
-                                                        e.pay.result, common));
+      ValidateChequeEntry(e.pay);
+      // The record to store: the one found, with what the pay changed.
+      if (e.pay.master_changed)
+        employee_after = Encode(
+            UpdateEmployeeAfterPay(DecodeEmployee(store.Employee(n)), loaded, e.pay, common));
     }
-    e.left.ytd = Encode(ytd);
+    // Nothing is stored before all of the entry is worked out.
+    const std::string ytd_bytes = Encode(ytd_after);
+    if (!employee_after.empty()) store.StoreEmployee(n, employee_after);
+    store.StoreYtd(n, ytd_bytes);
   } catch (const PayrollError& x) {
     if (!IsDataProblem(x.code())) throw;
     problem(x.what());
@@ -270,93 +186,17 @@ void ComputeEntryInto(EntryPay& e, const CommonBlock& common, const EmployeeInde
     // A figure too large for a single or a text number: never store it.
     problem("employee number " + number + ": " + x.what());
   }
-  if (!e.has_pay) e.pay = ComputedPay{};
+  return e;
 }
 
-namespace {
-
-// The count in one field of a control record, or a problem naming it.
-std::optional<double> CountOf(const ControlRecord& rec, const std::string& file, int n,
-                              double largest, Problems& problems) {
-  const std::string& text = rec.First;
-  const bool whole = IsBlank(text) || IsEmployeeNumberText(text);
-  const double value = ReadNumber(text);
-  if (!whole || value > largest) {
-    problems.push_back(file + ": control record " + std::to_string(n) + " holds \"" + text +
-                       "\", which is not a whole number from 0 to " +
-                       std::to_string(static_cast<long>(largest)));
-    return std::nullopt;
-  }
-  return value;
-}
-
-// True when the file f holds at least `count` records; a problem otherwise.
-bool HasRecords(const CompanyFiles& files, CompanyFile f, long count, const char* what,
-                Problems& problems) {
-  if (count == 0) return true;
-  if (!files.Exists(f)) {
-    problems.push_back(files.FileName(f) + " is missing but the control file counts " +
-                       std::to_string(count) + " " + what);
-    return false;
-  }
-  long have = 0;
-  if (!CollectProblem(problems, [&] { have = files.Open(f, RecordFile::Access::kReadOnly).Records(); }))
-    return false;
-  if (have < count) {
-    problems.push_back(files.FileName(f) + " holds " + std::to_string(have) +
-                       " records but the control file counts " + std::to_string(count) + " " +
-                       what);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-RunCounts ReadRunCounts(const CompanyFiles& files, Problems& problems) {
-  const std::string key = files.FileName(CompanyFile::kControl);
-  RunCounts c;
-  const auto count = [&](int n, bool& readable) -> long {
-    const std::optional<double> v = CountOf(files.ReadControlRecord(n), key, n, 999999, problems);
-    readable = v.has_value();
-    return v ? static_cast<long>(*v) : 0;
-  };
-  const auto limit = [&](long n, const char* what, long most) {
-    if (n > most)
-      problems.push_back(key + ": " + std::to_string(n) + " " + what +
-                         " are more than a run can take (at most " + std::to_string(most) + ")");
-  };
-  c.employee_count = count(1, c.employees_readable);
-  c.payroll_count = count(2, c.payroll_readable);
-  c.prepaid_count = count(3, c.prepaid_readable);
-  c.voucher_number = static_cast<double>(count(4, c.voucher_readable));
-  limit(c.employee_count, "employees", kEmployeeLimit);
-  limit(c.payroll_count, "payroll entries", kInputLimit);
-  limit(c.prepaid_count, "pre-paid entries", kInputLimit);
-  if (c.employees_readable) {
-    // Both checked, so that each short file is named.
-    const bool emp = HasRecords(files, CompanyFile::kEmployee, c.employee_count, "employees", problems);
-    const bool ytd = HasRecords(files, CompanyFile::kYtd, c.employee_count, "employees", problems);
-    c.employees_readable = emp && ytd;
-  }
-  if (c.payroll_readable)
-    c.payroll_readable =
-        HasRecords(files, CompanyFile::kPayroll, c.payroll_count, "payroll entries", problems);
-  if (c.prepaid_readable)
-    c.prepaid_readable =
-        HasRecords(files, CompanyFile::kPrepaid, c.prepaid_count, "pre-paid entries", problems);
-  return c;
-}
-
-PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count) {
+PassInput PassInputOf(Pass pass, std::string file_name, std::string records) {
+  if (records.size() % PayInputRecord::kLength != 0)
+    throw std::invalid_argument(file_name + ": " + std::to_string(records.size()) +
+                                " bytes are no whole number of pay input records");
   PassInput in;
   in.pass = pass;
-  in.file_name = files.FileName(InputFileOf(pass));
-  if (count > 0) {
-    const RecordFile f = files.Open(InputFileOf(pass), RecordFile::Access::kReadOnly);
-    f.RequireRecords(count);
-    in.bytes = f.ReadRecords(1, count);
-  }
+  in.file_name = std::move(file_name);
+  in.bytes = std::move(records);
   std::vector<double> keys;
   keys.reserve(static_cast<std::size_t>(in.size()));
   for (long n = 1; n <= in.size(); ++n) {
@@ -366,318 +206,6 @@ PassInput ReadPassInput(const CompanyFiles& files, Pass pass, long count) {
   }
   in.order = OrderByKeys(keys);
   return in;
-}
-
-std::vector<std::string> EmployeeNumbers(const RecordStore& store) {
-  static const FieldSpec& field = *FindField(LayoutOf(RecordKind::kEmployee), "EmployeeNumber");
-  std::vector<std::string> numbers;
-  numbers.reserve(static_cast<std::size_t>(store.size()));
-  for (long n = 1; n <= store.size(); ++n)
-    numbers.emplace_back(store.Employee(n).substr(static_cast<std::size_t>(field.offset),
-                                                  static_cast<std::size_t>(field.width)));
-  return numbers;
-}
-
-RecordStore ReadStartingRecords(const CompanyFiles& files, long count, bool new_tax_year,
-                                const std::vector<long>& zeroed_deductions) {
-  if (count == 0) return RecordStore();
-  const RecordFile emp = files.Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
-  const RecordFile ytd = files.Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
-  std::string employees = emp.ReadRecords(1, count);
-  std::string years = new_tax_year
-                          ? std::string(static_cast<std::size_t>(count) * YtdRecord::kLength, ' ')
-                          : ytd.ReadRecords(1, count);
-  RecordStore store(std::move(employees), std::move(years));
-  for (long n : zeroed_deductions) {
-    YtdRecord y = DecodeYtd(store.Ytd(n));
-    ZeroDeductions(y);
-    store.Store(n, {std::string(store.Employee(n)), Encode(y)});
-  }
-  return store;
-}
-
-void WriteWorkCopies(const CompanyFiles& files, const RecordStore& store) {
-  files.Open(CompanyFile::kEmployeeWork).WriteRecords(1, store.employees());
-  files.Open(CompanyFile::kYtdWork).WriteRecords(1, store.ytd());
-}
-
-Problems CheckRunDates(const CommonBlock& common) {
-  Problems problems;
-  if (!IsValidDate(common.PayDate)) {
-    problems.push_back("the pay date \"" + common.PayDate +
-                       "\" is not a valid date written MM/DD/YYYY");
-  } else if (common.PayDate.substr(6) != "1989") {
-    problems.push_back("the pay date " + common.PayDate +
-                       " is not in 1989, the tax year of this program");
-  }
-  if (!IsValidDate(common.PeriodEndingDate))
-    problems.push_back("the period-ending date \"" + common.PeriodEndingDate +
-                       "\" is not a valid date written MM/DD/YYYY");
-  return problems;
-}
-
-namespace {
-
-// An entry of the run: its pass's input and its record number there.
-struct EntryPlace {
-  const PassInput* input;
-  long record;
-};
-
-// Works out every entry, in register order, into `out`, each entry over the
-// records the entries before it leave. An entry reads and leaves the
-// records of its own employee only, so the entries of one employee are
-// worked out one after the other in register order, and those of different
-// employees side by side on up to `workers` threads (0: as the machine
-// allows, at most six); every entry comes out as it would one by one. What
-// stops the run (anything but a problem of the entry's data) stops it as the
-// first such entry in register order would.
-void WorkOutEntries(std::vector<EntryPay>& out, const std::vector<EntryPlace>& places,
-                    const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
-                    int quarter, bool with_pay, int workers) {
-  const std::size_t n = places.size();
-  // The employee whose records an entry reads: 0 when it names none or
-  // several, and then it reads no records at all.
-  std::vector<long> employee(n, 0);
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::vector<long> found = index.FindAll(places[k].input->EmployeeNumber(places[k].record));
-    if (found.size() == 1) employee[k] = found[0];
-  }
-  if (workers <= 0) {
-    // A thread is worth starting for some dozens of entries, and only where
-    // there are cores for several: with two or three, starting them costs
-    // about what they save of a large run's check; four to six take it to
-    // between three quarters and two thirds of its time on one.
-    constexpr std::size_t kEntriesPerWorker = 64;
-    const unsigned cores = std::thread::hardware_concurrency();
-    const std::size_t most = cores >= 4 ? std::min(cores, 6u) : 1;
-    workers = static_cast<int>(std::clamp<std::size_t>(n / kEntriesPerWorker, 1, most));
-  }
-  const auto worker_of = [&](std::size_t k) {
-    const auto key = employee[k] != 0 ? static_cast<std::size_t>(employee[k]) : k;
-    return static_cast<int>(key % static_cast<std::size_t>(workers));
-  };
-  // The first failure of each worker: the entry and what it threw.
-  struct Failure {
-    std::size_t entry = 0;
-    std::exception_ptr error;
-  };
-  std::vector<Failure> failures(static_cast<std::size_t>(workers));
-  const auto work = [&](int w) {
-    for (std::size_t k = 0; k < n; ++k) {
-      if (worker_of(k) != w) continue;
-      try {
-        EntryPay& e = out[k];
-        ComputeEntryInto(e, common, index, store, *places[k].input, places[k].record, quarter,
-                         with_pay);
-        if (e.has_pay && e.problems.empty()) store.Store(e.employee_record, e.left);
-      } catch (...) {
-        failures[static_cast<std::size_t>(w)] = {k, std::current_exception()};
-        return;
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  std::vector<int> left_over;  // shares no thread could be started for
-  // Room first: once a thread runs, nothing but the start of the next may
-  // throw here.
-  threads.reserve(static_cast<std::size_t>(workers));
-  left_over.reserve(static_cast<std::size_t>(workers));
-  for (int w = 1; w < workers; ++w) {
-    try {
-      threads.emplace_back(work, w);
-    } catch (const std::system_error&) {
-      left_over.push_back(w);
-    }
-  }
-  work(0);
-  for (int w : left_over) work(w);
-  for (std::thread& t : threads) t.join();
-  const Failure* first = nullptr;
-  for (const Failure& f : failures)
-    if (f.error && (!first || f.entry < first->entry)) first = &f;
-  if (first) std::rethrow_exception(first->error);
-}
-
-}  // namespace
-
-RunPlan PlanRun(const CommonBlock& common, const CompanyFiles& files, int workers) {
-  RunPlan plan;
-  if (const std::string journal = files.FileName(kJournalExtension); Exists(journal)) {
-    // The files are halfway through a commit: nothing else about them means
-    // anything until payrun has finished it.
-    plan.run_problems.push_back("the payroll run of " + journal +
-                                " stopped in its commit; payrun must finish it first");
-    return plan;
-  }
-  plan.run_problems = CheckRunDates(common);
-  const bool dates_ok = plan.run_problems.empty();
-  // A folder, a device or a pipe in the place of a company file: nothing
-  // else about the files can be read until it is put right.
-  if (!CheckFilesToWrite(files, plan.run_problems)) return plan;
-  plan.files_read = true;
-  // The control file is read here and written in place by the commit.
-  if (!CollectProblem(plan.run_problems, [&] {
-        files.Open(CompanyFile::kControl, RecordFile::Access::kReadOnly)
-            .RequireRecords(ControlRecord::kRecords);
-      }))
-    return plan;
-  plan.counts = ReadRunCounts(files, plan.run_problems);
-  const RunCounts& counts = plan.counts;
-  const long count = counts.employees_readable ? counts.employee_count : 0;
-  plan.new_tax_year = !files.Exists(CompanyFile::kTaxAccumulator);
-  plan.pay_worked_out = dates_ok && counts.employees_readable;
-
-  // The register pass reads the work copies as refreshed after the file
-  // preparation.
-  RecordStore store = ReadStartingRecords(files, count, plan.new_tax_year);
-  const int quarter = QuarterOf(common.PayDate);
-  if (dates_ok) {
-    for (long n = 1; n <= count; ++n)
-      if (AddOpeningEmployee(plan.opening, store.Employee(n), store.Ytd(n), quarter))
-        plan.zeroed_deductions.push_back(n);
-  }
-  const EmployeeIndex index(EmployeeNumbers(store));
-  std::vector<EntryPlace> places;
-  for (Pass pass : kPasses) {
-    const bool payroll = pass == Pass::kPayroll;
-    const bool readable = payroll ? counts.payroll_readable : counts.prepaid_readable;
-    const long entries = readable ? (payroll ? counts.payroll_count : counts.prepaid_count) : 0;
-    plan.inputs.push_back(ReadPassInput(files, pass, entries));
-  }
-  for (const PassInput& input : plan.inputs)
-    for (long record : input.order) places.push_back({&input, record});
-  plan.entries.resize(places.size());
-  WorkOutEntries(plan.entries, places, common, index, store, quarter, plan.pay_worked_out, workers);
-
-  // A run with nothing to pay would only clear the control counts and the
-  // undeposited amounts: it is a run started by mistake.
-  if (counts.payroll_readable && counts.prepaid_readable && counts.payroll_count == 0 &&
-      counts.prepaid_count == 0)
-    plan.run_problems.push_back(files.FileName(CompanyFile::kControl) +
-                                ": no pay entries to process (the payroll and pre-paid counts "
-                                "are both 0)");
-
-  const long cheques = counts.payroll_readable ? counts.payroll_count : 0;
-  const bool cheque_number_ok = CollectProblem(
-      plan.run_problems, [&] { ValidateChequeNumbers(common.ChequeNumber, cheques); });
-  if (counts.voucher_readable)
-    CollectProblem(plan.run_problems,
-                   [&] { ValidateVoucherNumbers(counts.voucher_number, cheques); });
-  // The cheques of this run must come after the last one printed and the
-  // last one put on a form: a cheque number is never printed twice.
-  const std::string stored = files.ReadControlRecord(4).Second;
-  const double stored_value = ReadNumber(stored);
-  std::string last;
-  if (stored_value >= 0 && stored_value <= kLargestChequeNumber) {
-    plan.last_cheque_used = static_cast<long>(stored_value);
-    const std::size_t digits = stored.find_first_not_of(' ');
-    last = digits == std::string::npos ? "" : stored.substr(digits);
-  }
-  // The note of the last form, and the cheque history, which holds every
-  // cheque printed even when the control record and the note were put back
-  // from an older copy.
-  std::optional<long> on_form, in_history;
-  CollectProblem(plan.run_problems, [&] { on_form = ReadLastChequeNumber(files); });
-  CollectProblem(plan.run_problems, [&] { in_history = HighestHistoryChequeNumber(files); });
-  for (const std::optional<long>& used : {on_form, in_history}) {
-    if (used && *used > plan.last_cheque_used) {
-      plan.last_cheque_used = *used;
-      last = ZeroPad(*used, 5);
-    }
-  }
-  if (cheque_number_ok && cheques > 0 && ReadNumber(common.ChequeNumber) <= plan.last_cheque_used) {
-    plan.run_problems.push_back("check number " + common.ChequeNumber +
-                                " has been printed already (the last check printed is " + last +
-                                "): start the run with the next number");
-  }
-  return plan;
-}
-
-namespace {
-
-// The plan's entry when the pass finds what it found: the same employee for
-// the entry, holding the same records.
-const EntryPay* AsPlanned(const EmployeeIndex& index, const RecordStore& store,
-                          const PassInput& input, long record, const RunPlan& plan, std::size_t k) {
-  if (k >= plan.entries.size()) return nullptr;
-  const EntryPay& p = plan.entries[k];
-  if (p.pass != input.pass || p.record_number != record || !p.has_pay || !p.problems.empty())
-    return nullptr;
-  const std::vector<long> found = index.FindAll(input.EmployeeNumber(record));
-  if (found.size() != 1 || found[0] != p.employee_record) return nullptr;
-  if (store.Employee(p.employee_record) != p.found.employee || store.Ytd(p.employee_record) != p.found.ytd)
-    return nullptr;
-  return &p;
-}
-
-}  // namespace
-
-void WalkEntries(const CommonBlock& common, const EmployeeIndex& index, RecordStore& store,
-                 const RunPlan& plan, int quarter, const EntryWalk& walk) {
-  std::size_t k = 0;  // the entry's place in register order
-  std::optional<EntryPay> computed;  // an entry not as planned, worked out again
-  for (Pass pass : kPasses) {
-    const PassInput& input = plan.input(pass);
-    walk.start_pass(pass);
-    for (long record : input.order) {
-      const EntryPay* e = AsPlanned(index, store, input, record, plan, k);
-      if (!e) {
-        ComputeEntryInto(computed.emplace(), common, index, store, input, record, quarter);
-        e = &*computed;
-      }
-      walk.entry(*e, k++);
-      if (e->has_pay && e->problems.empty()) store.Store(e->employee_record, e->left);
-    }
-    walk.end_pass(pass);
-  }
-}
-
-bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems) {
-  const auto add = [&](const std::optional<std::string>& p) {
-    if (p) problems.push_back(*p);
-  };
-  add(FolderWriteProblem(files.FileName(CompanyFile::kControl)));
-  // The pay input as the menu left it half changed is no input to pay.
-  add(UnfinishedChangeProblem(files));
-  bool regular = true;
-  const auto check = [&](const std::string& name) {
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) regular = false;
-    add(WriteProblem(name));
-  };
-  for (CompanyFile f :
-       {CompanyFile::kControl, CompanyFile::kEmployee, CompanyFile::kEmployeeWork, CompanyFile::kYtd,
-        CompanyFile::kYtdWork, CompanyFile::kTaxAccumulator, CompanyFile::kChequeHistory,
-        CompanyFile::kNetPay, CompanyFile::kDepartment, CompanyFile::kPayroll,
-        CompanyFile::kPrepaid})
-    check(files.FileName(f));
-  check(LastChequeFileName(files));
-  check(files.LedgerFileName());
-  if (!regular) return false;
-  for (CompanyFile f : {CompanyFile::kEmployeeWork, CompanyFile::kYtdWork}) {
-    if (files.Exists(f))
-      CollectProblem(problems, [&] { files.Open(f, RecordFile::Access::kReadOnly); });
-  }
-  return true;
-}
-
-std::optional<std::string> HandOverWriteProblem(const std::string& handover_file) {
-  if (std::optional<std::string> p = WriteProblem(handover_file)) return "the hand-over file " + *p;
-  if (std::optional<std::string> p = FolderWriteProblem(handover_file))
-    return "the hand-over file: " + *p;
-  return std::nullopt;
-}
-
-void CheckRunOutputs(const CommonBlock& common, const std::string& handover_file,
-                     Problems& problems) {
-  if (!handover_file.empty()) {
-    if (std::optional<std::string> p = HandOverWriteProblem(handover_file)) problems.push_back(*p);
-  }
-  for (std::string_view printer : {"ReportPrinterDevice", "ChequePrinterDevice"}) {
-    if (std::optional<std::string> p = PrinterDeviceProblem(common, printer, handover_file))
-      problems.push_back(*p);
-  }
 }
 
 }  // namespace payroll

@@ -53,18 +53,22 @@ void AddOpeningFigures(RunTotals& t, const YtdRecord& y, int quarter) {
   ytd.total_deductions = ytd.deductions[0] + ytd.deductions[1] + ytd.deductions[2] + ytd.deductions[3];
 }
 
-bool AddOpeningEmployee(RunTotals& totals, std::string_view employee_bytes,
-                        std::string_view ytd_bytes, int quarter) {
+RunTotals OpenRunTotals(RecordStore& store, int quarter) {
   static const FieldSpec& contractor =
       *FindField(LayoutOf(RecordKind::kEmployee), "ContractorFlag");
-  if (employee_bytes.substr(static_cast<std::size_t>(contractor.offset),
-                            static_cast<std::size_t>(contractor.width)) == "1")
-    return false;
-  YtdRecord ytd = DecodeYtd(ytd_bytes);
-  const bool blank = HasBlankDeductions(ytd_bytes);
-  if (blank) ZeroDeductions(ytd);
-  AddOpeningFigures(totals, ytd, quarter);
-  return blank;
+  RunTotals totals;
+  for (long n = 1; n <= store.size(); ++n) {
+    if (store.Employee(n).substr(static_cast<std::size_t>(contractor.offset),
+                                 static_cast<std::size_t>(contractor.width)) == "1")
+      continue;
+    YtdRecord ytd = DecodeYtd(store.Ytd(n));
+    if (HasBlankDeductions(store.Ytd(n))) {
+      ZeroDeductions(ytd);
+      store.StoreYtd(n, Encode(ytd));
+    }
+    AddOpeningFigures(totals, ytd, quarter);
+  }
+  return totals;
 }
 
 }  // namespace payroll

@@ -7,6 +7,7 @@
 
 #include "files/emp.h"
 #include "files/ytd.h"
+#include "payrun/record_store.h"
 #include "payrun/reports/run_totals.h"
 
 namespace payroll {
@@ -23,13 +24,10 @@ void ZeroDeductions(YtdRecord& ytd);
 // deductions of both groups are the sums of their four deductions.
 void AddOpeningFigures(RunTotals& totals, const YtdRecord& ytd, int quarter);
 
-// Adds one employee into the opening run totals as the run opens them: a
-// contractor (ContractorFlag "1") is left out; a year-to-date record never
-// written (HasBlankDeductions) is taken with its deductions set to 0, and
-// the run stores it so with its pay. True when the deductions were set to 0.
-// The employee comes as the bytes of its record: only its ContractorFlag is
-// read.
-bool AddOpeningEmployee(RunTotals& totals, std::string_view employee_bytes,
-                        std::string_view ytd_bytes, int quarter);
+// The run totals as a run opens them from the records it starts from: every
+// employee but a contractor (ContractorFlag "1") added, a year-to-date
+// record never written (HasBlankDeductions) with its deductions set to 0,
+// in the store too, as the run stores it with its pay.
+RunTotals OpenRunTotals(RecordStore& store, int quarter);
 
 }  // namespace payroll

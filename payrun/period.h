@@ -1,25 +1,25 @@
-// One pay period as a confirmed run stores it, worked out without a screen,
-// keys or printers.
+// One pay period as a confirmed run prints and stores it, worked out
+// without a screen, keys or printers.
 //
-// From the plan of a run (PlanRun: every entry's pay, in register order, and
-// the run totals as the run opens them) and the company's files come the
-// run totals with this run's pay, the tax deposit accumulators after it,
-// the department history, the net-pay list and the general-ledger file:
-// everything the commit stores besides the work copies and the cheque
-// history. payrun's check works the period out once ahead, so that a figure
-// no file can hold refuses the run before anything is printed, and its
-// commit stores the period as worked out after the reports. PayPeriod is a
-// whole confirmed run without printing, the cheque pass and the commit
-// included: paydata demo pays the demo company's earlier pay dates with it,
-// so that the demo's files are those payrun would have written.
+// From the entries of a run's plan (every entry's pay, in register order,
+// and the run totals as the run opens them, plan.h) and the company's files
+// come the run totals with this run's pay, the tax deposit accumulators
+// after it, the department history, the net-pay list and the
+// general-ledger file: everything the pages print and the commit stores
+// besides the work copies and the cheque history. payrun's check works the
+// period out once, so that a figure no file can hold refuses the run before
+// anything is printed. PayPeriod is a whole confirmed run without printing,
+// the cheque pass and the commit included: paydata demo pays the demo
+// company's earlier pay dates with it, so that the demo's files are those
+// payrun would have written.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/company.h"
 #include "frame/common.h"
-#include "payrun/commit_journal.h"
 #include "payrun/department_table.h"
 #include "payrun/entries.h"
 #include "payrun/reports/deposits.h"
@@ -28,6 +28,8 @@
 
 namespace payroll {
 
+struct RunPlan;
+
 struct Period {
   int quarter = 1;
   RunTotals totals;          // as opened, with the pay of every entry added
@@ -35,6 +37,14 @@ struct Period {
   DepositUpdate deposits;    // the accumulator record after the run
   DepartmentTable departments;  // the history with this run's departments
   LedgerAmounts ledger;
+  long inactive_count = 0;  // employees without an entry in this run
+  // The company's gross and net pay of this run after each entry, in
+  // register order, as the progress display shows them.
+  struct SoFar {
+    double gross_pay = 0;
+    double net_pay = 0;
+  };
+  std::vector<SoFar> company_so_far;
   // What the commit stores, each file whole.
   std::string tax_record;          // .TAX
   std::string department_history;  // .DPT
@@ -43,34 +53,23 @@ struct Period {
 };
 
 // Works out the period of a plan whose pay was worked out
-// (plan.pay_worked_out), from its entries without problems; `today` is the
+// (plan.pay_worked_out), from its entries that can be paid; `today` is the
 // run date of the net-pay list, MM-DD-YYYY. Reads the accumulator file (a
 // new record in a new tax year) and the department history; writes
 // nothing. What no file can hold (a department beyond the 99 of a year, a
-// deposit sum a single cannot hold, a ledger amount wider than its field) is
-// thrown (PayrollError, std::range_error), or, with `problems`, added there
-// as the refusal of a run names it, and the rest worked out as far as it
-// goes.
+// deposit sum a single cannot hold, a ledger amount wider than its field)
+// is added to `problems` as the refusal of a run names it, and the rest
+// worked out as far as it goes.
 Period WorkOutPeriod(const CommonBlock& common, const CompanyFiles& files, const RunPlan& plan,
-                     std::string_view today, Problems* problems = nullptr);
-
-// The cheque number before the first form of a run: the one before
-// ChequeNumber, or the last one put on a form when that is higher (a run
-// without cheques has its alignment tests go on after it).
-std::string ChequeNumberBeforeRun(const CommonBlock& common, const RunPlan& plan);
-
-// The commit of a confirmed run: the period's files, the voucher number and
-// the last cheque number used.
-CommitJournal CommitOf(const Period& period, const RunPlan& plan, long voucher_number,
-                       const std::string& cheque_number);
+                     std::string_view today, Problems& problems);
 
 // A whole confirmed run of the company's pay input as payrun makes it, with
 // nothing printed: the check (refused with PayrollError(err::kBadInput)
-// listing every problem, before anything is stored), the work copies as
-// the file preparation and the opening of the run totals leave them, the
-// cheque pass (a cheque history record per payroll entry, numbered after
-// ChequeNumberBeforeRun, and the note of the last cheque number) and the
-// commit. Returns the last cheque number used.
+// listing every problem, before anything is stored), the cheque pass (a
+// cheque history record per payroll entry, numbered after
+// ChequeNumberBeforeRun, and the note of the last cheque number), the work
+// copies as it leaves them and the commit. Returns the last cheque number
+// used.
 std::string PayPeriod(const CommonBlock& common, const CompanyFiles& files, std::string_view today);
 
 }  // namespace payroll

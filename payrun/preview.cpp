@@ -5,8 +5,7 @@
 #include "files/company.h"
 #include "frame/clock.h"
 #include "frame/json.h"
-#include "payrun/entries.h"
-#include "payrun/later_pages.h"
+#include "payrun/plan.h"
 #include "payrun/warnings.h"
 
 namespace payroll {
@@ -20,7 +19,7 @@ bool Preview::ok() const {
 
 Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_file) {
   const CompanyFiles files(common);
-  RunPlan plan = CheckRun(common, files, SystemClock().Today());
+  RunPlan plan = PlanRun(common, files, SystemClock().Today());
   CheckRunOutputs(common, handover_file, plan.run_problems);
   Preview out;
   for (const EntryPay& e : plan.entries) {
@@ -30,7 +29,7 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
     p.employee_number = e.entry.employee_number;
     p.employee_record = e.employee_record;
     p.has_pay = e.has_pay;
-    p.result = e.pay.result;
+    p.result = e.pay;
     p.problems = e.problems;
     out.entries.push_back(std::move(p));
   }

@@ -1,5 +1,5 @@
-// The register pass's computation over a company's pay input, without
-// printing or storing anything: what each entry would be paid, in register
+// The run's check over a company's pay input (plan.h), without printing or
+// storing anything: what each entry would be paid, in register
 // order (pre-paid entries first, each file in its sorted order).
 #pragma once
 

@@ -27,42 +27,33 @@ std::string NextYearDigits() {
   return ZeroPad((std::stol(std::string(TaxYear)) + 1) % 100, 2);
 }
 
-// The records of the employee and year-to-date work files that a run
-// works on (1 to the employee count), each file read with one call.
-RecordStore ReadWorkCopies(const CompanyFiles& files, long count) {
-  if (count == 0) return RecordStore();
-  return RecordStore(files.Open(CompanyFile::kEmployeeWork).ReadRecords(1, count),
-                     files.Open(CompanyFile::kYtdWork).ReadRecords(1, count));
-}
-
 }  // namespace
 
-std::vector<std::string> OrderFormLines(const CommonBlock& c, std::string_view today) {
+void AddOrderFormLines(LineBlock& lines, const CommonBlock& c, std::string_view today) {
   const std::string blanks14(14, ' ');
-  std::vector<std::string> lines(18, "");
-  lines.push_back("    SEND TO:  BRIMLEY, INC.");
-  lines.push_back(blanks14 + "14 MILL POND ROAD");
-  lines.push_back(blanks14 + "SPRINGFIELD, IL 62704");
-  lines.insert(lines.end(), 3, "");
-  lines.push_back("       FROM:  " + c.CompanyName + "  DATE: " + std::string(today));
-  lines.push_back(blanks14 + c.CompanyAddress1);
-  lines.push_back(blanks14 + c.CompanyAddress2);
-  lines.push_back(blanks14 + c.CompanyAddress3);
-  lines.insert(lines.end(), 7, "");
-  lines.push_back("           PLEASE INDICATE QUANTITY BELOW:");
-  lines.insert(lines.end(), 2, "");
-  lines.push_back("     19" + NextYearDigits() + " PAYROLL UPDATE PROGRAM @ $54.95 ea. _________  ");
-  lines.push_back("");
-  lines.push_back("       DE-3B FORMS (Set of 100)  @ $25.00 ea. _________");
-  lines.push_back("");
-  lines.push_back("        1099 FORMS (Set of 100)  @ $25.00 ea. _________");
-  lines.push_back("");
-  lines.push_back("         W-2 FORMS (Set of  50)  @ $25.00 ea. _________");
-  lines.push_back("");
-  lines.push_back("                        TOTAL AMOUNT ENCLOSED _________");
-  lines.insert(lines.end(), 6, "");
-  lines.push_back("     PLEASE ALLOW 2-4 WEEKS FOR SHIPPING.");
-  return lines;
+  lines.AddEmpty(18);
+  lines.Add("    SEND TO:  BRIMLEY, INC.");
+  lines.Add(blanks14 + "14 MILL POND ROAD");
+  lines.Add(blanks14 + "SPRINGFIELD, IL 62704");
+  lines.AddEmpty(3);
+  lines.Add("       FROM:  " + c.CompanyName + "  DATE: " + std::string(today));
+  lines.Add(blanks14 + c.CompanyAddress1);
+  lines.Add(blanks14 + c.CompanyAddress2);
+  lines.Add(blanks14 + c.CompanyAddress3);
+  lines.AddEmpty(7);
+  lines.Add("           PLEASE INDICATE QUANTITY BELOW:");
+  lines.AddEmpty(2);
+  lines.Add("     19" + NextYearDigits() + " PAYROLL UPDATE PROGRAM @ $54.95 ea. _________  ");
+  lines.AddEmpty();
+  lines.Add("       DE-3B FORMS (Set of 100)  @ $25.00 ea. _________");
+  lines.AddEmpty();
+  lines.Add("        1099 FORMS (Set of 100)  @ $25.00 ea. _________");
+  lines.AddEmpty();
+  lines.Add("         W-2 FORMS (Set of  50)  @ $25.00 ea. _________");
+  lines.AddEmpty();
+  lines.Add("                        TOTAL AMOUNT ENCLOSED _________");
+  lines.AddEmpty(6);
+  lines.Add("     PLEASE ALLOW 2-4 WEEKS FOR SHIPPING.");
 }
 
 PayrollRun::PayrollRun(CommonBlock common, RunPlatform platform, LaterPages& pages)
@@ -96,13 +87,11 @@ int PayrollRun::Run() {
   // be the one the program holding the company writes.
   if (std::optional<std::string> locked_out = LockCompany()) return RefuseRun({*locked_out}, false);
   if (FinishInterruptedRun()) return ChainBack();
-  if (!CheckEntries()) return RefuseRun(plan_.AllProblems(), true);
+  if (!CheckRun()) return RefuseRun(state_.plan.AllProblems(), true);
   if (state_.common.PayDate.substr(0, 2) > "10") YearEndReminder();
-  PrepareFiles();
-  WorkOutFigures();
+  ShowProgressScreen();
   PrintRegister();
   PrintLaterPages();
-  PrepareCommit();
   if (!Confirm()) return ReturnUnconfirmed();
   PrintCheques();
   Commit();
@@ -110,9 +99,9 @@ int PayrollRun::Run() {
 }
 
 int PayrollRun::ReturnUnconfirmed() {
-  // Fresh copies of the masters again: the new tax year's blank records and
-  // the zero deductions were never stored.
-  files_->RefreshWorkFiles(state_.counts.employee_count);
+  // The work copies as after every run that stored nothing: copies of the
+  // masters.
+  files_->RefreshWorkFiles(state_.plan.counts.employee_count);
   HandBackUnusedChequeNumber();
   CloseAll();
   return ChainBack();
@@ -159,18 +148,15 @@ void PayrollRun::StartUp() {
   last_cheque_note_.emplace(*files_);
   if (!platform_.handover_file.empty())
     handover_note_ = std::make_unique<HandOverNote>(platform_.handover_file);
-  io_ = std::make_unique<RunIo>(RunIo{platform_.screen, keys_, platform_.clock, trap_,
-                                      report_, cheque_, *files_});
-  state_.sui_rate = state_.common.SuiRate + state_.common.TrainingTaxRate;
-  state_.quarter = QuarterOf(state_.common.PayDate);
+  io_ = std::make_unique<RunIo>(
+      RunIo{platform_.screen, keys_, platform_.clock, trap_, report_, cheque_, *files_});
 }
 
-bool PayrollRun::CheckEntries() {
-  plan_ = CheckRun(state_.common, *files_, platform_.clock.Today());
-  state_.counts = plan_.counts;
-  state_.new_tax_year = plan_.new_tax_year;
-  CheckRunOutputs(state_.common, platform_.handover_file, plan_.run_problems);
-  if (!plan_.ok()) return false;
+bool PayrollRun::CheckRun() {
+  RunPlan& plan = state_.plan;
+  plan = PlanRun(state_.common, *files_, platform_.clock.Today());
+  CheckRunOutputs(state_.common, platform_.handover_file, plan.run_problems);
+  if (!plan.ok()) return false;
   // The report printer is opened only for a run that will print.
   report_.set_margin(state_.common.ReportMargin);
   report_.Open();
@@ -196,8 +182,9 @@ void PayrollRun::YearEndReminder() {
 }
 
 void PayrollRun::PrintOrderForm() {
-  for (const std::string& line : OrderFormLines(state_.common, platform_.clock.Today()))
-    report_.PrintLineNoMargin(line);
+  LineBlock lines;
+  AddOrderFormLines(lines, state_.common, platform_.clock.Today());
+  report_.PrintLinesNoMargin(lines);
   report_.FormFeed();
 }
 
@@ -218,49 +205,9 @@ void PayrollRun::ShowProgressScreen() {
   }
 }
 
-void PayrollRun::PrepareFiles() {
-  ShowProgressScreen();
-  // A new tax year: the year to date starts blank and the accumulators at
-  // zero. Only the work copy is blanked now; the commit stores the blank
-  // records with the run's pay and creates .TAX, so that a clerk who
-  // refuses at the confirmation, where the new year is said, loses nothing.
-  state_.new_tax_year = !files_->Exists(CompanyFile::kTaxAccumulator);
-  // The index is taken from the fresh work copy, so that it always matches
-  // the records the passes read.
-  state_.index = EmployeeIndex(EmployeeNumbers(PrepareWorkCopies(false)));
-}
-
-RecordStore PayrollRun::PrepareWorkCopies(bool with_zeroed_deductions) {
-  // The masters' records as the work files' first records, each file
-  // written with one call; the records after them stay.
-  RecordStore work =
-      ReadStartingRecords(*files_, state_.counts.employee_count, state_.new_tax_year,
-                          with_zeroed_deductions ? plan_.zeroed_deductions : std::vector<long>{});
-  WriteWorkCopies(*files_, work);
-  return work;
-}
-
-void PayrollRun::WorkOutFigures() {
-  // Everything the pages print and the commit stores, from the pay the
-  // check worked out, before anything is printed. Blank deduction singles
-  // are stored as 0 with the run's pay: the work copy of the cheque pass
-  // takes them (PrepareWorkCopies after the reports); the register pass,
-  // like the check before it, sees the record as stored.
-  state_.period = WorkOutPeriod(state_.common, *files_, plan_, platform_.clock.Today());
-  std::vector<bool> paid(static_cast<std::size_t>(state_.counts.employee_count), false);
-  RunTotals so_far = plan_.opening;
-  company_so_far_.clear();
-  for (const EntryPay& e : plan_.entries) {
-    paid[static_cast<std::size_t>(e.employee_record - 1)] = true;
-    AddPayToRunTotals(so_far, e.pay.employee, e.pay.result, state_.quarter);
-    company_so_far_.emplace_back(so_far.current.gross_pay, so_far.current.net_pay);
-  }
-  state_.inactive_count = std::count(paid.begin(), paid.end(), false);
-}
-
 void PayrollRun::ShowEntry(const EntryPay& e) {
   Screen& s = platform_.screen;
-  const EmployeeRecord& emp = e.pay.employee;
+  const EmployeeFigures& emp = e.employee;
   // The progress screen shows every entry: its texts are made in one buffer.
   std::string& text = progress_text_;
   text.assign(emp.EmployeeNumber);
@@ -277,69 +224,41 @@ void PayrollRun::ShowEntry(const EntryPay& e) {
 
 void PayrollRun::ShowPay(const EntryPay& e, std::size_t k) {
   Screen& s = platform_.screen;
-  const auto& [company_gross, company_net] = company_so_far_.at(k);
+  const Period::SoFar& company = state_.plan.period.company_so_far.at(k);
   const auto show = [&](int row, std::string_view picture, double value) {
     s.Locate(row, 34);
     progress_text_.clear();
     AppendPicture(progress_text_, picture, {value});
     s.Print(progress_text_);
   };
-  show(10, " ########,.##", e.pay.result.gross_pay);
-  show(11, " ########,.##", e.pay.result.net_pay);
-  show(12, "#########,.##", company_gross);
-  show(13, "#########,.##", company_net);
-}
-
-void PayrollRun::CheckSameAsPlan(const EntryPay& e, std::size_t k) {
-  // The passes must pay exactly what the check worked out: anything else
-  // means a file changed under the run.
-  if (!e.problems.empty())
-    throw PayrollError(err::kBadFileData, e.problems.front() +
-                                              "; a company file was changed during the run");
-  // The plan's own entry, which the pass found as planned, agrees at once.
-  if (k < plan_.entries.size() && &plan_.entries[k] == &e) return;
-  if (k >= plan_.entries.size() || !(plan_.entries[k].pay.result == e.pay.result) ||
-      plan_.entries[k].employee_record != e.employee_record) {
-    throw PayrollError(err::kBadFileData,
-                       EntryName(plan_.input(e.pass), e.record_number) +
-                           ": the pay differs from the one worked out at the start of the run; "
-                           "a company file was changed during the run");
-  }
-}
-
-RecordStore PayrollRun::WalkWorkCopies(const EntryWalk& walk) {
-  RecordStore store = ReadWorkCopies(*files_, state_.counts.employee_count);
-  EntryWalk checked = walk;
-  checked.entry = [&](const EntryPay& e, std::size_t k) {
-    CheckSameAsPlan(e, k);
-    walk.entry(e, k);
-  };
-  WalkEntries(state_.common, state_.index, store, plan_, state_.quarter, checked);
-  return store;
+  show(10, " ########,.##", e.pay.gross_pay);
+  show(11, " ########,.##", e.pay.net_pay);
+  show(12, "#########,.##", company.gross_pay);
+  show(13, "#########,.##", company.net_pay);
 }
 
 void PayrollRun::PrintRegister() {
   Screen& s = platform_.screen;
+  const RunPlan& plan = state_.plan;
   report_.Print(state_.common.CompressedPitch);
-  EntryWalk work;
-  work.start_pass = [&](Pass pass) {
+  std::size_t k = 0;  // the entry's place in register order
+  for (Pass pass : kPasses) {
     UseNormal(s, state_.colors, true);
     s.Locate(16, 25);
     s.Print(pass == Pass::kPrepay ? "Processing PREPAY data... " : "Processing PAYROLL data...");
     UseNormal(s, state_.colors);
-    register_.StartPass(pass, static_cast<long>(state_.counts.voucher_number),
-                        state_.counts.prepaid_count, plan_.input(pass).VoidEntries());
-  };
-  work.entry = [&](const EntryPay& e, std::size_t k) {
-    ShowEntry(e);
-    register_.PageHeader(report_, state_.common);
-    register_.PrintEntry(report_, {e.pay.employee, e.entry, e.pay.result, e.ytd_after},
-                         state_.quarter);
-    ShowPay(e, k);
-    register_.FinishEntry(report_);
-  };
-  work.end_pass = [&](Pass) { register_.EndPass(report_); };
-  WalkWorkCopies(work);
+    register_.StartPass(pass, static_cast<long>(plan.counts.voucher_number),
+                        plan.counts.prepaid_count, plan.input(pass).VoidEntries());
+    for (; k < plan.entries.size() && plan.entries[k].pass == pass; ++k) {
+      const EntryPay& e = plan.entries[k];
+      ShowEntry(e);
+      register_.PageHeader(report_, state_.common);
+      register_.PrintEntry(report_, {e.employee, e.entry, e.pay, e.ytd_after});
+      ShowPay(e, k);
+      register_.FinishEntry(report_);
+    }
+    register_.EndPass(report_);
+  }
   register_.EndRegister(report_, state_.common);
 }
 
@@ -353,7 +272,6 @@ void PayrollRun::PrintLaterPages() {
   pages_.TotalsAndDeposits(state_, *io_);
   pages_.Ledger(state_, *io_);
   report_.Close();
-  PrepareWorkCopies(true);
 }
 
 namespace {
@@ -378,7 +296,7 @@ bool PayrollRun::Confirm() {
   UseNormal(s, state_.colors, true);
   s.Print(Utf8ToCp437("█"));
   UseNormal(s, state_.colors);
-  if (state_.new_tax_year) {
+  if (state_.plan.new_tax_year) {
     // Said before it happens: any key but "y" keeps last year's files.
     const int row = s.row(), column = s.column();
     UseHighlight(s, state_.colors);
@@ -391,6 +309,7 @@ bool PayrollRun::Confirm() {
   s.Print(key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 ? key : " ");
   if (key != "y" && key != "Y") return false;
 
+  RequireFilesAsRead();
   // From here until the commit journal is on disk a Ctrl-C would leave
   // cheques printed and their pay not stored: it waits for the journal
   // (CommitRun), and the run then stops, its update left to the next start.
@@ -401,13 +320,20 @@ bool PayrollRun::Confirm() {
   // never one at or below the last number put on a form: the check refused
   // such a first cheque; a run without cheques goes on after it, so that
   // its alignment tests cannot use a number again.
-  cheque_number_ = ChequeNumberBeforeRun(state_.common, plan_);
-  voucher_ = static_cast<long>(state_.counts.voucher_number);
+  cheque_number_ = ChequeNumberBeforeRun(state_.common, state_.plan);
+  voucher_ = static_cast<long>(state_.plan.counts.voucher_number);
   // From here the hand-over file always names the last form used.
   HandOverChequeNumber();
   AlignmentDialogue(s, keys_, state_.colors, cheque_, state_.common.ChequeStock,
-                    cheque_number_, state_.counts.payroll_count, [this] { FormUsed(); });
+                    cheque_number_, state_.plan.counts.payroll_count, [this] { FormUsed(); });
   return true;
+}
+
+void PayrollRun::RequireFilesAsRead() {
+  // The plan is what the files held when the check read them: the cheques
+  // and the commit may store it only while they still hold that.
+  if (const std::optional<std::string> changed = state_.plan.read.Changed())
+    throw PayrollError(err::kBadFileData, *changed + " was changed during the run");
 }
 
 void PayrollRun::ShowStopNotice() {
@@ -422,18 +348,18 @@ void PayrollRun::ShowStopNotice() {
 }
 
 void PayrollRun::PrintCheques() {
+  // The work copies take the records the plan leaves, which the commit
+  // stores: written first, they go out to the disk while the cheques print.
+  WriteWorkCopies(*files_, state_.plan.records);
   history_.emplace(*files_);
-  EntryWalk work;
-  work.entry = [&](const EntryPay& e, std::size_t) {
+  for (const EntryPay& e : state_.plan.entries) {
     NoticeHeldInterrupt();
-    if (e.pass != Pass::kPayroll) return;
-    const ChequeEntry cheque{e.entry, e.pay.employee, e.ytd_after, e.pay.result};
+    if (e.pass != Pass::kPayroll) continue;
+    const ChequeEntry cheque{e.entry, e.employee, e.ytd_after, e.pay};
     PrintPayCheque(state_.common, cheque, cheque_number_, voucher_, cheque_,
                    [this](long voucher, std::string_view bytes) { HoldChequeRecord(voucher, bytes); },
                    [this] { FormUsed(); });
-  };
-  // The work copies as the cheque pass leaves them: the commit stores them.
-  WriteWorkCopies(*files_, WalkWorkCopies(work));
+  }
   cheque_.Flush();
   NoteFormsUsed();
 }
@@ -481,25 +407,12 @@ void PayrollRun::FormUsed() {
   note_due_ = true;
 }
 
-void PayrollRun::PrepareCommit() {
-  // The commit stores the period the pages were printed from. The files it
-  // was worked out from must still hold what they held then: one changed or
-  // damaged since stops the run here, before any cheque.
-  const Period now = WorkOutPeriod(state_.common, *files_, plan_, platform_.clock.Today());
-  const auto changed = [&](CompanyFile f) {
-    throw PayrollError(err::kBadFileData, files_->FileName(f) + " was changed during the run");
-  };
-  if (now.tax_record != state_.period.tax_record) changed(CompanyFile::kTaxAccumulator);
-  if (now.department_history != state_.period.department_history)
-    changed(CompanyFile::kDepartment);
-}
-
 void PayrollRun::Commit() {
   cheque_.Close();
   // The last form used; with none, the number before this run's first (or
   // the last one put on a form, when that is higher): never lower than the
   // last cheque number noted for the company.
-  CommitRun(*files_, CommitOf(state_.period, plan_, voucher_, cheque_number_));
+  CommitRun(*files_, CommitOf(state_.plan, voucher_, cheque_number_));
 }
 
 bool PayrollRun::FinishInterruptedRun() {

@@ -1,40 +1,34 @@
 // The payroll run: one pay period of one company, from the hand-over of the
 // common block to the chain back to the menu program.
 //
-//   start-up           colours, quarter
-//   check              every entry computed on copies in memory, the dates,
-//                      counts and numbers of the run checked: every problem
-//                      found is shown at once and the run goes back to the
-//                      menu, before anything is printed or stored; then the
-//                      report printer is opened
+//   start-up           colours
+//   check              the whole run worked out once, into its plan
+//                      (plan.h): every entry's pay on copies in memory, the
+//                      period's figures, the dates, counts and numbers of
+//                      the run checked. Every problem found is shown at once
+//                      and the run goes back to the menu, before anything is
+//                      printed or stored; then the report printer is opened
 //   year-end reminder  November and December; "P" prints the order form
-//   file preparation   work copies refreshed (in a new tax year, one with
-//                      no .TAX, with blank year-to-date records), employee
-//                      index
-//   figures            the period from the pay the check worked out
-//                      (period.h): the run totals, the department table,
-//                      the deposits and the ledger amounts the pages print,
-//                      and the files the commit will store
-//   register pass      pre-paid entries, then payroll entries, on the work
-//                      copies (a trial: thrown away afterwards)
+//   register           pre-paid entries, then payroll entries, from the plan
 //   later pages        departmental register, totals page, deposits, ledger
-//   the period again   worked out anew from the files: a file changed since
-//                      stops the run before any cheque
 //   confirmation       anything but "y" returns to the menu, storing nothing;
 //                      a new tax year is said there
-//   cheque pass        from fresh work copies: alignment, cheques, history
+//   files as read      a company file changed since the check stops the run
+//                      before any cheque
+//   cheque pass        alignment, cheques, history, from the plan; the work
+//                      copies take the records the plan leaves
 //   commit             the net-pay list and the ledger file, masters
 //                      replaced by the work copies, then .TAX and the
 //                      control record, department history, pay input
 //                      deleted (one journaled step: commit_journal.h),
 //                      chain back
 //
-// Until the confirmation a run writes its work copies (.WRK, .BAK) and its
-// printers and nothing else: whatever the run would store (the new tax
-// year, the zero deductions of blank records, the department history, the
-// net-pay list, the ledger file) waits for the commit, so that a run
-// refused, stopped or killed before it leaves the company as it was. After
-// it, every form is noted as it takes its cheque number (last_cheque.h).
+// Until the confirmation a run writes its printers and nothing else:
+// whatever the run would store (the new tax year, the zero deductions of
+// blank records, the department history, the net-pay list, the ledger
+// file) waits for the commit, so that a run refused, stopped or killed
+// before it leaves the company as it was. After it, every form is noted as
+// it takes its cheque number (last_cheque.h).
 //
 // A Ctrl-C (interrupt.h) before the confirmation stops the run at once:
 // nothing of the period is stored. From the confirmation until the commit
@@ -70,9 +64,7 @@
 #include "frame/printer.h"
 #include "frame/refusal.h"
 #include "frame/screen.h"
-#include "payrun/department_table.h"
-#include "payrun/entries.h"
-#include "payrun/period.h"
+#include "payrun/plan.h"
 #include "payrun/reports/cheques.h"
 #include "payrun/reports/register.h"
 #include "payrun/reports/run_totals.h"
@@ -94,14 +86,9 @@ struct RunPlatform {
 struct RunState {
   CommonBlock common;
   Colors colors;
-  int quarter = 1;
-  double sui_rate = 0;  // SuiRate + TrainingTaxRate
-  RunCounts counts;
-  bool new_tax_year = false;
-  EmployeeIndex index;
-  // The figures of the run, worked out before the register is printed.
-  Period period;            // what the pages print and the commit stores
-  long inactive_count = 0;  // employees without an entry in this run
+  // Everything the run prints and stores, worked out by the check before
+  // the register is printed: plan.period holds the pages' figures.
+  RunPlan plan;
 };
 
 // The channels and files of a run.
@@ -151,20 +138,20 @@ class PayrollRun {
   // A commit that an earlier run left unfinished is finished, and the run
   // ends there. True when there was one.
   bool FinishInterruptedRun();
-  // The check pass; false when it found problems (plan_.AllProblems()).
-  bool CheckEntries();
+  // The check; false when it found problems (plan.AllProblems()).
+  bool CheckRun();
   // The problems on as many screens as they need, a key for each; then
   // back to the menu, with `hand_back` as after a run refused at the
   // confirmation, without it leaving the hand-over file as it was.
   int RefuseRun(const Problems& problems, bool hand_back);
   void YearEndReminder();
   void PrintOrderForm();
-  void PrepareFiles();
-  void WorkOutFigures();
   void PrintRegister();
   void PrintLaterPages();
-  void PrepareCommit();
   bool Confirm();
+  // The files the check read must hold what it read: a file changed since
+  // stops the run (err::kBadFileData) before the first cheque.
+  void RequireFilesAsRead();
   // Refused at the confirmation: nothing is stored, back to the menu.
   int ReturnUnconfirmed();
   // On row 25, once a Ctrl-C is held after the confirmation.
@@ -174,20 +161,10 @@ class PayrollRun {
   // Without `write_back` the hand-over file is left as it is.
   int ChainBack(int status_if_no_menu = kExitOk, bool write_back = true);
 
-  // Both passes over the work copies (WalkEntries, entries.h), every
-  // entry's pay checked against the plan before the walk's work for it.
-  // Returns the records as the walk leaves them.
-  RecordStore WalkWorkCopies(const EntryWalk& walk);
   void ShowProgressScreen();
-  // The work copies fresh from the masters, with what the run would have
-  // stored before its confirmation: the blank records of a new tax year
-  // and, for the cheque pass, the zero deductions of opening the run totals.
-  // Returns the records written.
-  RecordStore PrepareWorkCopies(bool with_zeroed_deductions);
   void ShowEntry(const EntryPay& e);
-  // The entry's pay and the company's so far, on rows 10 to 13.
+  // The pay of entry k and the company's so far, on rows 10 to 13.
   void ShowPay(const EntryPay& e, std::size_t k);
-  void CheckSameAsPlan(const EntryPay& e, std::size_t k);
   // The number before the one we were given, the last one used, as after a
   // run that printed cheques: the menu's next start gives the same number.
   void HandBackUnusedChequeNumber();
@@ -218,10 +195,6 @@ class PayrollRun {
   Printer cheque_;
   std::unique_ptr<RunIo> io_;
   EarningsRegister register_;
-  RunPlan plan_;
-  // The company's gross and net pay after each entry, in register order,
-  // for the progress display.
-  std::vector<std::pair<double, double>> company_so_far_;
   std::string progress_text_;  // what ShowEntry and ShowPay show, made in place
   std::string cheque_number_;
   long voucher_ = 0;
@@ -235,7 +208,7 @@ class PayrollRun {
 inline constexpr std::string_view kStopNotice = "CTRL-C: THE RUN WILL STOP ONCE ITS CHECKS ARE STORED";
 
 // The lines of the order form, without line ends; the form feed follows.
-std::vector<std::string> OrderFormLines(const CommonBlock& common, std::string_view today);
+void AddOrderFormLines(LineBlock& lines, const CommonBlock& common, std::string_view today);
 
 // payrun's main, in two steps. First the hand-over file read, or its error
 // told on err (nullopt: the exit status is kExitBadStart): main reads it

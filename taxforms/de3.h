@@ -59,19 +59,25 @@ struct De3Figures {
 De3Figures De3FiguresOf(const CommonBlock& common, const std::vector<EmployeeYear>& employees,
                         int quarter);
 
-// The listing line of an employee after its leading blanks: the social
-// security number, the first initial and last name, then weeks and wages in
-// the form's picture.
-std::string ListingLine(const ListedEmployee& e, std::string_view picture);
+// The listing line of an employee after its leading blanks, added to
+// `line`: the social security number, the first initial and last name,
+// then weeks and wages in the form's picture.
+void AppendListing(std::string& line, const ListedEmployee& e, std::string_view picture);
 
+// The lines of the DE-3 page, the last the M3 line, which the page prints
+// without a line end before its form feed.
+void AddDe3PageLines(LineBlock& lines, const CommonBlock& common, const De3Figures& f);
 // The DE-3 page, ending with the M3 line and its form feed.
 void PrintDe3Page(Printer& printer, const CommonBlock& common, const De3Figures& f);
 
-// The DE-3B alignment test page, ending with its form feed.
-void PrintDe3bTestPage(Printer& printer, const CommonBlock& common);
+// The DE-3B alignment test page, before its form feed.
+void AddDe3bTestPageLines(LineBlock& lines, const CommonBlock& common);
 
-// The DE-3B pages of the listing, 20 employees to a page, each page with its
-// total and number; ends with a form feed.
+// The DE-3B pages of the listing, 20 employees to a page, and the lines of
+// page `page` (1 to De3bPages) with its total and number.
+long De3bPages(const De3Figures& f);
+void AddDe3bPageLines(LineBlock& lines, const CommonBlock& common, const De3Figures& f, long page);
+// Every DE-3B page, a form feed between two and after the last.
 void PrintDe3bPages(Printer& printer, const CommonBlock& common, const De3Figures& f);
 
 // The DE-3 of the quarter, then the DE-3B forms (after their alignment

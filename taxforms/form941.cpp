@@ -5,6 +5,7 @@
 
 #include "files/company.h"
 #include "files/record_file.h"
+#include "frame/dates.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "frame/rules89.h"
@@ -101,8 +102,7 @@ void BringMonthToTarget(DepositSchedule& s, const EarlyEntries& from_earlier_wee
 }  // namespace
 
 SocialSecuritySplit SocialSecurityOfQuarter(const YtdRecord& y, int quarter) {
-  CheckQuarter(quarter);
-  const std::size_t q = Qi(quarter);
+  const std::size_t q = QuarterIndex(quarter);
   // Wages and tips through the end of the quarter.
   double through_wages = Amount(y.GrossYtd) - Amount(y.MealsYtd);
   double through_tips = Amount(y.TipsYtd);
@@ -126,8 +126,7 @@ SocialSecuritySplit SocialSecurityOfQuarter(const YtdRecord& y, int quarter) {
 
 Form941Figures Form941FiguresOf(const CommonBlock& common,
                                 const std::vector<EmployeeYear>& employees, int quarter) {
-  CheckQuarter(quarter);
-  const std::size_t q = Qi(quarter);
+  const std::size_t q = QuarterIndex(quarter);
   Form941Figures f;
   f.quarter = quarter;
   double federal_wages = 0;
@@ -166,7 +165,7 @@ int DepositPeriodOfDay(int day) {
 
 DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
                                   double total_taxes) {
-  CheckQuarter(quarter);
+  QuarterIndex(quarter);  // a quarter outside 1 to 4 is refused
   DepositSchedule s;
   // What entries dated the 1st to the 6th put into periods A and B: the
   // liability of weeks that began in the month before, which may hold a
@@ -217,62 +216,60 @@ DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
   return s;
 }
 
-std::vector<std::string> Form941PageLines(const CommonBlock& common, const Form941Figures& f,
+void AddForm941PageLines(LineBlock& lines, const CommonBlock& common, const Form941Figures& f,
                                           const DepositSchedule& schedule) {
-  std::vector<std::string> lines;
   const std::string indent(18, ' ');
 
-  AddEmptyLines(lines, 7);
-  lines.push_back("                     FEDERAL FORM 941 (Facsimile)");
-  AddEmptyLines(lines, 2);
-  lines.push_back(indent + common.CompanyName);
-  lines.push_back(indent + common.CompanyAddress1.substr(0, 34) + QuarterEndText(f.quarter));
-  AddEmptyLines(lines, 1);
-  lines.push_back(indent + common.CompanyAddress2.substr(0, 27) + "  " + common.FederalId);
-  AddEmptyLines(lines, 1);
-  lines.push_back(indent + common.CompanyAddress3);
-  AddEmptyLines(lines, 8);
+  lines.AddEmpty(7);
+  lines.Add("                     FEDERAL FORM 941 (Facsimile)");
+  lines.AddEmpty(2);
+  lines.Add(indent + common.CompanyName);
+  lines.Add(indent + common.CompanyAddress1.substr(0, 34) + QuarterEndText(f.quarter));
+  lines.AddEmpty(1);
+  lines.Add(indent + common.CompanyAddress2.substr(0, 27) + "  " + common.FederalId);
+  lines.AddEmpty(1);
+  lines.Add(indent + common.CompanyAddress3);
+  lines.AddEmpty(8);
   // The count stands only on the first quarter's page.
-  lines.push_back("  1a Number of employees in the pay period that includes March 12th" +
+  lines.Add("  1a Number of employees in the pay period that includes March 12th" +
                   (f.quarter == 1 ? Picture("       ###", {static_cast<double>(f.count_1a)})
                                   : std::string()));
-  AddEmptyLines(lines, 2);
-  lines.push_back(Picture("  2  Total wages and tips subject to withholding                  #######,.##", {f.wages}));
-  lines.push_back(Picture("  3  Total income tax withheld from wages, tips, pensions, etc.   #######,.##", {f.income_tax}));
-  AddEmptyLines(lines, 1);
-  lines.push_back(Picture("  5  Adjusted total of income tax withheld                        #######,.##", {f.income_tax}));
-  lines.push_back(Picture("  6  Taxable social security wages   #######,.##                  #######,.##", {f.ss_wages, f.ss_wages_tax}));
-  lines.push_back(Picture("  7a Taxable tips reported           #######,.##                  #######,.##", {f.ss_tips, f.ss_tips_tax}));
-  AddEmptyLines(lines, 2);
-  lines.push_back(Picture("  8  Total social security taxes (add lines 6, 7a, and 7b)        #######,.##", {f.ss_tax}));
-  AddEmptyLines(lines, 1);
-  lines.push_back(Picture(" 10  Adjusted total of social security taxes                      #######,.##", {f.ss_tax}));
-  AddEmptyLines(lines, 3);
-  lines.push_back(Picture(" 14  Total taxes (add lines 5, 10, and 13)                        #######,.##", {f.total_taxes}));
-  AddEmptyLines(lines, 2);
-  lines.push_back(Picture(" 16  Net taxes                                                    #######,.##", {f.total_taxes}));
-  lines.push_back(" 17  Total deposits for quarter                                   ___________");
-  lines.push_back(" 18  Balance due (subtract line 17 from line 16).                 ___________");
-  AddEmptyLines(lines, 3);
-  lines.push_back("   DATE WAGES PAID    1ST MONTH OF QTR   2nd MONTH OF QTR    3rd MONTH OF QTR");
+  lines.AddEmpty(2);
+  lines.Add(Picture("  2  Total wages and tips subject to withholding                  #######,.##", {f.wages}));
+  lines.Add(Picture("  3  Total income tax withheld from wages, tips, pensions, etc.   #######,.##", {f.income_tax}));
+  lines.AddEmpty(1);
+  lines.Add(Picture("  5  Adjusted total of income tax withheld                        #######,.##", {f.income_tax}));
+  lines.Add(Picture("  6  Taxable social security wages   #######,.##                  #######,.##", {f.ss_wages, f.ss_wages_tax}));
+  lines.Add(Picture("  7a Taxable tips reported           #######,.##                  #######,.##", {f.ss_tips, f.ss_tips_tax}));
+  lines.AddEmpty(2);
+  lines.Add(Picture("  8  Total social security taxes (add lines 6, 7a, and 7b)        #######,.##", {f.ss_tax}));
+  lines.AddEmpty(1);
+  lines.Add(Picture(" 10  Adjusted total of social security taxes                      #######,.##", {f.ss_tax}));
+  lines.AddEmpty(3);
+  lines.Add(Picture(" 14  Total taxes (add lines 5, 10, and 13)                        #######,.##", {f.total_taxes}));
+  lines.AddEmpty(2);
+  lines.Add(Picture(" 16  Net taxes                                                    #######,.##", {f.total_taxes}));
+  lines.Add(" 17  Total deposits for quarter                                   ___________");
+  lines.Add(" 18  Balance due (subtract line 17 from line 16).                 ___________");
+  lines.AddEmpty(3);
+  lines.Add("   DATE WAGES PAID    1ST MONTH OF QTR   2nd MONTH OF QTR    3rd MONTH OF QTR");
   for (int p = 1; p <= 8; ++p) {
     const auto& row = schedule.cells[static_cast<std::size_t>(p - 1)];
     const char month_2 = static_cast<char>(72 + p);  // I to P
     const char month_3 = static_cast<char>(80 + p);  // Q to X
     const std::string picture =
         std::string(" #######,.##      ") + month_2 + " #######,.##       " + month_3 + " #######,.##";
-    lines.push_back("   " + std::string(kPeriods[static_cast<std::size_t>(p - 1)].label) +
+    lines.Add("   " + std::string(kPeriods[static_cast<std::size_t>(p - 1)].label) +
                     Picture(picture, {row[0], row[1], row[2]}));
   }
-  lines.push_back(Picture("    Liability for month 1 ########,.## Month 2#######,.## Month 3########,.##",
+  lines.Add(Picture("    Liability for month 1 ########,.## Month 2#######,.## Month 3########,.##",
                           {schedule.monthly[0], schedule.monthly[1], schedule.monthly[2]}));
-  lines.push_back(Picture("                                     Total liability for quarter ########,.##",
+  lines.Add(Picture("                                     Total liability for quarter ########,.##",
                           {schedule.Total()}));
-  return lines;
 }
 
 void PrintForm941(ReportIo& io, int quarter) {
-  CheckQuarter(quarter);
+  QuarterIndex(quarter);  // a quarter outside 1 to 4 is refused before anything is read
   // Everything is read before the printer is opened: a damaged or short
   // file stops the form before paper is used.
   const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.employee_count);
@@ -283,8 +280,8 @@ void PrintForm941(ReportIo& io, int quarter) {
   }
   const Form941Figures figures = Form941FiguresOf(io.common, employees, quarter);
   const DepositSchedule schedule = DepositScheduleOf(tax, quarter, figures.total_taxes);
-  const std::vector<std::string> lines = Form941PageLines(io.common, figures, schedule);
-
+  LineBlock lines;
+  AddForm941PageLines(lines, io.common, figures, schedule);
   PrintPlainPage(io, lines);
 }
 

@@ -82,8 +82,8 @@ DepositSchedule DepositScheduleOf(const TaxAccumulatorRecord& tax, int quarter,
                                   double total_taxes);
 
 // The printed page, line by line (the form feed that ends it not included).
-std::vector<std::string> Form941PageLines(const CommonBlock& common, const Form941Figures& f,
-                                          const DepositSchedule& schedule);
+void AddForm941PageLines(LineBlock& lines, const CommonBlock& common, const Form941Figures& f,
+                         const DepositSchedule& schedule);
 
 // Reads the employee files and the tax deposit accumulator record, opens
 // the report printer, prints the page and closes the printer.

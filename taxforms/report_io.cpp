@@ -6,6 +6,7 @@
 
 #include "files/record_file.h"
 #include "frame/chain.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
 
 namespace payroll {
@@ -113,41 +114,29 @@ void FormsAlignment(ReportIo& io, std::string_view load_request,
   io.screen.Flush();
 }
 
-void AddEmptyLines(std::vector<std::string>& lines, int n) {
-  lines.insert(lines.end(), static_cast<std::size_t>(n), std::string());
-}
-
-std::string Joined(std::initializer_list<std::string_view> pieces, std::size_t room) {
-  std::size_t size = room;
-  for (std::string_view p : pieces) size += p.size();
-  std::string line;
-  line.reserve(size);
-  for (std::string_view p : pieces) line += p;
-  return line;
-}
-
-void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) printer.PrintLine(line);
-}
-
-void PrintPage(Printer& printer, const std::vector<std::string>& lines) {
-  PrintLines(printer, lines);
+void PrintPage(Printer& printer, const LineBlock& lines) {
+  printer.PrintLines(lines);
   printer.FormFeed();
 }
 
-void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines) {
+void PrintPlainPage(ReportIo& io, const LineBlock& lines) {
   OpenReportPrinter(io);
   PrintPage(io.printer, lines);
   io.printer.Close();
 }
 
-void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
-                       const std::vector<std::string>& test_page, std::size_t forms,
-                       const std::function<std::vector<std::string>(std::size_t)>& form_lines) {
+void PrintFormsOnStock(ReportIo& io, std::string_view load_request, const LineBlock& test_page,
+                       std::size_t forms,
+                       const std::function<void(LineBlock&, std::size_t)>& add_form_lines) {
   static constexpr std::size_t kFormsPerPage = 3;
   OpenReportPrinter(io);
   FormsAlignment(io, load_request, [&](Printer& p) { PrintPage(p, test_page); });
-  for (std::size_t k = 0; k < forms; ++k) PrintLines(io.printer, form_lines(k));
+  LineBlock lines;  // each form's, one after the other
+  for (std::size_t k = 0; k < forms; ++k) {
+    lines.Clear();
+    add_form_lines(lines, k);
+    io.printer.PrintLines(lines);
+  }
   if (forms % kFormsPerPage != 0) io.printer.FormFeed();
   io.printer.Close();
 }
@@ -155,27 +144,10 @@ void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
 double Amount(std::string_view text) { return ReadNumber(text); }
 double Amount(float single) { return RoundCents(static_cast<double>(single)); }
 
-std::string SsnText(std::string_view ssn) {
-  std::string s(ssn.substr(0, 9));
-  s.resize(9, ' ');
-  return s.substr(0, 3) + "-" + s.substr(3, 2) + "-" + s.substr(5, 4);
-}
-
-void CheckQuarter(int quarter) {
-  if (quarter < 1 || quarter > 4) {
-    throw PayrollError(err::kBadInput, "quarter " + std::to_string(quarter) + " is not 1 to 4");
-  }
-}
-
-std::size_t Qi(int quarter) {
-  CheckQuarter(quarter);
-  return static_cast<std::size_t>(quarter - 1);
-}
-
 std::string QuarterEndText(int quarter) {
   static constexpr std::array<std::string_view, 4> kEnds = {" 03/31/", " 06/30/", " 09/30/",
                                                              " 12/31/"};
-  return std::string(kEnds[Qi(quarter)]) +
+  return std::string(kEnds[QuarterIndex(quarter)]) +
          std::string(TaxYear.substr(TaxYear.size() - 2));
 }
 

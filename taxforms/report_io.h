@@ -110,26 +110,23 @@ void OpenReportPrinter(ReportIo& io);
 void FormsAlignment(ReportIo& io, std::string_view load_request,
                     const std::function<void(Printer&)>& test_page);
 
-// Pages are built as lines without their line ends.
-void AddEmptyLines(std::vector<std::string>& lines, int n);
-// A line of the pieces given, made in one piece with room for `room`
-// characters more (amounts to be written onto its end, AppendPicture).
-std::string Joined(std::initializer_list<std::string_view> pieces, std::size_t room = 0);
-// Every line with its line end.
-void PrintLines(Printer& printer, const std::vector<std::string>& lines);
+// Pages are made as the lines of a LineBlock (frame/printer.h), as payrun
+// makes its pages, and printed with Printer::PrintLines.
+//
 // The lines, then the form feed that ends the page.
-void PrintPage(Printer& printer, const std::vector<std::string>& lines);
+void PrintPage(Printer& printer, const LineBlock& lines);
 // A report of one page on plain paper: the printer opened and probed, the
 // page, the printer closed.
-void PrintPlainPage(ReportIo& io, const std::vector<std::string>& lines);
+void PrintPlainPage(ReportIo& io, const LineBlock& lines);
 // Forms on continuous stock, three to the printer page: the printer opened
 // and probed, the alignment dialogue with its test page, every form, a form
 // feed when the last printer page is only partly used, the printer closed.
 // With no form to print the dialogue still runs and nothing follows it.
-// Form k (from 0 to forms - 1) is made by form_lines as it is printed.
-void PrintFormsOnStock(ReportIo& io, std::string_view load_request,
-                       const std::vector<std::string>& test_page, std::size_t forms,
-                       const std::function<std::vector<std::string>(std::size_t)>& form_lines);
+// Form k (from 0 to forms - 1) is made by add_form_lines into an empty
+// block as it is printed.
+void PrintFormsOnStock(ReportIo& io, std::string_view load_request, const LineBlock& test_page,
+                       std::size_t forms,
+                       const std::function<void(LineBlock&, std::size_t)>& add_form_lines);
 
 // The value of a text-number field of the files (blank reads 0).
 double Amount(std::string_view text);
@@ -137,15 +134,6 @@ double Amount(std::string_view text);
 // cents: 1234.56 is held as 1234.560059, which summed over many employees
 // could move a cent.
 double Amount(float single);
-
-// The nine digits of a social security number as 123-45-6789.
-std::string SsnText(std::string_view ssn);
-
-// Quarters are 1 to 4; anything else is refused (PayrollError
-// err::kBadInput). Qi gives the index of the quarter groups, 0 to 3, and
-// refuses the same.
-void CheckQuarter(int quarter);
-std::size_t Qi(int quarter);
 
 // The quarter's end as the forms print it: " 03/31/89" for quarter 1,
 // " 06/30/89", " 09/30/89", " 12/31/89" (the year from TaxYear).

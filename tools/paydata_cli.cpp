@@ -480,32 +480,28 @@ int Help(const std::vector<std::string>& args, Streams io) {
 
 int RunPaydata(const std::vector<std::string>& args, const std::string& program_path, Streams io) {
   try {
-    try {
-      if (args.empty()) {
-        io.err << kOverview;
-        return kExitUsage;
-      }
-      const std::string& command = args[0];
-      if (command == "--help" || command == "-h") return io.out << kOverview, kExitOk;
-      if (command == "help") return Help(args, io);
-      if (command == "demo") return Demo(args, program_path, io);
-      if (command == "import") return ImportCommand(args, io);
-      if (command == "export") return ExportCommand(args, io);
-      if (command == "show") return ShowCommand(args, io);
-      if (command == "preview") return PreviewCommand(args, io);
-      if (command == "print") return PrintCommand(args, io);
-      throw UsageError("", "no command \"" + command + "\"");
-    } catch (const UsageError& e) {
-      const std::string prefix = e.command().empty() ? "paydata" : "paydata " + e.command();
-      io.err << prefix << ": " << e.what() << "\n"
-             << "try: paydata help" << (e.command().empty() ? "" : " " + e.command()) << "\n";
+    if (args.empty()) {
+      io.err << kOverview;
       return kExitUsage;
     }
-  } catch (const DataError& e) {
-    io.err << "paydata: " << e.what() << "\n";
-  } catch (const PayrollError& e) {
-    io.err << "paydata: " << e.what() << "\n";
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h") return io.out << kOverview, kExitOk;
+    if (command == "help") return Help(args, io);
+    if (command == "demo") return Demo(args, program_path, io);
+    if (command == "import") return ImportCommand(args, io);
+    if (command == "export") return ExportCommand(args, io);
+    if (command == "show") return ShowCommand(args, io);
+    if (command == "preview") return PreviewCommand(args, io);
+    if (command == "print") return PrintCommand(args, io);
+    throw UsageError("", "no command \"" + command + "\"");
+  } catch (const UsageError& e) {
+    const std::string prefix = e.command().empty() ? "paydata" : "paydata " + e.command();
+    io.err << prefix << ": " << e.what() << "\n"
+           << "try: paydata help" << (e.command().empty() ? "" : " " + e.command()) << "\n";
+    return kExitUsage;
   } catch (const std::exception& e) {
+    // Bad data, a file that cannot be read or written (DataError,
+    // PayrollError) and anything else that stopped the command.
     io.err << "paydata: " << e.what() << "\n";
   }
   return kExitData;

@@ -8,7 +8,7 @@ double FederalTableWithholding(double wages, Frequency frequency,
                                std::string_view marital_status, double exemptions) {
   const FederalTable& table = FederalTableFor(frequency);
   const double a = wages - exemptions * table.allowance;
-  const FederalSchedule& bands = marital_status == "M" ? table.married : table.single;
+  const FederalSchedule& bands = marital_status == "M" ? table.married : table.unmarried;
   for (auto band = bands.rbegin(); band != bands.rend(); ++band) {
     if (a > band->over) return band->withhold + band->rate * (a - band->over);
   }

@@ -27,7 +27,7 @@ using FederalSchedule = std::array<FederalBand, 4>;
 struct FederalTable {
   Frequency frequency;
   double allowance;  // per exemption: 2,000.00 a year over the periods, in cents
-  FederalSchedule single;
+  FederalSchedule unmarried;  // every marital status but "M"
   FederalSchedule married;
 };
 
@@ -57,8 +57,8 @@ constexpr const FederalTable& FederalTableFor(Frequency f) {
 }
 
 // Table amount for withholding wages W: A = W - exemptions x allowance
-// (may be negative), then the married half for status "M" and the single
-// half for every other status (S, H, blank). Unrounded; never negative.
+// (may be negative), then the married half for status "M" and the
+// unmarried half for every other status (S, H, blank). Unrounded; never negative.
 double FederalTableWithholding(double wages, Frequency frequency,
                                std::string_view marital_status, double exemptions);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "files/encoding.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
 #include "payrun/pay/pay_errors.h"
 
@@ -80,9 +81,8 @@ namespace {
 // singles lie more than half a cent apart.
 constexpr double kSingleCentLimit = 131072.0;
 
-// Adds a pay into a year-to-date record. Every new figure is worked out
-// before any is written (Commit): when a total does not fit, nothing of the
-// pay is kept and the record is left as it was.
+// Adds a pay into a year-to-date record, field by field: a total that does
+// not fit throws, and the caller drops the record half updated.
 class YtdAdder {
  public:
   YtdAdder(YtdRecord& ytd, int q, std::string_view employee)
@@ -90,30 +90,23 @@ class YtdAdder {
 
   void Text(std::array<std::string, 4> YtdRecord::*quarter, std::string YtdRecord::*year,
             const char* quarter_name, const char* year_name, double amount) {
-    std::string& qf = (ytd_.*quarter)[q_ - 1];
-    StageText(qf, ReadNumber(qf) + amount, quarter_name, q_);
-    std::string& yf = ytd_.*year;
-    StageText(yf, ReadNumber(yf) + amount, year_name, 0);
+    AddToText((ytd_.*quarter)[q_ - 1], amount, quarter_name, q_);
+    AddToText(ytd_.*year, amount, year_name, 0);
   }
 
   void Single(std::array<float, 4> YtdRecord::*quarter, float YtdRecord::*year,
               const char* quarter_name, const char* year_name, double amount) {
     float& qf = (ytd_.*quarter)[q_ - 1];
-    singles_.at(singles_used_++) = {&qf, Add(qf, amount, quarter_name, q_)};
+    qf = Add(qf, amount, quarter_name, q_);
     float& yf = ytd_.*year;
-    singles_.at(singles_used_++) = {&yf, Add(yf, amount, year_name, 0)};
-  }
-
-  void Commit() {
-    for (std::size_t i = 0; i < texts_used_; ++i) PutRight(*texts_[i].field, texts_[i].text);
-    for (std::size_t i = 0; i < singles_used_; ++i) *singles_[i].field = singles_[i].value;
+    yf = Add(yf, amount, year_name, 0);
   }
 
  private:
-  void StageText(std::string& field, double total, const char* name, int index) {
-    PendingText& p = texts_.at(texts_used_++);
-    p.field = &field;
-    p.text = FittingAmountText(total, field.size(), employee_, name, index, p.room);
+  void AddToText(std::string& field, double amount, const char* name, int index) const {
+    char room[kAmountTextRoom];
+    PutRight(field,
+             FittingAmountText(ReadNumber(field) + amount, field.size(), employee_, name, index, room));
   }
 
   float Add(float stored, double amount, const char* name, int index) const {
@@ -128,33 +121,15 @@ class YtdAdder {
     return AddToSingle(stored, amount);
   }
 
-  // The new text of a text total, in its own room.
-  struct PendingText {
-    std::string* field;
-    std::string_view text;
-    char room[kAmountTextRoom];
-  };
-  struct PendingSingle {
-    float* field;
-    float value;
-  };
-
   YtdRecord& ytd_;
   int q_;
   std::string_view employee_;
-  std::array<PendingText, 18> texts_;  // nine totals, quarter and year
-  std::size_t texts_used_ = 0;
-  std::array<PendingSingle, 8> singles_;  // four deductions, quarter and year
-  std::size_t singles_used_ = 0;
 };
 
 }  // namespace
 
-void UpdateYearToDateIn(YtdRecord& ytd, const PayResult& pay, int quarter) {
-  if (quarter < 1 || quarter > 4) {
-    throw PayrollError(err::kBadInput, EmployeeLabel(pay.employee_number) + ": quarter " +
-                                           std::to_string(quarter) + " is not 1 to 4");
-  }
+YtdRecord UpdateYearToDate(YtdRecord ytd, const PayResult& pay, int quarter) {
+  QuarterIndex(quarter, EmployeeLabel(pay.employee_number) + ": ");
   YtdAdder add(ytd, quarter, pay.employee_number);
   add.Text(&YtdRecord::GrossQ, &YtdRecord::GrossYtd, "GrossQ", "GrossYtd", pay.gross_pay);
   add.Text(&YtdRecord::FederalTaxQ, &YtdRecord::FederalTaxYtd, "FederalTaxQ", "FederalTaxYtd",
@@ -178,18 +153,11 @@ void UpdateYearToDateIn(YtdRecord& ytd, const PayResult& pay, int quarter) {
   add.Text(&YtdRecord::SuiWagesQ, &YtdRecord::SuiWagesYtd, "SuiWagesQ", "SuiWagesYtd",
            pay.sui_wages);
 
-  add.Commit();
-
   std::string& weeks = ytd.WeeksQ[quarter - 1];
   double new_weeks = ReadNumber(weeks) + WeeksPerPay(pay.pay_frequency);
   if (new_weeks > 99) new_weeks = 99;
   PutNumber(weeks, new_weeks);
-}
-
-YtdRecord UpdateYearToDate(const YtdRecord& ytd, const PayResult& pay, int quarter) {
-  YtdRecord out = ytd;
-  UpdateYearToDateIn(out, pay, quarter);
-  return out;
+  return ytd;
 }
 
 }  // namespace payroll

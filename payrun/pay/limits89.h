@@ -47,8 +47,6 @@ WageLimits ApplyWageLimits(double gross_pay, double meals, double fica_tax, doub
 // leaves the given one alone; a total that no longer fits its field (or a
 // deduction single too large to hold the cent) throws PayrollError naming
 // the employee and the field.
-YtdRecord UpdateYearToDate(const YtdRecord& ytd, const PayResult& pay, int quarter);
-// The same update made on ytd itself; when it throws, ytd is left as it was.
-void UpdateYearToDateIn(YtdRecord& ytd, const PayResult& pay, int quarter);
+YtdRecord UpdateYearToDate(YtdRecord ytd, const PayResult& pay, int quarter);
 
 }  // namespace payroll

@@ -1,6 +1,6 @@
 // Errors raised by the pay computation. Both name the employee, so that the
-// operator can correct the record; both are raised in the register pass,
-// before the run stores anything.
+// operator can correct the record; both are raised in the run's check,
+// before the run prints or stores anything.
 #pragma once
 
 #include <cstddef>

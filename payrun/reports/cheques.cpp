@@ -100,8 +100,9 @@ void CheckRoomForCheques(double last_used, long cheques) {
   }
 }
 
-void PrintLines(Printer& printer, const std::vector<std::string>& lines, std::size_t from,
-                std::size_t to) {
+// Lines from to to of the block, each as PrintLineNoMargin prints it.
+void PrintLinesNoMargin(Printer& printer, const LineBlock& lines, std::size_t from,
+                        std::size_t to) {
   for (std::size_t i = from; i < to && i < lines.size(); ++i) printer.PrintLineNoMargin(lines[i]);
 }
 
@@ -153,12 +154,6 @@ bool HasAmountInWords(double net_pay) {
   return cents >= 0 && cents <= kLargestChequeAmount;
 }
 
-std::string AmountInWords(double amount) {
-  std::string w;
-  AppendAmountInWords(w, amount);
-  return w;
-}
-
 void AppendAmountInWords(std::string& w, double amount) {
   CheckAmount(amount);
   long long r = WholeCents(amount) / 100;  // whole dollars, 0 to 999999
@@ -188,12 +183,6 @@ void AppendAmountInWords(std::string& w, double amount) {
 int ChequeCents(double amount) {
   CheckAmount(amount);
   return static_cast<int>(WholeCents(amount) % 100);
-}
-
-std::string AmountInWordsLine(double amount) {
-  std::string line;
-  AppendAmountInWordsLine(line, amount);
-  return line;
 }
 
 void AppendAmountInWordsLine(std::string& line, double amount) {
@@ -227,7 +216,7 @@ void ValidateChequeEntry(const PayResult& pay) {
 
 // ---------------------------------------------------------------- printed lines
 
-std::string StatusText(const EmployeeRecord& employee) {
+std::string StatusText(const EmployeeFigures& employee) {
   std::string text;
   if (employee.MaritalStatus == "S") text = " SINGLE-";
   if (employee.MaritalStatus == "M") text = "MARRIED-";
@@ -244,30 +233,21 @@ std::string StatusText(const EmployeeRecord& employee) {
   return text;
 }
 
-std::vector<std::string> AlignmentTestLines(std::string_view cheque_stock) {
-  std::vector<std::string> lines;
-  lines.emplace_back();
-  lines.emplace_back(kPerforationLine);
-  lines.insert(lines.end(), 19, std::string());
+void AddAlignmentTestLines(LineBlock& lines, std::string_view cheque_stock) {
+  lines.AddEmpty();
+  lines.Add(kPerforationLine);
+  lines.AddEmpty(19);
   if (IsChequeStock(cheque_stock)) {
-    lines.insert(lines.end(), 10, std::string());
-    for (std::string_view l : kVoidPattern) lines.emplace_back(l);
-    lines.emplace_back(kOnChequeLine);
-    lines.insert(lines.end(), 4, std::string());
+    lines.AddEmpty(10);
+    for (std::string_view l : kVoidPattern) lines.Add(l);
+    lines.Add(kOnChequeLine);
+    lines.AddEmpty(4);
   }
-  return lines;
-}
-
-std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry& cheque,
-                                   std::string_view cheque_number) {
-  LineBlock lines;
-  AddStubLines(lines, common, cheque, cheque_number);
-  return lines.Strings();
 }
 
 void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque,
                   std::string_view cheque_number) {
-  const EmployeeRecord& e = cheque.employee;
+  const EmployeeFigures& e = cheque.employee;
   const YtdFigures& y = cheque.ytd;
   const PayResult& p = cheque.pay;
   std::string& line = lines.text();
@@ -308,11 +288,7 @@ void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry
 
   // 6 to 9: social security number, rates, cheque number, hours.
   line += " SS # ";
-  AppendPart(line, e.Ssn, 0, 3);
-  line += '-';
-  AppendPart(line, e.Ssn, 3, 2);
-  line += '-';
-  AppendPart(line, e.Ssn, 5, 4);
+  line += SsnText(e.Ssn);
   line.append(12, ' ');
   AppendPicture(line, "PAY RATE 1: ####.##", {p.pay_rate_1});
   line += "     PERIOD ENDING: ";
@@ -377,7 +353,7 @@ void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry
 }
 
 void AddChequeLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque) {
-  const EmployeeRecord& e = cheque.employee;
+  const EmployeeFigures& e = cheque.employee;
   const double net = cheque.pay.net_pay;
   std::string& line = lines.text();
   lines.AddEmpty(10);  // 1 to 10
@@ -442,11 +418,12 @@ ChequeRecord MakeChequeRecord(const CommonBlock& common, const ChequeEntry& cheq
 void PrintAlignmentTest(Printer& printer, std::string_view cheque_stock,
                         std::string& cheque_number, const FormUsed& used) {
   const std::string next = NextChequeNumber(cheque_number);
-  const std::vector<std::string> lines = AlignmentTestLines(cheque_stock);
-  PrintLines(printer, lines, 0, 2);
+  LineBlock lines;
+  AddAlignmentTestLines(lines, cheque_stock);
+  PrintLinesNoMargin(printer, lines, 0, 2);
   cheque_number = next;  // the test spoils one form
   if (used) used();
-  PrintLines(printer, lines, 2, lines.size());
+  PrintLinesNoMargin(printer, lines, 2, lines.size());
 }
 
 void AlignmentDialogue(Screen& screen, Keyboard& keys, const Colors& colors, Printer& printer,
@@ -520,14 +497,6 @@ void ChequeHistory::Store(long first_voucher, std::string_view records) {
   }
   // Written whole or not at all (RecordFile::WriteRecords).
   file_->WriteRecords(first_voucher, records);
-}
-
-void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes) {
-  if (bytes.size() != ChequeRecord::kLength)
-    throw std::invalid_argument("a cheque history record takes " +
-                                std::to_string(ChequeRecord::kLength) + " bytes, not " +
-                                std::to_string(bytes.size()));
-  ChequeHistory(files).Store(voucher_number, bytes);
 }
 
 }  // namespace payroll

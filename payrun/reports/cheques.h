@@ -33,18 +33,19 @@
 
 #include "files/cheque.h"
 #include "files/company.h"
-#include "files/record_file.h"
 #include "files/emp.h"
+#include "files/record_file.h"
 #include "frame/colors.h"
 #include "frame/common.h"
 #include "frame/errors.h"
 #include "frame/keys.h"
+#include "frame/line_parts.h"
 #include "frame/printer.h"
 #include "frame/screen.h"
+#include "payrun/pay/gross_to_net.h"
 #include "payrun/pay/pay_result.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/reports/employee_figures.h"
 #include "payrun/reports/entry_figures.h"
-#include "payrun/reports/line_parts.h"
 #include "payrun/reports/ytd_figures.h"
 
 namespace payroll {
@@ -87,19 +88,17 @@ bool HasAmountInWords(double net_pay);
 // the blank it was appended with: 1234.56 is "ONE THOUSAND TWO HUNDRED
 // THIRTY FOUR", 100 is "ONE HUNDRED ", 20 is "TWENTY ", 250000 is
 // "TWO HUNDRED FIFTY  THOUSAND ", below 1 the empty text. The amount is
-// first taken to whole cents (RoundCents). Throws PayrollError
-// (err::kBadInput) naming the amount when HasAmountInWords is false.
-std::string AmountInWords(double amount);
-// The same words added to `w`.
+// first taken to whole cents (RoundCents), and added to `w`. Throws
+// PayrollError (err::kBadInput) naming the amount when HasAmountInWords is
+// false.
 void AppendAmountInWords(std::string& w, double amount);
 
 // The whole cents of `amount` (0 to 99) after rounding to cents.
 int ChequeCents(double amount);
 
-// Cheque line 13: "    ", the words, " DOLLARS AND ", the cents in two
-// characters right-aligned, "/100 CENTS". Throws like AmountInWords.
-std::string AmountInWordsLine(double amount);
-// The same line added to `line`.
+// Cheque line 13, added to `line`: "    ", the words, " DOLLARS AND ", the
+// cents in two characters right-aligned, "/100 CENTS". Throws like
+// AppendAmountInWords.
 void AppendAmountInWordsLine(std::string& line, double amount);
 
 // ---------------------------------------------------------------- hours
@@ -121,23 +120,20 @@ void ValidateChequeEntry(const PayResult& pay);
 // One payroll entry as the cheque pass has it when its cheque is due.
 struct ChequeEntry {
   const EntryFigures& entry;       // of the pay input entry (EmployeeNumber printed on the stub)
-  const EmployeeRecord& employee;  // as loaded for this pay (a void carries its department)
+  const EmployeeFigures& employee;  // as in force for this pay (a void carries its department)
   const YtdFigures& ytd;           // the year to date after this pay
   const PayResult& pay;            // this pay
 };
 
 // " SINGLE-", "MARRIED-", "   HEAD-" or nothing, by MaritalStatus, then
 // Exemptions zero-padded to two digits.
-std::string StatusText(const EmployeeRecord& employee);
+std::string StatusText(const EmployeeFigures& employee);
 
 // The 21 lines of an alignment test, or 42 with cheque stock "C".
-std::vector<std::string> AlignmentTestLines(std::string_view cheque_stock);
+void AddAlignmentTestLines(LineBlock& lines, std::string_view cheque_stock);
 
 // Stub lines 2 to 21 (20 lines; line 1 is the printer-ready probe), for the
 // cheque number this cheque carries.
-std::vector<std::string> StubLines(const CommonBlock& common, const ChequeEntry& cheque,
-                                   std::string_view cheque_number);
-// The same lines added to `lines`.
 void AddStubLines(LineBlock& lines, const CommonBlock& common, const ChequeEntry& cheque,
                   std::string_view cheque_number);
 
@@ -187,9 +183,6 @@ class ChequeHistory {
   const CompanyFiles& files_;
   std::optional<RecordFile> file_;
 };
-
-// One record of the cheque history written by itself (ChequeHistory).
-void StoreChequeRecord(const CompanyFiles& files, long voucher_number, std::string_view bytes);
 
 // What takes the cheque history record of a cheque just printed: the
 // voucher number and the encoded record.

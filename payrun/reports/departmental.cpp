@@ -10,58 +10,57 @@ constexpr std::string_view kAmountPicture =
     "#######.##  #######.##  #######.##  #######.##  #####.##  #######.##  #####.##  #####.##"
     "  #####.##  #####.##  #######.##";
 
-// What goes to the printer, in order: report lines (with the margin) and
-// the form feeds between pages.
-struct Output {
-  bool form_feed = false;
-  std::string line;
-};
-
-void AddPageHeader(std::vector<Output>& out, const CommonBlock& common) {
+void AddPageHeader(LineBlock& lines, const CommonBlock& common) {
   for (std::string_view t : {std::string_view("DEPARTMENTAL REGISTER"), std::string_view("FOR"),
-                             std::string_view(common.PayDate)})
-    out.push_back({false, std::string(static_cast<std::size_t>(CentredBlanks(t.size())), ' ') +
-                              std::string(t)});
-  out.push_back({});
-  out.push_back({});
-  out.push_back({false, std::string(kDepartmentHeading)});
-  out.push_back({false, std::string(kDepartmentDashLine)});
-  out.push_back({});
+                             std::string_view(common.PayDate)}) {
+    lines.text().append(static_cast<std::size_t>(CentredBlanks(t.size())), ' ');
+    lines.Add(t);
+  }
+  lines.AddEmpty(2);
+  lines.Add(kDepartmentHeading);
+  lines.Add(kDepartmentDashLine);
+  lines.AddEmpty();
 }
 
 }  // namespace
 
-DepartmentAmounts& DepartmentAmounts::operator+=(const DepartmentAmounts& other) {
-  for (auto m : kMembers) this->*m += other.*m;
-  return *this;
+DepartmentAmounts& operator+=(DepartmentAmounts& a, const DepartmentAmounts& b) {
+  for (auto m : DepartmentAmounts::kAmounts) a.*m += b.*m;
+  return a;
 }
 
 std::string DepartmentAmountsText(const DepartmentAmounts& amounts) {
-  std::array<double, DepartmentAmounts::kMembers.size()> v{};
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = amounts.*DepartmentAmounts::kMembers[i];
+  std::array<double, DepartmentAmounts::kAmounts.size()> v{};
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = amounts.*DepartmentAmounts::kAmounts[i];
   return Picture(kAmountPicture, v);
+}
+
+std::vector<LineBlock> DepartmentalRegisterPages(const CommonBlock& common,
+                                                 const DepartmentRegister& reg) {
+  std::vector<LineBlock> pages(1);
+  AddPageHeader(pages.back(), common);
+  int lines_on_page = 0;
+  for (const DepartmentRegisterRow& row : reg.rows) {
+    LineBlock& lines = pages.back();
+    lines_on_page += 3;
+    lines.Add("    " + row.code + "     " + DepartmentAmountsText(row.current));
+    lines.Add("YTD-" + row.code + "     " + DepartmentAmountsText(row.year));
+    lines.AddEmpty();
+    if (lines_on_page >= kDepartmentLinesPerPage) {
+      lines_on_page = 0;
+      AddPageHeader(pages.emplace_back(), common);
+    }
+  }
+  LineBlock& last = pages.back();
+  last.Add(kDepartmentDashLine);
+  last.Add("    TOTAL  " + DepartmentAmountsText(reg.total));
+  last.Add("YTD-TOTAL  " + DepartmentAmountsText(reg.year_total));
+  return pages;
 }
 
 void PrintDepartmentalRegister(Printer& printer, Screen& screen, const Colors& colors,
                                const CommonBlock& common, const DepartmentRegister& reg) {
-  std::vector<Output> out;
-  AddPageHeader(out, common);
-  int lines_on_page = 0;
-  for (const DepartmentRegisterRow& row : reg.rows) {
-    lines_on_page += 3;
-    out.push_back({false, "    " + row.code + "     " + DepartmentAmountsText(row.current)});
-    out.push_back({false, "YTD-" + row.code + "     " + DepartmentAmountsText(row.year)});
-    out.push_back({});
-    if (lines_on_page >= kDepartmentLinesPerPage) {
-      out.push_back({true, {}});
-      lines_on_page = 0;
-      AddPageHeader(out, common);
-    }
-  }
-  out.push_back({false, std::string(kDepartmentDashLine)});
-  out.push_back({false, "    TOTAL  " + DepartmentAmountsText(reg.total)});
-  out.push_back({false, "YTD-TOTAL  " + DepartmentAmountsText(reg.year_total)});
-  out.push_back({true, {}});
+  const std::vector<LineBlock> pages = DepartmentalRegisterPages(common, reg);
 
   screen.Locate(16, 25);
   UseNormal(screen, colors, true);
@@ -69,11 +68,9 @@ void PrintDepartmentalRegister(Printer& printer, Screen& screen, const Colors& c
   UseNormal(screen, colors);
 
   printer.Print(common.CompressedPitch);
-  for (const Output& o : out) {
-    if (o.form_feed)
-      printer.FormFeed();
-    else
-      printer.PrintLine(o.line);
+  for (const LineBlock& page : pages) {
+    printer.PrintLines(page);
+    printer.FormFeed();
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/department.h"
 #include "frame/colors.h"
 #include "frame/common.h"
 #include "frame/printer.h"
@@ -20,33 +21,12 @@
 
 namespace payroll {
 
-// The eleven sums kept per department, in the order of the history record
-// and of the printed columns.
-struct DepartmentAmounts {
-  double regular = 0;
-  double overtime = 0;  // overtime plus double time
-  double gross = 0;
-  double federal = 0;
-  double fica = 0;
-  double state = 0;
-  double sdi = 0;
-  double tips = 0;
-  double meals = 0;
-  double deductions = 0;  // deductions 1 to 4 together
-  double net = 0;
-
-  static constexpr std::array<double DepartmentAmounts::*, 11> kMembers = {
-      &DepartmentAmounts::regular, &DepartmentAmounts::overtime, &DepartmentAmounts::gross,
-      &DepartmentAmounts::federal, &DepartmentAmounts::fica,     &DepartmentAmounts::state,
-      &DepartmentAmounts::sdi,     &DepartmentAmounts::tips,     &DepartmentAmounts::meals,
-      &DepartmentAmounts::deductions, &DepartmentAmounts::net};
-
-  DepartmentAmounts& operator+=(const DepartmentAmounts& other);
-  friend DepartmentAmounts operator+(DepartmentAmounts a, const DepartmentAmounts& b) {
-    return a += b;
-  }
-  bool operator==(const DepartmentAmounts&) const = default;
-};
+// The eleven sums of a department as a run adds them up.
+using DepartmentAmounts = DepartmentSums<double>;
+DepartmentAmounts& operator+=(DepartmentAmounts& a, const DepartmentAmounts& b);
+inline DepartmentAmounts operator+(DepartmentAmounts a, const DepartmentAmounts& b) {
+  return a += b;
+}
 
 // One department of the register: its code, this run's sums and the
 // year-to-date sums (this run plus the history, or this run alone for a
@@ -77,6 +57,13 @@ inline constexpr std::string_view kDepartmentDashLine =
 // A page breaks once the department lines on it (three per department)
 // reach this many.
 inline constexpr int kDepartmentLinesPerPage = 50;
+
+// The register's pages, each without the form feed that ends it: the page
+// header, three lines per department (the current line, the YTD line, an
+// empty line), a new page whenever a page holds 50 such lines or more, and
+// on the last page the dash line and the TOTAL and YTD-TOTAL lines.
+std::vector<LineBlock> DepartmentalRegisterPages(const CommonBlock& common,
+                                                 const DepartmentRegister& reg);
 
 // Prints the register: "Processing DEPARTMENTAL Register..." on screen row
 // 16, column 25 in blinking normal colour (normal colour after it),

@@ -94,7 +94,7 @@ DepositPeriod DepositPeriodOf(std::string_view pay_date, int quarter) {
   if (month < 1 || month > 12) BadPayDate(pay_date, "has no month " + std::to_string(month));
   const int days = DaysInMonth(year, month);
   if (day < 1 || day > days) BadPayDate(pay_date, "has no day " + std::to_string(day));
-  if (quarter < 1 || quarter > 4 || (month + 2) / 3 != quarter)
+  if (QuarterOf(pay_date) != quarter)
     BadPayDate(pay_date, "does not lie in quarter " + std::to_string(quarter));
 
   DepositPeriod p;
@@ -187,39 +187,36 @@ DepositUpdate UpdateTaxAccumulator(const TaxAccumulatorRecord& stored, const Dep
   return u;
 }
 
-std::vector<std::string> StateDepositBoxLines(const TaxAccumulatorRecord& rec, int quarter,
+void AddStateDepositBoxLines(LineBlock& lines, const TaxAccumulatorRecord& rec, int quarter,
                                               double sui_rate) {
   const auto month = [&](const std::array<float, 12>& a, int k, double factor = 1) {
     return static_cast<double>(a.at(T::Month(k, quarter))) * factor;
   };
-  std::vector<std::string> l;
-  l.push_back("");
-  l.push_back("           ** STATE TAX DEPOSIT DUE IF SWT-AMT EXCEEDS $350.00 **");
-  l.push_back("           *                MONTH-1      MONTH-2      MONTH-3   *");
-  l.push_back("           *                                                    *");
-  l.push_back(Picture("           * 1)       SWT   ####.##      ####.##      ####.##   *",
+  lines.AddEmpty();
+  lines.Add("           ** STATE TAX DEPOSIT DUE IF SWT-AMT EXCEEDS $350.00 **");
+  lines.Add("           *                MONTH-1      MONTH-2      MONTH-3   *");
+  lines.Add("           *                                                    *");
+  lines.Add(Picture("           * 1)       SWT   ####.##      ####.##      ####.##   *",
                       {month(rec.StateTaxMonthly, 1), month(rec.StateTaxMonthly, 2),
                        month(rec.StateTaxMonthly, 3)}));
-  l.push_back(Picture("           * 2)   DIS-INS   ####.##      ####.##      ####.##   *",
+  lines.Add(Picture("           * 2)   DIS-INS   ####.##      ####.##      ####.##   *",
                       {month(rec.SdiMonthly, 1), month(rec.SdiMonthly, 2), month(rec.SdiMonthly, 3)}));
-  l.push_back(Picture("           * 3)       SUI   ####.##      ####.##      ####.##   *",
+  lines.Add(Picture("           * 3)       SUI   ####.##      ####.##      ####.##   *",
                       {month(rec.SuiWagesMonthly, 1, sui_rate), month(rec.SuiWagesMonthly, 2, sui_rate),
                        month(rec.SuiWagesMonthly, 3, sui_rate)}));
-  l.push_back("           *                                                    *");
-  l.push_back("           ******************************************************");
-  l.push_back("");
-  return l;
+  lines.Add("           *                                                    *");
+  lines.Add("           ******************************************************");
+  lines.AddEmpty();
 }
 
-std::vector<std::string> FederalScheduleLines(const TaxAccumulatorRecord& rec, int quarter,
+void AddFederalScheduleLines(LineBlock& lines, const TaxAccumulatorRecord& rec, int quarter,
                                               const CommonBlock& common) {
   const int q = quarter;
   const auto monthly = [&](int k) { return static_cast<double>(rec.FederalMonthly.at(T::Month(k, q))); };
   const std::string five(5, ' ');
-  std::vector<std::string> l;
-  l.push_back(five + "* FEDERAL DEPOSITS *               * MONTHLY *         * 3-DAY *   ");
-  l.push_back(five + "    (AMOUNT OF         DATE       DEPOSIT AMOUNT     DEPOSIT AMOUNT");
-  l.push_back(five + "     LIABILITY)");
+  lines.Add(five + "* FEDERAL DEPOSITS *               * MONTHLY *         * 3-DAY *   ");
+  lines.Add(five + "    (AMOUNT OF         DATE       DEPOSIT AMOUNT     DEPOSIT AMOUNT");
+  lines.Add(five + "     LIABILITY)");
 
   // The monthly column of a row showing month k: its liability and, when a
   // monthly deposit of it is due, the month it is due in.
@@ -247,18 +244,17 @@ std::vector<std::string> FederalScheduleLines(const TaxAccumulatorRecord& rec, i
     if (w == 1 && undeposited >= kFederalThreeDayThreshold)
       row += Picture("       ######,.##", {undeposited}) + common.CompressedPitch + "  " +
              common.PayDate + common.NormalPitch;
-    l.push_back(row);
+    lines.Add(row);
   }
-  return l;
 }
 
 void PrintDepositSections(Printer& printer, const DepositUpdate& update, const CommonBlock& common) {
   // Both sections are formatted before the first line is printed.
-  std::vector<std::string> lines = StateDepositBoxLines(
-      update.record, update.period.quarter, common.SuiRate + common.TrainingTaxRate);
-  for (std::string& line : FederalScheduleLines(update.record, update.period.quarter, common))
-    lines.push_back(std::move(line));
-  for (const std::string& line : lines) printer.PrintLine(line);
+  LineBlock lines;
+  AddStateDepositBoxLines(lines, update.record, update.period.quarter,
+                          common.SuiRate + common.TrainingTaxRate);
+  AddFederalScheduleLines(lines, update.record, update.period.quarter, common);
+  printer.PrintLines(lines);
 }
 
 std::string InstructionMargin(std::string_view report_margin) {
@@ -271,7 +267,7 @@ std::string DepositAmountText(double amount) {
   return v < 0 ? "-" + AmountText2(v) : AmountText2(v);
 }
 
-std::vector<std::string> DepositInstructionLines(const DepositUpdate& update,
+void AddDepositInstructionLines(LineBlock& lines, const DepositUpdate& update,
                                                  const CommonBlock& common) {
   const T& r = update.record;
   const int q = update.period.quarter;
@@ -297,13 +293,12 @@ std::vector<std::string> DepositInstructionLines(const DepositUpdate& update,
   const double month_liability = r.FederalMonthly[T::Month(m, q)];
 
   const std::string margin = InstructionMargin(common.ReportMargin);
-  std::vector<std::string> l;
-  const auto add = [&](const std::string& text) { l.push_back(text.empty() ? text : margin + text); };
+  const auto add = [&](const std::string& text) { lines.Add(text.empty() ? text : margin + text); };
   int count = 0;
-  const auto paragraph = [&](std::initializer_list<std::string> lines) {
-    for (const std::string& text : lines) add(text);
+  const auto paragraph = [&](std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) add(text);
     add("");
-    count += static_cast<int>(lines.size()) + 1;
+    count += static_cast<int>(texts.size()) + 1;
   };
 
   add("                          * * * IMPORTANT * * *");
@@ -373,13 +368,13 @@ std::vector<std::string> DepositInstructionLines(const DepositUpdate& update,
   }
   // Fillers: the general-ledger summary starts on line 44.
   for (int i = 0; i < 5 + 31 - count; ++i) add("");
-  return l;
 }
 
 void PrintDepositInstructionPage(Printer& printer, const DepositUpdate& update,
                                  const CommonBlock& common) {
-  for (const std::string& line : DepositInstructionLines(update, common))
-    printer.PrintLineNoMargin(line);
+  LineBlock lines;
+  AddDepositInstructionLines(lines, update, common);
+  printer.PrintLinesNoMargin(lines);
 }
 
 }  // namespace payroll

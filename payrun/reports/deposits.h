@@ -93,13 +93,13 @@ DepositUpdate UpdateTaxAccumulator(const TaxAccumulatorRecord& stored, const Dep
 // Lines of the totals page's deposit sections as Printer::PrintLine takes
 // them (without ReportMargin; empty lines are empty texts).
 // The state tax deposit box, 10 lines; sui_rate is SuiRate + TrainingTaxRate.
-std::vector<std::string> StateDepositBoxLines(const TaxAccumulatorRecord& rec, int quarter,
-                                              double sui_rate);
+void AddStateDepositBoxLines(LineBlock& lines, const TaxAccumulatorRecord& rec, int quarter,
+                             double sui_rate);
 // The federal deposit schedule, 16 lines: 3 heading lines and 13 week rows.
 // Week row 1 carries the three-day deposit with the pay date between the
 // pitch strings.
-std::vector<std::string> FederalScheduleLines(const TaxAccumulatorRecord& rec, int quarter,
-                                              const CommonBlock& common);
+void AddFederalScheduleLines(LineBlock& lines, const TaxAccumulatorRecord& rec, int quarter,
+                             const CommonBlock& common);
 // Both, printed with the report margin: the deposit sections of the totals
 // page.
 void PrintDepositSections(Printer& printer, const DepositUpdate& update, const CommonBlock& common);
@@ -115,8 +115,8 @@ std::string DepositAmountText(double amount);
 // The deposit instruction page up to the general-ledger summary: 43 lines,
 // non-empty ones led by InstructionMargin, empty ones empty; printed as
 // they are, without the report margin.
-std::vector<std::string> DepositInstructionLines(const DepositUpdate& update,
-                                                 const CommonBlock& common);
+void AddDepositInstructionLines(LineBlock& lines, const DepositUpdate& update,
+                                const CommonBlock& common);
 void PrintDepositInstructionPage(Printer& printer, const DepositUpdate& update,
                                  const CommonBlock& common);
 

@@ -32,37 +32,37 @@ LedgerAmounts LedgerAmountsOf(const CommonBlock& common, const RunTotals& totals
   return a;
 }
 
-std::vector<std::string> LedgerSummaryLines(const CommonBlock& common, const LedgerAmounts& a) {
+void AddLedgerSummaryLines(LineBlock& lines, const CommonBlock& common, const LedgerAmounts& a) {
   const std::string nine(9, ' ');
   const std::string thirteen(13, ' ');
   const auto deduction = [&](int k) { return Picture(" #######.##", {a.deductions[k - 1]}); };
-  std::vector<std::string> l;
-  l.push_back("                    * * * GENERAL LEDGER POSTING SUMMARY * * *");
-  l.push_back("");
-  l.push_back("");
-  l.push_back(Picture("             GROSS WAGES #######.##     FEDERAL WITHHOLDING TAX #######.##",
+  lines.Add("                    * * * GENERAL LEDGER POSTING SUMMARY * * *");
+  lines.AddEmpty();
+  lines.AddEmpty();
+  lines.Add(Picture("             GROSS WAGES #######.##     FEDERAL WITHHOLDING TAX #######.##",
                       {a.gross_wages, a.federal_withholding}));
-  l.push_back(Picture("         EMPLOYER'S FICA #######.##             EMPLOYEE'S FICA #######.##",
+  lines.Add(Picture("         EMPLOYER'S FICA #######.##             EMPLOYEE'S FICA #######.##",
                       {a.employer_fica, a.employee_fica}));
-  l.push_back(Picture("         EMPLOYER'S FUTA #######.##       STATE WITHHOLDING TAX #######.##",
+  lines.Add(Picture("         EMPLOYER'S FUTA #######.##       STATE WITHHOLDING TAX #######.##",
                       {a.employer_futa, a.state_withholding}));
-  l.push_back(Picture("      STATE UNEMPLOYMENT #######.##            STATE DISABILITY #######.##",
+  lines.Add(Picture("      STATE UNEMPLOYMENT #######.##            STATE DISABILITY #######.##",
                       {a.state_unemployment, a.state_disability}));
   // The deduction names as stored, not left-justified as on the totals page.
-  l.push_back(nine + common.DeductionName1 + deduction(1) + thirteen + common.DeductionName3 +
+  lines.Add(nine + common.DeductionName1 + deduction(1) + thirteen + common.DeductionName3 +
               deduction(3));
-  l.push_back(nine + common.DeductionName2 + deduction(2) + thirteen + common.DeductionName4 +
+  lines.Add(nine + common.DeductionName2 + deduction(2) + thirteen + common.DeductionName4 +
               deduction(4));
-  l.push_back(Picture("                                                      NET CHECK #######.##",
+  lines.Add(Picture("                                                      NET CHECK #######.##",
                       {a.net_check}));
-  l.push_back("");
-  l.push_back("");
-  l.push_back("");
-  return l;
+  lines.AddEmpty();
+  lines.AddEmpty();
+  lines.AddEmpty();
 }
 
 void PrintLedgerSummary(Printer& printer, const CommonBlock& common, const LedgerAmounts& a) {
-  for (const std::string& line : LedgerSummaryLines(common, a)) printer.PrintLineNoMargin(line);
+  LineBlock lines;
+  AddLedgerSummaryLines(lines, common, a);
+  printer.PrintLinesNoMargin(lines);
   PrintPageFooter(printer, common);
 }
 

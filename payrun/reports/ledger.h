@@ -46,7 +46,7 @@ LedgerAmounts LedgerAmountsOf(const CommonBlock& common, const RunTotals& totals
 
 // The summary's 13 lines, printed without any margin (empty lines are
 // empty texts); the page footer follows them.
-std::vector<std::string> LedgerSummaryLines(const CommonBlock& common, const LedgerAmounts& a);
+void AddLedgerSummaryLines(LineBlock& lines, const CommonBlock& common, const LedgerAmounts& a);
 
 // The summary and the page footer (totals.h), which ends the page.
 void PrintLedgerSummary(Printer& printer, const CommonBlock& common, const LedgerAmounts& a);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/dates.h"
 #include "frame/numbers.h"
 
 namespace payroll {
@@ -21,34 +22,9 @@ std::string Part(std::string_view field, std::size_t from, std::size_t count) {
   return out;
 }
 
-void AppendNamePart(std::string& out, const EmployeeRecord& employee) {
-  const std::string_view first = TrimmedRight(employee.FirstName);
-  const std::string_view last = TrimmedRight(employee.LastName);
-  out += first;
-  out += ' ';
-  AppendPart(out, employee.MiddleInitial, 0, 1);
-  out += ' ';
-  out += last;
-  AppendBlank(out, 25 - static_cast<long>(first.size() + last.size()));
-}
-
-void AppendAddressPart(std::string& out, const EmployeeRecord& employee) {
-  const std::string_view street = TrimmedRight(employee.Street);
-  const std::string_view city = TrimmedRight(employee.City);
-  out += street;
-  out += "  ";
-  out += city;
-  out += ", ";
-  AppendPart(out, employee.State, 0, 2);
-  out += "  ";
-  AppendPart(out, employee.Zip, 0, 10);
-  AppendBlank(out, 45 - static_cast<long>(street.size() + city.size()));
-}
-
-void CheckQuarter(int quarter) {
-  if (quarter < 1 || quarter > 4)
-    throw PayrollError(err::kInternal,
-                       "earnings register: quarter " + std::to_string(quarter) + " is not 1 to 4");
+// A quarter outside 1 to 4 here is a fault of the program.
+std::size_t RegisterQuarter(int quarter) {
+  return QuarterIndex(quarter, "earnings register: ", err::kInternal);
 }
 
 // Appends an amount column that is blank when the amount is zero.
@@ -60,7 +36,7 @@ void AppendColumn(std::string& line, double value, std::string_view picture, std
   }
 }
 
-void Add(CompanyTotals& group, const PayResult& pay) {
+void AddToGroup(CompanyTotals& group, const PayResult& pay) {
   group.gross_pay += pay.gross_pay;
   group.federal_tax += pay.federal_tax;
   group.fica_tax += pay.fica_tax;
@@ -84,16 +60,28 @@ std::string_view RegisterTitle(Pass pass) {
                                : "     CURRENT EARNINGS REGISTER ";
 }
 
-std::string NamePart(const EmployeeRecord& employee) {
-  std::string out;
-  AppendNamePart(out, employee);
-  return out;
+void AppendNamePart(std::string& out, const EmployeeFigures& employee) {
+  const std::string_view first = TrimmedRight(employee.FirstName);
+  const std::string_view last = TrimmedRight(employee.LastName);
+  out += first;
+  out += ' ';
+  AppendPart(out, employee.MiddleInitial, 0, 1);
+  out += ' ';
+  out += last;
+  AppendBlank(out, 25 - static_cast<long>(first.size() + last.size()));
 }
 
-std::string AddressPart(const EmployeeRecord& employee) {
-  std::string out;
-  AppendAddressPart(out, employee);
-  return out;
+void AppendAddressPart(std::string& out, const EmployeeFigures& employee) {
+  const std::string_view street = TrimmedRight(employee.Street);
+  const std::string_view city = TrimmedRight(employee.City);
+  out += street;
+  out += "  ";
+  out += city;
+  out += ", ";
+  AppendPart(out, employee.State, 0, 2);
+  out += "  ";
+  AppendPart(out, employee.Zip, 0, 10);
+  AppendBlank(out, 45 - static_cast<long>(street.size() + city.size()));
 }
 
 std::string_view FrequencyWord(Frequency frequency) {
@@ -137,35 +125,24 @@ long StartingVoucher(Pass pass, long voucher_number, long prepaid_count, long vo
   return voucher_number;
 }
 
-void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const PayResult& pay,
+void AddPayToRunTotals(RunTotals& totals, const EmployeeFigures& employee, const PayResult& pay,
                        int quarter) {
-  CheckQuarter(quarter);
+  const std::size_t q = RegisterQuarter(quarter);
   if (employee.ContractorFlag == "1") return;
 
   CurrentRunTotals& run = totals.current;
   run.regular_pay += pay.regular_pay;
   run.overtime_pay += pay.overtime_pay + pay.double_time_pay;
   run.bonus_pay += pay.bonus_pay;
-  run.gross_pay += pay.gross_pay;
-  run.federal_tax += pay.federal_tax;
-  run.fica_tax += pay.fica_tax;
-  run.state_tax += pay.state_tax;
-  run.sdi_tax += pay.sdi_tax;
-  run.tips += pay.tips;
-  run.meals += pay.meals;
-  run.deductions[0] += pay.deduction_1;
-  run.deductions[1] += pay.deduction_2;
-  run.deductions[2] += pay.deduction_3;
-  run.deductions[3] += pay.deduction_4;
-  run.total_deductions += pay.total_deductions;
   run.net_pay += pay.net_pay;
   run.futa_wages += pay.futa_wages;
   run.sui_wages += pay.sui_wages;
 
-  Add(totals.quarter_to_date, pay);
-  Add(totals.year_to_date, pay);
+  AddToGroup(run, pay);
+  AddToGroup(totals.quarter_to_date, pay);
+  AddToGroup(totals.year_to_date, pay);
 
-  totals.futa_wages_by_quarter[quarter - 1] += pay.futa_wages;
+  totals.futa_wages_by_quarter[q] += pay.futa_wages;
   totals.futa_wages_ytd += pay.futa_wages;
 }
 
@@ -190,12 +167,6 @@ void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& comm
   lines.Add(kRule);
 }
 
-std::string VoucherText(std::optional<long> voucher) {
-  std::string text;
-  AppendVoucherText(text, voucher);
-  return text;
-}
-
 void AppendVoucherText(std::string& out, std::optional<long> voucher) {
   if (!voucher) {
     out += "  VOUCHER NUMBER: VOID";
@@ -204,14 +175,11 @@ void AppendVoucherText(std::string& out, std::optional<long> voucher) {
   }
 }
 
-void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string_view voucher,
-                           int quarter) {
-  CheckQuarter(quarter);
-  const EmployeeRecord& employee = e.employee;
+void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string_view voucher) {
+  const EmployeeFigures& employee = e.employee;
   const EntryFigures& entry = e.entry;
   const PayResult& pay = e.pay;
   const YtdFigures& ytd = e.ytd;
-  const std::size_t q = static_cast<std::size_t>(quarter - 1);
   std::string& line = lines.text();
 
   // Lines 1 to 3: who, and the rates in force for this pay.
@@ -224,15 +192,10 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   line += "   PAY FREQ: ";
   line += FrequencyWord(pay.pay_frequency);
   lines.EndLine();
-  const std::string& ssn = employee.Ssn;
   line += "DEPT:   ";
   AppendPart(line, entry.is_void ? entry.void_department : employee.Department, 0, 2);
   line += " SSN: ";
-  AppendPart(line, ssn, 0, 3);
-  line += '-';
-  AppendPart(line, ssn, 3, 2);
-  line += '-';
-  AppendPart(line, ssn, 5, 4);
+  line += SsnText(employee.Ssn);
   line += StatusWord(employee.MaritalStatus);
   line += ExemptionsText(employee.Exemptions);
   line += " EXEMPTION(S)";
@@ -246,14 +209,12 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   // Lines 4 and 5: the column heading and the hours of both slots.
   lines.Add(kColumnHeading);
   line += "HRS  ";
-  AppendPicture(line, " ####.## ", {entry.regular_hours});
-  AppendPicture(line, "####.## ", {entry.overtime_hours});
-  AppendPicture(line, "####.## ", {entry.double_time_hours});
+  AppendPicture(line, " ####.## ", {pay.regular_hours});
+  AppendPicture(line, "####.## ", {pay.overtime_hours});
+  AppendPicture(line, "####.## ", {pay.double_time_hours});
   lines.EndLine();
 
   // Line 6: this pay.
-  const double tips = entry.tips;
-  const double meals = entry.meals;
   AppendPicture(line, "AMT ######.## ####.## ####.##",
                 {pay.regular_pay, pay.overtime_pay, pay.double_time_pay});
   if (entry.bonus_base == 0) {
@@ -263,8 +224,8 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   }
   AppendPicture(line, "######.## #######.## #####.## ######.##   ###.##",
                 {pay.gross_pay, pay.federal_tax, pay.fica_tax, pay.state_tax, pay.sdi_tax});
-  AppendColumn(line, tips, "  #####.##", 10);
-  AppendColumn(line, meals, "  #####.##", 10);
+  AppendColumn(line, pay.tips, "  #####.##", 10);
+  AppendColumn(line, pay.meals, "  #####.##", 10);
   AppendPicture(line, "  ######.##  #######.##", {pay.total_deductions, pay.net_pay});
   lines.EndLine();
 
@@ -272,10 +233,10 @@ void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& e, std::string
   AppendPicture(line,
                 "DED-1 ####.##   DED-2 ####.##    QTR #######.## #######.## #####.## ######.##   "
                 "###.##",
-                {pay.deduction_1, pay.deduction_2, ytd.gross_q[q], ytd.federal_tax_q[q],
-                 ytd.fica_q[q], ytd.state_tax_q[q], ytd.sdi_q[q]});
-  AppendColumn(line, ytd.tips_q[q], "  #####.## ", 10);
-  AppendColumn(line, ytd.meals_q[q], " #####.##", 9);
+                {pay.deduction_1, pay.deduction_2, ytd.gross_q, ytd.federal_tax_q, ytd.fica_q,
+                 ytd.state_tax_q, ytd.sdi_q});
+  AppendColumn(line, ytd.tips_q, "  #####.## ", 10);
+  AppendColumn(line, ytd.meals_q, " #####.##", 9);
   lines.EndLine();
 
   // Lines 8 and 9: the year to date. A year-to-date meals figure makes the
@@ -337,14 +298,14 @@ void EarningsRegister::PageHeader(Printer& printer, const CommonBlock& common) {
   for (std::size_t k = 2; k < lines.size(); ++k) printer.PrintLine(lines[k]);
 }
 
-void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry, int quarter) {
+void EarningsRegister::PrintEntry(Printer& printer, const RegisterEntry& entry) {
   // A void of the pre-paid file takes no voucher.
   const bool takes_voucher = !(pass_ == Pass::kPrepay && entry.entry.is_void);
   const long voucher = voucher_counter_ + 1;
   voucher_text_.clear();
   AppendVoucherText(voucher_text_, takes_voucher ? std::optional<long>(voucher) : std::nullopt);
   lines_.Clear();
-  AddRegisterEntryLines(lines_, entry, voucher_text_, quarter);
+  AddRegisterEntryLines(lines_, entry, voucher_text_);
   if (takes_voucher) voucher_counter_ = voucher;
   printer.PrintLines(lines_);
   ++entries_on_page_;

@@ -19,16 +19,16 @@
 //     reg.StartPass(pass, voucher_number, prepaid_count, void_entries);
 //     for every entry of the pass:
 //       reg.PageHeader(printer, common);        // only when a page is due
-//       reg.PrintEntry(printer, {employee, entry, pay.result, ytd}, quarter);
+//       reg.PrintEntry(printer, {employee, entry, pay, ytd});
 //       (progress display)
 //       reg.FinishEntry(printer);
 //     reg.EndPass(printer);
 //   reg.EndRegister(printer, common);
 //
-// `employee` is the employee master record as loaded for the entry (a
-// ComputedPay::employee does as well: the register reads only fields the
-// pay computation leaves alone, and takes the rest from the entry and the
-// pay result). Every line starts with the printer's margin (ReportMargin),
+// `employee` is of the employee master record as in force for the pay (as
+// loaded does as well: the register reads only fields the pay computation
+// leaves alone, and takes the rest from the entry and the pay result).
+// Every line starts with the printer's margin (ReportMargin),
 // except the empty ones, which the printer sends without it.
 #pragma once
 
@@ -41,12 +41,13 @@
 #include "files/emp.h"
 #include "frame/common.h"
 #include "frame/errors.h"
+#include "frame/line_parts.h"
 #include "frame/printer.h"
 #include "payrun/pay/frequency.h"
+#include "payrun/pay/gross_to_net.h"
 #include "payrun/pay/pay_result.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/reports/employee_figures.h"
 #include "payrun/reports/entry_figures.h"
-#include "payrun/reports/line_parts.h"
 #include "payrun/reports/pass.h"
 #include "payrun/reports/run_totals.h"
 #include "payrun/reports/ytd_figures.h"
@@ -60,13 +61,13 @@ inline constexpr int kEntriesPerRegisterPage = 5;
 // "     PRE PAID EARNINGS REGISTER" or "     CURRENT EARNINGS REGISTER ".
 std::string_view RegisterTitle(Pass pass);
 
-// The trimmed FirstName, " ", MiddleInitial, " ", the trimmed LastName and
-// blanks up to 28 characters.
-std::string NamePart(const EmployeeRecord& employee);
+// Added to `out`: the trimmed FirstName, " ", MiddleInitial, " ", the
+// trimmed LastName and blanks up to 28 characters.
+void AppendNamePart(std::string& out, const EmployeeFigures& employee);
 
-// The trimmed Street, "  ", the trimmed City, ", ", State, "  ", Zip and
-// blanks up to 63 characters.
-std::string AddressPart(const EmployeeRecord& employee);
+// Added to `out`: the trimmed Street, "  ", the trimmed City, ", ", State,
+// "  ", Zip and blanks up to 63 characters.
+void AppendAddressPart(std::string& out, const EmployeeFigures& employee);
 
 // "WEEKLY      ", "BI-WEEKLY   ", "SEMI-MONTHLY", "MONTHLY     ",
 // "ANNUALLY    "; a daily pay has no word (the empty text).
@@ -99,7 +100,7 @@ long StartingVoucher(Pass pass, long voucher_number, long prepaid_count, long vo
 // (1 to 4) and of the year. Tips and meals are those of the pay input
 // (PayResult::tips, meals). Throws PayrollError(err::kInternal) for a
 // quarter outside 1 to 4, before adding anything.
-void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const PayResult& pay,
+void AddPayToRunTotals(RunTotals& totals, const EmployeeFigures& employee, const PayResult& pay,
                        int quarter);
 
 // ---------------------------------------------------------------- lines
@@ -108,17 +109,16 @@ void AddPayToRunTotals(RunTotals& totals, const EmployeeRecord& employee, const 
 // line, the three address lines, an empty line and the 131 hyphens.
 void AddRegisterHeaderLines(LineBlock& lines, Pass pass, const CommonBlock& common);
 
-// "  VOUCHER NUMBER: " and the voucher number, or "VOID" for none.
-std::string VoucherText(std::optional<long> voucher);
-// The same text added to `out`.
+// Added to `out`: "  VOUCHER NUMBER: " and the voucher number, or "VOID"
+// for none.
 void AppendVoucherText(std::string& out, std::optional<long> voucher);
 
 // One register entry as its pay was worked out.
 struct RegisterEntry {
-  const EmployeeRecord& employee;  // as loaded for this pay
+  const EmployeeFigures& employee;  // as in force for this pay
   const EntryFigures& entry;
   const PayResult& pay;
-  const YtdFigures& ytd;  // the year to date after this pay
+  const YtdFigures& ytd;  // the year to date after this pay, of its quarter
 };
 
 // Entry lines 1 to 11: an empty line; employee number, name, address and
@@ -129,11 +129,9 @@ struct RegisterEntry {
 // unless the year-to-date meals are not zero (line 9 is then an empty line
 // of its own); the balances of deductions 3 and 4, or two empty lines. A
 // void prints the department of the entry (LoadedEntry::void_department).
-// `quarter` (1 to 4) is the quarter of the pay date:
-// PayrollError(err::kInternal) otherwise. The lines are added to `lines`;
-// when they cannot be made, it throws, and `lines` may hold a part of them.
-void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& entry, std::string_view voucher,
-                           int quarter);
+// The lines are added to `lines`; when they cannot be made, it throws, and
+// `lines` may hold a part of them.
+void AddRegisterEntryLines(LineBlock& lines, const RegisterEntry& entry, std::string_view voucher);
 
 // ---------------------------------------------------------------- printing
 
@@ -152,7 +150,7 @@ class EarningsRegister {
   // a void of the PREPAY pass takes none and prints "VOID". Entries on page
   // go up by 1. Nothing is printed or counted for an entry whose lines
   // cannot be made.
-  void PrintEntry(Printer& printer, const RegisterEntry& entry, int quarter);
+  void PrintEntry(Printer& printer, const RegisterEntry& entry);
 
   // After the entry's lines: entry line 12 (131 hyphens) and, when the
   // page holds 5 entries, a form feed.

@@ -43,7 +43,7 @@ std::string PayCycleWord(std::string_view pay_cycle) {
   return "";
 }
 
-std::vector<std::string> TotalsBlockLines(const CommonBlock& common, const RunTotals& totals,
+void AddTotalsBlockLines(LineBlock& lines, const CommonBlock& common, const RunTotals& totals,
                                           const TotalsPageCounts& counts, double employer_fica,
                                           std::string_view run_date) {
   const CurrentRunTotals& cur = totals.current;
@@ -55,40 +55,38 @@ std::vector<std::string> TotalsBlockLines(const CommonBlock& common, const RunTo
   const double futa_year = kFutaRate * totals.futa_wages_ytd;
   const double active = static_cast<double>(counts.employee_count - counts.inactive_count);
   const std::string gap = Blanks(19);
-
-  std::vector<std::string> l;
-  l.push_back(common.NormalPitch);
-  l.push_back(" +------ CURRENT ONLY ------+" + gap + "      PAY DATE:  " + common.PayDate);
-  l.push_back(Picture(" | REGULAR EARN ########.## |", {cur.regular_pay}) + gap +
+  lines.Add(common.NormalPitch);
+  lines.Add(" +------ CURRENT ONLY ------+" + gap + "      PAY DATE:  " + common.PayDate);
+  lines.Add(Picture(" | REGULAR EARN ########.## |", {cur.regular_pay}) + gap +
               " PERIOD ENDING:  " + common.PeriodEndingDate);
-  l.push_back(Picture(" | OVER TIME    ########.## |", {cur.overtime_pay}) + gap +
+  lines.Add(Picture(" | OVER TIME    ########.## |", {cur.overtime_pay}) + gap +
               "      RUN DATE:  " + std::string(run_date));
-  l.push_back(Picture(" | BONUS/COMM   ########.## |", {cur.bonus_pay}) + gap +
+  lines.Add(Picture(" | BONUS/COMM   ########.## |", {cur.bonus_pay}) + gap +
               "ACCOUNT NUMBER:  " + common.AccountNumber);
-  l.push_back(" +--------------------------+");
-  l.push_back("");
-  l.push_back("                  CURRENT      QUARTER       Y.T.D.       CURRENT LIABILITY");
-  l.push_back(" --------------------------------------------------------------------------");
-  l.push_back(Picture(" GROSS-EARN   ########.##  ########.##  ########.##     F/W-TAX ########.##",
+  lines.Add(" +--------------------------+");
+  lines.AddEmpty();
+  lines.Add("                  CURRENT      QUARTER       Y.T.D.       CURRENT LIABILITY");
+  lines.Add(" --------------------------------------------------------------------------");
+  lines.Add(Picture(" GROSS-EARN   ########.##  ########.##  ########.##     F/W-TAX ########.##",
                       {cur.gross_pay, qtd.gross_pay, ytd.gross_pay, cur.federal_tax}));
-  l.push_back(Picture(" FEDERAL-TAX  ########.##  ########.##  ########.##     FICA--- ########.##",
+  lines.Add(Picture(" FEDERAL-TAX  ########.##  ########.##  ########.##     FICA--- ########.##",
                       {cur.federal_tax, qtd.federal_tax, ytd.federal_tax, cur.fica_tax}));
-  l.push_back(Picture(" FICA-TAX     ########.##  ########.##  ########.##     EMP-SHR ########.##",
+  lines.Add(Picture(" FICA-TAX     ########.##  ########.##  ########.##     EMP-SHR ########.##",
                       {cur.fica_tax, qtd.fica_tax, ytd.fica_tax, employer_fica}));
-  l.push_back(Picture(" STATE-TAX    ########.##  ########.##  ########.##     TOT-FED ########.##",
+  lines.Add(Picture(" STATE-TAX    ########.##  ########.##  ########.##     TOT-FED ########.##",
                       {cur.state_tax, qtd.state_tax, ytd.state_tax, total_federal}));
-  l.push_back(Picture(" CA-SDI       ########.##  ########.##  ########.##     SDI---- ########.##",
+  lines.Add(Picture(" CA-SDI       ########.##  ########.##  ########.##     SDI---- ########.##",
                       {cur.sdi_tax, qtd.sdi_tax, ytd.sdi_tax, cur.sdi_tax}));
-  l.push_back(Picture(" TOT-DED      ########.##  ########.##  ########.##     S/W-TAX ########.##",
+  lines.Add(Picture(" TOT-DED      ########.##  ########.##  ########.##     S/W-TAX ########.##",
                       {cur.total_deductions, qtd.total_deductions, ytd.total_deductions,
                        cur.state_tax}));
-  l.push_back(Picture(" NET CHECK    ########.##                               TOT-STE ########.##",
+  lines.Add(Picture(" NET CHECK    ########.##                               TOT-STE ########.##",
                       {cur.net_pay, total_state}));
-  l.push_back("");
-  l.push_back("");
-  l.push_back(Picture(" TOTAL TIPS      #####.##     #####.##     #####.##       Q1-FUTA ######.##",
+  lines.AddEmpty();
+  lines.AddEmpty();
+  lines.Add(Picture(" TOTAL TIPS      #####.##     #####.##     #####.##       Q1-FUTA ######.##",
                       {cur.tips, qtd.tips, ytd.tips, futa(1)}));
-  l.push_back(Picture(" TOTAL MEALS     #####.##     #####.##     #####.##       Q2-FUTA ######.##",
+  lines.Add(Picture(" TOTAL MEALS     #####.##     #####.##     #####.##       Q2-FUTA ######.##",
                       {cur.meals, qtd.meals, ytd.meals, futa(2)}));
   const std::string names[4] = {common.DeductionName1, common.DeductionName2,
                                 common.DeductionName3, common.DeductionName4};
@@ -99,21 +97,20 @@ std::vector<std::string> TotalsBlockLines(const CommonBlock& common, const RunTo
     const std::string picture = " #####.##     #####.##     #####.##" + tails[k];
     std::vector<double> v = {cur.deductions[k], qtd.deductions[k], ytd.deductions[k]};
     if (k < 3) v.push_back(tail_values[k]);
-    l.push_back(DeductionLabel(names[k]) + Picture(picture, v));
+    lines.Add(DeductionLabel(names[k]) + Picture(picture, v));
   }
-  l.push_back("");
-  l.push_back(Picture("  EMPLOYEES ON FILE:  ###", {static_cast<double>(counts.employee_count)}) +
+  lines.AddEmpty();
+  lines.Add(Picture("  EMPLOYEES ON FILE:  ###", {static_cast<double>(counts.employee_count)}) +
               "          FEDERAL ID # " + common.FederalId);
-  l.push_back(Picture("   ACTIVE EMPLOYEES:  ###", {active}) + "            STATE ID # " +
+  lines.Add(Picture("   ACTIVE EMPLOYEES:  ###", {active}) + "            STATE ID # " +
               common.StateId);
-  l.push_back(Picture(" INACTIVE EMPLOYEES:  ###", {static_cast<double>(counts.inactive_count)}) +
-              Picture("            SUI RATE ##.###% + ##.###% TRAINING",
-                      {100 * common.SuiRate, 100 * common.TrainingTaxRate}));
-  l.push_back("    PRE-PAID CHECKS: " + ChequeCountText(counts.prepaid_count) +
+  lines.Add(Picture(" INACTIVE EMPLOYEES:  ###", {static_cast<double>(counts.inactive_count)}) +
+            Picture("            SUI RATE ##.###% + ##.###% TRAINING",
+                    {100 * common.SuiRate, 100 * common.TrainingTaxRate}));
+  lines.Add("    PRE-PAID CHECKS: " + ChequeCountText(counts.prepaid_count) +
               "           TELEPHONE # " + common.CompanyPhone);
-  l.push_back("     PAYROLL CHECKS: " + ChequeCountText(counts.payroll_count) +
+  lines.Add("     PAYROLL CHECKS: " + ChequeCountText(counts.payroll_count) +
               "           PAY CYCLE   " + PayCycleWord(common.PayCycle));
-  return l;
 }
 
 void PrintPageFooter(Printer& printer, const CommonBlock& common) {
@@ -134,12 +131,12 @@ void PrintTotalsPage(Printer& printer, const CommonBlock& common, const RunTotal
                      std::string_view run_date, const std::function<void()>& deposit_sections) {
   // Every line is formatted before the first is printed, so a value the
   // page cannot show stops the page before any of it is on paper.
-  const std::vector<std::string> lines =
-      TotalsBlockLines(common, totals, counts, employer_fica, run_date);
+  LineBlock lines;
+  AddTotalsBlockLines(lines, common, totals, counts, employer_fica, run_date);
   // Line 1 holds NormalPitch alone and never takes the margin, also when the
   // pitch string is made of printable bytes (ESC "P") that PrintLine would
   // take for text.
-  printer.PrintLineNoMargin(lines.front());
+  printer.PrintLineNoMargin(lines[0]);
   for (std::size_t i = 1; i < lines.size(); ++i) printer.PrintLine(lines[i]);
   if (deposit_sections) deposit_sections();
   PrintPageFooter(printer, common);

@@ -2,7 +2,7 @@
 // deposit instruction page.
 //
 // The upper half of the totals page sums up the period from the run totals
-// of the register pass: the current-run earnings, the current, quarter and
+// of the register's entries: the current-run earnings, the current, quarter and
 // year-to-date taxes and deductions, the current liabilities, the FUTA tax
 // by quarter, the employee counts and the company's identifiers. The
 // deposit sections (state box and federal schedule) follow it, then the
@@ -52,9 +52,9 @@ struct TotalsPageCounts {
 // Lines 1 to 30 of the totals page as PrintLine takes them (without the
 // margin). Line 1 is NormalPitch alone. run_date is the system date as
 // MM-DD-YYYY; employer_fica as EmployerFica gives it.
-std::vector<std::string> TotalsBlockLines(const CommonBlock& common, const RunTotals& totals,
-                                          const TotalsPageCounts& counts, double employer_fica,
-                                          std::string_view run_date);
+void AddTotalsBlockLines(LineBlock& lines, const CommonBlock& common, const RunTotals& totals,
+                         const TotalsPageCounts& counts, double employer_fica,
+                         std::string_view run_date);
 
 // The product notice of the page footer, printed after three blanks in
 // compressed pitch; the notice itself starts with its first letter.

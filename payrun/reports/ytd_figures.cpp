@@ -1,19 +1,20 @@
 #include "payrun/reports/ytd_figures.h"
 
+#include "frame/dates.h"
+#include "frame/errors.h"
 #include "frame/numbers.h"
 
 namespace payroll {
 
-YtdFigures::YtdFigures(const YtdRecord& ytd) {
-  for (std::size_t q = 0; q < 4; ++q) {
-    gross_q[q] = ReadNumber(ytd.GrossQ[q]);
-    federal_tax_q[q] = ReadNumber(ytd.FederalTaxQ[q]);
-    fica_q[q] = ReadNumber(ytd.FicaQ[q]);
-    state_tax_q[q] = ReadNumber(ytd.StateTaxQ[q]);
-    sdi_q[q] = ReadNumber(ytd.SdiQ[q]);
-    tips_q[q] = ReadNumber(ytd.TipsQ[q]);
-    meals_q[q] = ReadNumber(ytd.MealsQ[q]);
-  }
+YtdFigures::YtdFigures(const YtdRecord& ytd, int quarter) {
+  const std::size_t q = QuarterIndex(quarter, "year-to-date figures: ", err::kInternal);
+  gross_q = ReadNumber(ytd.GrossQ[q]);
+  federal_tax_q = ReadNumber(ytd.FederalTaxQ[q]);
+  fica_q = ReadNumber(ytd.FicaQ[q]);
+  state_tax_q = ReadNumber(ytd.StateTaxQ[q]);
+  sdi_q = ReadNumber(ytd.SdiQ[q]);
+  tips_q = ReadNumber(ytd.TipsQ[q]);
+  meals_q = ReadNumber(ytd.MealsQ[q]);
   gross = ReadNumber(ytd.GrossYtd);
   federal_tax = ReadNumber(ytd.FederalTaxYtd);
   fica = ReadNumber(ytd.FicaYtd);

@@ -20,49 +20,49 @@ De43Totals TotalsOfDe43(std::span<const EmployeeYear> employees) {
   return t;
 }
 
-std::vector<std::string> De43Lines(const De43Totals& t, const CommonBlock& common) {
-  std::vector<std::string> lines;
-  AddEmptyLines(lines, 1);
-  lines.emplace_back("                                 FORM DE-43");
-  lines.emplace_back("                                 (Facsimile)");
-  AddEmptyLines(lines, 4);
-  lines.push_back("                                                    YEAR " + std::string(TaxYear));
-  AddEmptyLines(lines, 3);
-  lines.push_back(Blanks(5) + common.CompanyName + "       State employer # " + common.StateId);
-  lines.push_back(Blanks(5) + common.CompanyAddress1);
-  lines.push_back(Blanks(5) + common.CompanyAddress2);
-  lines.push_back(Blanks(5) + common.CompanyAddress3);
-  AddEmptyLines(lines, 1);
-  lines.push_back("                                               Federal id # " + common.FederalId);
-  AddEmptyLines(lines, 7);
-  lines.push_back(Picture("   1. Total income tax withheld as reported on forms W-2  #########,.##",
+void AddDe43Lines(LineBlock& lines, const De43Totals& t, const CommonBlock& common) {
+  lines.AddEmpty(1);
+  lines.Add("                                 FORM DE-43");
+  lines.Add("                                 (Facsimile)");
+  lines.AddEmpty(4);
+  lines.Add("                                                    YEAR " + std::string(TaxYear));
+  lines.AddEmpty(3);
+  lines.Add(Blanks(5) + common.CompanyName + "       State employer # " + common.StateId);
+  lines.Add(Blanks(5) + common.CompanyAddress1);
+  lines.Add(Blanks(5) + common.CompanyAddress2);
+  lines.Add(Blanks(5) + common.CompanyAddress3);
+  lines.AddEmpty(1);
+  lines.Add("                                               Federal id # " + common.FederalId);
+  lines.AddEmpty(7);
+  lines.Add(Picture("   1. Total income tax withheld as reported on forms W-2  #########,.##",
                           {t.w2_state_tax}));
-  AddEmptyLines(lines, 5);
-  lines.emplace_back("   2. California personal income tax, as reported on your Quarterly returns");
+  lines.AddEmpty(5);
+  lines.Add("   2. California personal income tax, as reported on your Quarterly returns");
   const std::array<double, 4>& q = t.quarter_state_tax;
-  lines.push_back(Picture("            MAR 31 (A)  ########,.##", {q[0]}));
-  lines.push_back(Picture("           JUNE 30 (B)  ########,.##", {q[1]}));
-  lines.push_back(Picture("           SEPT 30 (C)  ########,.##", {q[2]}));
-  lines.push_back(Picture("            DEC 31 (D)  ########,.##", {q[3]}));
-  lines.push_back(Picture("                                             TOTAL (E)    #########,.##",
+  lines.Add(Picture("            MAR 31 (A)  ########,.##", {q[0]}));
+  lines.Add(Picture("           JUNE 30 (B)  ########,.##", {q[1]}));
+  lines.Add(Picture("           SEPT 30 (C)  ########,.##", {q[2]}));
+  lines.Add(Picture("            DEC 31 (D)  ########,.##", {q[3]}));
+  lines.Add(Picture("                                             TOTAL (E)    #########,.##",
                           {t.TotalE()}));
-  AddEmptyLines(lines, 3);
-  lines.emplace_back("   3. Subtract line 2e from line 1                        _____________");
-  AddEmptyLines(lines, 4);
+  lines.AddEmpty(3);
+  lines.Add("   3. Subtract line 2e from line 1                        _____________");
+  lines.AddEmpty(4);
   const double forms = static_cast<double>(t.w2_count);
-  lines.push_back(Picture("   5. Number of W-2 forms enclosed         ####", {forms}));
-  AddEmptyLines(lines, 1);
-  lines.push_back(Picture("      Number of W-2 forms on magnetic tape ####", {0}));
-  lines.push_back(Picture("                                                       Total W-2's ####",
+  lines.Add(Picture("   5. Number of W-2 forms enclosed         ####", {forms}));
+  lines.AddEmpty(1);
+  lines.Add(Picture("      Number of W-2 forms on magnetic tape ####", {0}));
+  lines.Add(Picture("                                                       Total W-2's ####",
                           {forms}));
-  return lines;
 }
 
 void PrintDe43(ReportIo& io) {
   const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
   const De43Totals totals = TotalsOfDe43(employees);
   if (totals.reported == 0) return;
-  PrintPlainPage(io, De43Lines(totals, io.common));
+  LineBlock lines;
+  AddDe43Lines(lines, totals, io.common);
+  PrintPlainPage(io, lines);
 }
 
 }  // namespace payroll

@@ -35,7 +35,7 @@ struct De43Totals {
 De43Totals TotalsOfDe43(std::span<const EmployeeYear> employees);
 
 // The page, before its form feed.
-std::vector<std::string> De43Lines(const De43Totals& totals, const CommonBlock& common);
+void AddDe43Lines(LineBlock& lines, const De43Totals& totals, const CommonBlock& common);
 
 // Year-end menu item 4: the DE-43 of records 1 to the employee count (read
 // again from the control file); nothing at all, the printer not even

@@ -1,5 +1,6 @@
 #include "taxforms/yearend/earnings_report.h"
 
+#include "frame/line_parts.h"
 #include "frame/numbers.h"
 #include "frame/screen.h"
 
@@ -10,12 +11,10 @@ namespace {
 constexpr std::string_view kRowPicture =
     "  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##  #####.##";
 
-std::string RowLine(std::string_view label, const EarningsRow& row) {
-  std::string line;
-  line.reserve(label.size() + kRowPicture.size());
-  line += label;
-  AppendPicture(line, kRowPicture, std::span<const double>(row));
-  return line;
+void AddRowLine(LineBlock& lines, std::string_view label, const EarningsRow& row) {
+  lines.text() += label;
+  AppendPicture(lines.text(), kRowPicture, std::span<const double>(row));
+  lines.EndLine();
 }
 
 }  // namespace
@@ -33,35 +32,33 @@ EarningsFigures EarningsOf(const YtdRecord& y) {
   return f;
 }
 
-std::vector<std::string> EarningsHeaderLines(const CommonBlock& common) {
-  return {Blanks(45) + common.CompanyName, Blanks(45) + common.CompanyAddress1,
-          Blanks(45) + "QUARTER & YTD EARNINGS REPORT", "", ""};
+void AddEarningsHeaderLines(LineBlock& lines, const CommonBlock& common) {
+  lines.Add(Blanks(45) + common.CompanyName);
+  lines.Add(Blanks(45) + common.CompanyAddress1);
+  lines.Add(Blanks(45) + "QUARTER & YTD EARNINGS REPORT");
+  lines.AddEmpty(2);
 }
 
-std::vector<std::string> EarningsBlockLines(const EmployeeRecord& e, const EarningsFigures& f) {
-  std::vector<std::string> lines;
-  lines.reserve(10);
-  lines.push_back(Joined({"         EMPLOYEE NUMBER: ", e.EmployeeNumber, "  ",
-                          TrimRight(e.FirstName), " ", e.MiddleInitial, " ", e.LastName}));
+void AddEarningsBlockLines(LineBlock& lines, const EmployeeRecord& e, const EarningsFigures& f) {
+  std::string& line = lines.text();
+  AppendAll(line, {"         EMPLOYEE NUMBER: ", e.EmployeeNumber, "  ", TrimmedRight(e.FirstName),
+                   " ", e.MiddleInitial, " ", e.LastName});
+  lines.EndLine();
   // MMDDYYYY; a day of two blanks is an employee still employed.
   const std::string_view date = e.TerminationDate;
   const std::string_view day = date.substr(2, 2);
-  if (day != "  ") {
-    lines.push_back(
-        Joined({"    TERMINATED:  ", date.substr(0, 2), "-", day, "-", date.substr(4, 4)}));
-  } else {
-    lines.emplace_back();
-  }
-  lines.emplace_back();
-  lines.emplace_back(
+  if (day != "  ")
+    AppendAll(line, {"    TERMINATED:  ", date.substr(0, 2), "-", day, "-", date.substr(4, 4)});
+  lines.EndLine();
+  lines.AddEmpty();
+  lines.Add(
       "                  GROSS       FWT      FICA       SWT       SDI      TIPS      MEALS     "
       "FUTA       SUI   ");
   static constexpr std::array<std::string_view, 4> kQuarters = {
       "           Q1", "           Q2", "           Q3", "           Q4"};
-  for (std::size_t q = 0; q < 4; ++q) lines.push_back(RowLine(kQuarters[q], f.rows[q]));
-  lines.push_back(RowLine("          YTD", f.rows[4]));
-  lines.emplace_back();
-  return lines;
+  for (std::size_t q = 0; q < 4; ++q) AddRowLine(lines, kQuarters[q], f.rows[q]);
+  AddRowLine(lines, "          YTD", f.rows[4]);
+  lines.AddEmpty();
 }
 
 void PrintEarningsReport(ReportIo& io) {
@@ -75,11 +72,16 @@ void PrintEarningsReport(ReportIo& io) {
 
   OpenReportPrinter(io);
   io.printer.Print(io.common.CompressedPitch);
+  LineBlock header;
+  AddEarningsHeaderLines(header, io.common);
+  LineBlock block;  // each employee's, one after the other
   int row = 0;
   for (long n = 1; n <= records.count(); ++n) {
     const EmployeeYear r = records.Pair(n);
-    if (row == 0) PrintLines(io.printer, EarningsHeaderLines(io.common));
-    PrintLines(io.printer, EarningsBlockLines(r.employee, EarningsOf(r.ytd)));
+    if (row == 0) io.printer.PrintLines(header);
+    block.Clear();
+    AddEarningsBlockLines(block, r.employee, EarningsOf(r.ytd));
+    io.printer.PrintLines(block);
     if (++row == kEarningsBlocksPerPage) {
       row = 0;
       io.printer.FormFeed();

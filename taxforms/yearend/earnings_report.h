@@ -29,11 +29,11 @@ EarningsFigures EarningsOf(const YtdRecord& ytd);
 
 // The page header: company name, first address line and the title, then
 // two empty lines.
-std::vector<std::string> EarningsHeaderLines(const CommonBlock& common);
+void AddEarningsHeaderLines(LineBlock& lines, const CommonBlock& common);
 
 // The 10 lines of one employee's block.
-std::vector<std::string> EarningsBlockLines(const EmployeeRecord& employee,
-                                            const EarningsFigures& figures);
+void AddEarningsBlockLines(LineBlock& lines, const EmployeeRecord& employee,
+                           const EarningsFigures& figures);
 
 // ReportSelector 3: shows the message, reads the year-to-date file whole
 // with the employee master, then prints the report between CompressedPitch

@@ -9,35 +9,32 @@ bool Gets1099(const EmployeeYear& e) {
   return e.employee.ContractorFlag == "1" && Amount(e.ytd.GrossYtd) >= k1099Threshold;
 }
 
-std::vector<std::string> Form1099Lines(const EmployeeYear& e, const CommonBlock& common) {
+void AddForm1099Lines(LineBlock& lines, const EmployeeYear& e, const CommonBlock& common) {
   const EmployeeRecord& c = e.employee;
-  std::vector<std::string> l(2, "");
+  lines.AddEmpty(2);
   for (const std::string* line : {&common.CompanyName, &common.CompanyAddress1,
                                   &common.CompanyAddress2, &common.CompanyAddress3})
-    l.push_back(" " + *line);
-  l.push_back("");
-  l.push_back(" " + common.FederalId + "  " + SsnText(c.Ssn));
-  AddEmptyLines(l, 3);
-  l.push_back(" " + TrimRight(c.FirstName) + " " + c.MiddleInitial + " " + c.LastName);
-  l.push_back("");
-  l.push_back(" " + c.Street + Picture("   ########,.##", {Amount(e.ytd.GrossYtd)}));
-  l.push_back("");
+    lines.Add(" " + *line);
+  lines.AddEmpty();
+  lines.Add(" " + common.FederalId + "  " + SsnText(c.Ssn));
+  lines.AddEmpty(3);
+  lines.Add(" " + TrimRight(c.FirstName) + " " + c.MiddleInitial + " " + c.LastName);
+  lines.AddEmpty();
+  lines.Add(" " + c.Street + Picture("   ########,.##", {Amount(e.ytd.GrossYtd)}));
+  lines.AddEmpty();
   // The city as stored, 20 characters; state and ZIP code are not printed.
-  l.push_back(" " + c.City);
-  AddEmptyLines(l, 7);
-  return l;
+  lines.Add(" " + c.City);
+  lines.AddEmpty(7);
 }
 
-std::vector<std::string> Form1099TestPageLines(const CommonBlock& common) {
-  return {"",
-          "",
-          "IF THE FEDERAL ID AND SOCIAL",
-          "SECURITY NUMBER FIELDS ARE",
-          "PROPERLY ALIGNED, PRESS 'P'",
-          "TO PRINT FORMS.",
-          "",
-          "",
-          " " + common.FederalId + "  XXX-XX-XXXX"};
+void AddForm1099TestPageLines(LineBlock& lines, const CommonBlock& common) {
+  lines.AddEmpty(2);
+  lines.Add("IF THE FEDERAL ID AND SOCIAL");
+  lines.Add("SECURITY NUMBER FIELDS ARE");
+  lines.Add("PROPERLY ALIGNED, PRESS 'P'");
+  lines.Add("TO PRINT FORMS.");
+  lines.AddEmpty(2);
+  lines.Add(" " + common.FederalId + "  XXX-XX-XXXX");
 }
 
 void Print1099Forms(ReportIo& io) {
@@ -45,9 +42,12 @@ void Print1099Forms(ReportIo& io) {
   std::vector<const EmployeeYear*> payees;
   for (const EmployeeYear& e : records)
     if (Gets1099(e)) payees.push_back(&e);
-  PrintFormsOnStock(io, "Please load 1099 forms into printer, and press any key",
-                    Form1099TestPageLines(io.common), payees.size(),
-                    [&](std::size_t k) { return Form1099Lines(*payees[k], io.common); });
+  LineBlock test_page;
+  AddForm1099TestPageLines(test_page, io.common);
+  PrintFormsOnStock(io, "Please load 1099 forms into printer, and press any key", test_page,
+                    payees.size(), [&](LineBlock& lines, std::size_t k) {
+                      AddForm1099Lines(lines, *payees[k], io.common);
+                    });
 }
 
 }  // namespace payroll

@@ -18,10 +18,10 @@ namespace payroll {
 bool Gets1099(const EmployeeYear& e);
 
 // The 23 lines of one 1099 form, as PrintLine takes them.
-std::vector<std::string> Form1099Lines(const EmployeeYear& e, const CommonBlock& common);
+void AddForm1099Lines(LineBlock& lines, const EmployeeYear& e, const CommonBlock& common);
 
 // The lines of the 1099 alignment test page, before its form feed.
-std::vector<std::string> Form1099TestPageLines(const CommonBlock& common);
+void AddForm1099TestPageLines(LineBlock& lines, const CommonBlock& common);
 
 // Year-end menu item 2: the 1099 forms of records 1 to the employee count,
 // read whole before the printer is opened.

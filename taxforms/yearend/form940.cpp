@@ -30,68 +30,68 @@ Form940Totals TotalsOf940(std::span<const EmployeeYear> employees) {
   return t;
 }
 
-std::vector<std::string> Form940Lines(const Form940Totals& t, const CommonBlock& common) {
+void AddForm940Lines(LineBlock& lines, const Form940Totals& t, const CommonBlock& common) {
   const std::string year(TaxYear);
-  std::vector<std::string> lines;
-  AddEmptyLines(lines, 1);
-  lines.emplace_back("                                FORM 940");
-  lines.emplace_back("                               (Facsimile)");
-  AddEmptyLines(lines, 2);
-  lines.push_back(Blanks(10) + common.CompanyName + Blanks(20) + year);
-  AddEmptyLines(lines, 1);
-  lines.push_back(Blanks(10) + common.CompanyAddress1);
-  AddEmptyLines(lines, 1);
-  lines.push_back(Blanks(10) + common.CompanyAddress2);
-  lines.push_back(Blanks(10) + common.CompanyAddress3 + Blanks(20) + common.FederalId);
-  AddEmptyLines(lines, 1);
-  lines.emplace_back("  A.  Did you pay all contributions by the due date of form 940?  YES");
-  lines.push_back("      Enter the amount you paid to state unemployment funds " +
+  lines.AddEmpty(1);
+  lines.Add("                                FORM 940");
+  lines.Add("                               (Facsimile)");
+  lines.AddEmpty(2);
+  lines.Add(Blanks(10) + common.CompanyName + Blanks(20) + year);
+  lines.AddEmpty(1);
+  lines.Add(Blanks(10) + common.CompanyAddress1);
+  lines.AddEmpty(1);
+  lines.Add(Blanks(10) + common.CompanyAddress2);
+  lines.Add(Blanks(10) + common.CompanyAddress3 + Blanks(20) + common.FederalId);
+  lines.AddEmpty(1);
+  lines.Add("  A.  Did you pay all contributions by the due date of form 940?  YES");
+  lines.Add("      Enter the amount you paid to state unemployment funds " +
                   Picture("########,.##", {(common.TrainingTaxRate + common.SuiRate) * t.sui_wages}));
-  lines.emplace_back("  B.  Are you required to pay contributions to only one state     YES");
-  lines.emplace_back("                      Enter the state name              California");
-  lines.push_back("                      Enter your state reporting number " + common.StateId);
-  lines.emplace_back("  Part  I");
-  lines.push_back("  1.  Total payments during year for services of employees  " +
+  lines.Add("  B.  Are you required to pay contributions to only one state     YES");
+  lines.Add("                      Enter the state name              California");
+  lines.Add("                      Enter your state reporting number " + common.StateId);
+  lines.Add("  Part  I");
+  lines.Add("  1.  Total payments during year for services of employees  " +
                   Picture("########,.##", {t.total_payments}));
-  AddEmptyLines(lines, 2);
+  lines.AddEmpty(2);
   if (t.meals > 0) {
-    lines.push_back("  2.  Exempt payments - Meals                    " +
+    lines.Add("  2.  Exempt payments - Meals                    " +
                     Picture("#######,.##", {t.meals}));
   } else {
-    AddEmptyLines(lines, 1);
+    lines.AddEmpty(1);
   }
-  AddEmptyLines(lines, 3);
-  lines.push_back("  3.  Payments for services in excess of $7,000  " +
+  lines.AddEmpty(3);
+  lines.Add("  3.  Payments for services in excess of $7,000  " +
                   Picture("#######,.##", {t.payments_above_limit}));
-  lines.push_back("  4.  Total exempt payments                                 " +
+  lines.Add("  4.  Total exempt payments                                 " +
                   Picture("#######,.##", {t.ExemptPayments()}));
-  lines.push_back("  5.  Total taxable wages                                   " +
+  lines.Add("  5.  Total taxable wages                                   " +
                   Picture("#######,.##", {t.TaxableWages()}));
-  AddEmptyLines(lines, 4);
-  lines.emplace_back("  PART II");
-  AddEmptyLines(lines, 1);
+  lines.AddEmpty(4);
+  lines.Add("  PART II");
+  lines.AddEmpty(1);
   const double tax = t.TaxableWages() * kFutaRateSingle;
-  lines.push_back("  1.  Futa tax multiply the wages in part 1, line 5 by .008 " +
+  lines.Add("  1.  Futa tax multiply the wages in part 1, line 5 by .008 " +
                   Picture("#######,.##", {tax}));
-  AddEmptyLines(lines, 1);
-  lines.push_back("  3.  Total Futa Tax                                        " +
+  lines.AddEmpty(1);
+  lines.Add("  3.  Total Futa Tax                                        " +
                   Picture("#######,.##", {tax}));
-  lines.emplace_back("  4.  Minus:  Total futa deposited for the year             ___________");
-  lines.emplace_back("  5.  Balance Due (subtract line 4 from line 3)             ___________");
-  AddEmptyLines(lines, 12);
-  lines.emplace_back("  PART IV");
-  lines.emplace_back("  Quarter      First       Second        Third       Fourth        Total");
+  lines.Add("  4.  Minus:  Total futa deposited for the year             ___________");
+  lines.Add("  5.  Balance Due (subtract line 4 from line 3)             ___________");
+  lines.AddEmpty(12);
+  lines.Add("  PART IV");
+  lines.Add("  Quarter      First       Second        Third       Fourth        Total");
   const std::array<double, 4>& q = t.futa_wages_q;
-  lines.push_back(Picture("         #######,.##  #######,.##  #######,.##  #######,.##  #######,.##",
+  lines.Add(Picture("         #######,.##  #######,.##  #######,.##  #######,.##  #######,.##",
                           {kFutaRateSingle * q[0], kFutaRateSingle * q[1], kFutaRateSingle * q[2],
                            kFutaRateSingle * q[3], kFutaRateSingle * t.futa_wages}));
-  return lines;
 }
 
 void PrintForm940(ReportIo& io) {
   const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
   const Form940Totals totals = TotalsOf940(employees);
-  PrintPlainPage(io, Form940Lines(totals, io.common));
+  LineBlock lines;
+  AddForm940Lines(lines, totals, io.common);
+  PrintPlainPage(io, lines);
 }
 
 }  // namespace payroll

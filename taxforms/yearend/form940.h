@@ -38,7 +38,7 @@ bool On940(const EmployeeYear& e);
 Form940Totals TotalsOf940(std::span<const EmployeeYear> employees);
 
 // The page, before its form feed.
-std::vector<std::string> Form940Lines(const Form940Totals& totals, const CommonBlock& common);
+void AddForm940Lines(LineBlock& lines, const Form940Totals& totals, const CommonBlock& common);
 
 // Year-end menu item 5: the 940 of records 1 to the employee count (read
 // again from the control file).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "frame/line_parts.h"
 #include "frame/numbers.h"
 #include "frame/rules89.h"
 
@@ -51,48 +52,51 @@ W2Figures FiguresOfW2(const EmployeeYear& e, const CommonBlock& common) {
   return f;
 }
 
-std::vector<std::string> W2FormLines(const EmployeeRecord& employee, const W2Figures& figures,
-                                     const CommonBlock& common) {
+void AddW2FormLines(LineBlock& lines, const EmployeeRecord& employee, const W2Figures& figures,
+                    const CommonBlock& common) {
   const EmployeeRecord& e = employee;
   const W2Figures& f = figures;
-  // 500 forms a year-end run: each line is made in one piece, its amounts
-  // written onto the end of its text.
+  // 500 forms a year-end run: each line is made where the block keeps it,
+  // its amounts written onto the end of its text.
   static constexpr std::string_view kTaxes = "       #######,.##      #######,.##    #######,.##";
   static constexpr std::string_view kSocialSecurity = "      #######,.##    #######,.##";
-  std::vector<std::string> l;
-  l.reserve(22);
-  l.emplace_back();
-  l.push_back(Joined({Blanks(32), common.FederalId, " ", common.StateId}));
-  l.push_back(common.CompanyName);
-  l.push_back(common.CompanyAddress1);
-  l.push_back(common.CompanyAddress2);
-  l.push_back(common.CompanyAddress3);
-  l.emplace_back();
-  l.push_back(Joined({SsnText(e.Ssn)}, kTaxes.size()));
-  AppendPicture(l.back(), kTaxes, {f.federal_tax, f.federal_wages(), f.fica_tax});
-  l.emplace_back();
-  l.push_back(Joined({e.FirstName, " ", e.MiddleInitial, " ", e.LastName, " "},
-                     kSocialSecurity.size()));
-  AppendPicture(l.back(), kSocialSecurity, {f.social_security.wages, f.social_security.tips});
-  l.emplace_back();
-  l.push_back(f.plan_deductions() > 0
-                  ? Picture("                                 401-K ####.##", {f.plan_deductions()})
-                  : "");
-  l.push_back(Joined({e.Street, "        CA-SDI"}, 8));
-  AppendPicture(l.back(), "###.##", {f.sdi_tax});
-  l.push_back(Joined({TrimRight(e.City), ", ", e.State, "  ", e.Zip}));
-  l.push_back(Picture("                             #######,.## ######,.##   Calif.",
-                      {f.state_tax, f.gross}));
-  AddEmptyLines(l, 7);
-  return l;
+  std::string& line = lines.text();
+  lines.AddEmpty();
+  AppendAll(line, {Blanks(32), common.FederalId, " ", common.StateId});
+  lines.EndLine();
+  lines.Add(common.CompanyName);
+  lines.Add(common.CompanyAddress1);
+  lines.Add(common.CompanyAddress2);
+  lines.Add(common.CompanyAddress3);
+  lines.AddEmpty();
+  line += SsnText(e.Ssn);
+  AppendPicture(line, kTaxes, {f.federal_tax, f.federal_wages(), f.fica_tax});
+  lines.EndLine();
+  lines.AddEmpty();
+  AppendAll(line, {e.FirstName, " ", e.MiddleInitial, " ", e.LastName, " "});
+  AppendPicture(line, kSocialSecurity, {f.social_security.wages, f.social_security.tips});
+  lines.EndLine();
+  lines.AddEmpty();
+  if (f.plan_deductions() > 0)
+    AppendPicture(line, "                                 401-K ####.##", {f.plan_deductions()});
+  lines.EndLine();
+  AppendAll(line, {e.Street, "        CA-SDI"});
+  AppendPicture(line, "###.##", {f.sdi_tax});
+  lines.EndLine();
+  AppendAll(line, {TrimmedRight(e.City), ", ", e.State, "  ", e.Zip});
+  lines.EndLine();
+  AppendPicture(line, "                             #######,.## ######,.##   Calif.",
+                {f.state_tax, f.gross});
+  lines.EndLine();
+  lines.AddEmpty(7);
 }
 
-std::vector<std::string> W2TestPageLines(const CommonBlock& common) {
-  return {"",
-          Blanks(32) + common.FederalId + " " + common.StateId,
-          "IF YOUR FEDERAL ID AND STATE ID",
-          "ARE PRINTED IN BOXES 3&4,",
-          "PRESS 'P' TO PRINT FORMS."};
+void AddW2TestPageLines(LineBlock& lines, const CommonBlock& common) {
+  lines.AddEmpty();
+  lines.Add(Blanks(32) + common.FederalId + " " + common.StateId);
+  lines.Add("IF YOUR FEDERAL ID AND STATE ID");
+  lines.Add("ARE PRINTED IN BOXES 3&4,");
+  lines.Add("PRESS 'P' TO PRINT FORMS.");
 }
 
 W3Totals TotalsOfW3(std::span<const EmployeeYear> employees, const CommonBlock& common) {
@@ -112,32 +116,30 @@ W3Totals TotalsOfW3(std::span<const EmployeeYear> employees, const CommonBlock& 
   return t;
 }
 
-std::vector<std::string> W3Lines(const W3Totals& totals, const CommonBlock& common) {
+void AddW3Lines(LineBlock& lines, const W3Totals& totals, const CommonBlock& common) {
   const W3Totals& t = totals;
-  std::vector<std::string> l;
-  l.push_back("");
-  l.push_back("                                  W-3 (Facsimile)");
-  l.push_back("");
-  l.push_back("                    941/941e");
-  l.push_back("                       X");
-  l.push_back("                                               # Of statements attached");
-  l.push_back(Blanks(61) + Picture("####", {static_cast<double>(t.count)}));
-  l.push_back("");
-  l.push_back("");
-  l.push_back("      Federal Tax              Wages/Tips          Fica Withheld");
-  l.push_back(Picture("    #########,.##          ##########,.##         ##########,.##",
+  lines.AddEmpty();
+  lines.Add("                                  W-3 (Facsimile)");
+  lines.AddEmpty();
+  lines.Add("                    941/941e");
+  lines.Add("                       X");
+  lines.Add("                                               # Of statements attached");
+  lines.Add(Blanks(61) + Picture("####", {static_cast<double>(t.count)}));
+  lines.AddEmpty();
+  lines.AddEmpty();
+  lines.Add("      Federal Tax              Wages/Tips          Fica Withheld");
+  lines.Add(Picture("    #########,.##          ##########,.##         ##########,.##",
                       {t.federal_tax, t.federal_wages(), t.fica_tax}));
-  l.push_back("                               Fica Wages              Fica Tips");
-  l.push_back(Blanks(5) + common.StateId +
+  lines.Add("                               Fica Wages              Fica Tips");
+  lines.Add(Blanks(5) + common.StateId +
               Picture("       ##########,.##         ##########,.##",
                       {t.social_security_wages, t.social_security_tips}));
-  l.push_back("");
-  l.push_back(Blanks(8) + common.FederalId);
-  l.push_back("");
+  lines.AddEmpty();
+  lines.Add(Blanks(8) + common.FederalId);
+  lines.AddEmpty();
   for (const std::string* line : {&common.CompanyName, &common.CompanyAddress1,
                                   &common.CompanyAddress2, &common.CompanyAddress3})
-    l.push_back(Blanks(5) + *line);
-  return l;
+    lines.Add(Blanks(5) + *line);
 }
 
 void PrintW2Forms(ReportIo& io) {
@@ -147,9 +149,11 @@ void PrintW2Forms(ReportIo& io) {
   std::vector<std::pair<const EmployeeRecord*, W2Figures>> payees;
   for (const EmployeeYear& e : employees)
     if (GetsW2(e)) payees.emplace_back(&e.employee, FiguresOfW2(e, io.common));
-  PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key",
-                    W2TestPageLines(io.common), payees.size(), [&](std::size_t k) {
-                      return W2FormLines(*payees[k].first, payees[k].second, io.common);
+  LineBlock test_page;
+  AddW2TestPageLines(test_page, io.common);
+  PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key", test_page,
+                    payees.size(), [&](LineBlock& lines, std::size_t k) {
+                      AddW2FormLines(lines, *payees[k].first, payees[k].second, io.common);
                     });
 }
 
@@ -157,7 +161,9 @@ void PrintW3(ReportIo& io) {
   const std::vector<EmployeeYear>& employees = EmployeeYears(io, io.files.EmployeeCount());
   const W3Totals totals = TotalsOfW3(employees, io.common);
   if (totals.count == 0) return;
-  PrintPlainPage(io, W3Lines(totals, io.common));
+  LineBlock lines;
+  AddW3Lines(lines, totals, io.common);
+  PrintPlainPage(io, lines);
 }
 
 }  // namespace payroll

@@ -63,11 +63,11 @@ bool GetsW2(const EmployeeYear& e);
 W2Figures FiguresOfW2(const EmployeeYear& e, const CommonBlock& common);
 
 // The 22 lines of one W-2 form, as PrintLine takes them.
-std::vector<std::string> W2FormLines(const EmployeeRecord& employee, const W2Figures& figures,
-                                     const CommonBlock& common);
+void AddW2FormLines(LineBlock& lines, const EmployeeRecord& employee, const W2Figures& figures,
+                    const CommonBlock& common);
 
 // The lines of the W-2 alignment test page, before its form feed.
-std::vector<std::string> W2TestPageLines(const CommonBlock& common);
+void AddW2TestPageLines(LineBlock& lines, const CommonBlock& common);
 
 // The totals of a W-3: the sums of the W-2 figures of the records that get
 // a W-2.
@@ -87,7 +87,7 @@ struct W3Totals {
 W3Totals TotalsOfW3(std::span<const EmployeeYear> employees, const CommonBlock& common);
 
 // The W-3 facsimile, before its form feed.
-std::vector<std::string> W3Lines(const W3Totals& totals, const CommonBlock& common);
+void AddW3Lines(LineBlock& lines, const W3Totals& totals, const CommonBlock& common);
 
 // Year-end menu item 1: the W-2 forms of every employee record 1 to the
 // employee count, read whole before the printer is opened.

@@ -3,9 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/dates.h"
+#include "tests/support/expect_error.h"
 
 namespace payroll {
 namespace {
@@ -50,6 +52,19 @@ TEST(Dates, DayOfIsTheInverseAndKnowsTheWeekday) {
   EXPECT_EQ(Weekday(*DayNumber("06/30/1989")), 5);  // a Friday
   EXPECT_EQ(Weekday(*DayNumber("01/01/1989")), 0);  // a Sunday
   EXPECT_EQ(Weekday(*DayNumber("02/29/2000")), 2);  // a Tuesday
+}
+
+TEST(Dates, QuarterOfADateAndTheIndexOfAQuarter) {
+  const std::pair<const char*, int> dates[] = {{"01/06/1989", 1}, {"03/31/1989", 1},
+                                               {"04/01/1989", 2}, {"06/30/1989", 2},
+                                               {"07/14/1989", 3}, {"09/29/1989", 3},
+                                               {"10/27/1989", 4}, {"12/31/1989", 4}};
+  for (const auto& [date, quarter] : dates) EXPECT_EQ(QuarterOf(date), quarter) << date;
+  for (int q = 1; q <= 4; ++q) EXPECT_EQ(QuarterIndex(q), static_cast<std::size_t>(q - 1));
+  EXPECT_TRUE(testing::ThrowsPayrollError(err::kBadInput, "quarter 0 is not 1 to 4",
+                                          [] { QuarterIndex(0); }));
+  EXPECT_TRUE(testing::ThrowsPayrollError(err::kInternal, "the register: quarter 5 is not 1 to 4",
+                                          [] { QuarterIndex(5, "the register: ", err::kInternal); }));
 }
 
 }  // namespace

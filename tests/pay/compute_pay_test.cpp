@@ -4,7 +4,7 @@
 
 #include "files/encoding.h"
 #include "frame/numbers.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 #include "pay_fixture.h"
 #include "tests/support/expect_error.h"
 

@@ -20,7 +20,7 @@ TEST(FederalTables, AllowanceIsTwoThousandOverThePeriodsInCents) {
 // below plus that band's rate on its width. Catches a mistyped figure.
 TEST(FederalTables, BandsJoinUpToTheCent) {
   for (const FederalTable& t : kFederalTables89) {
-    for (const FederalSchedule* s : {&t.single, &t.married}) {
+    for (const FederalSchedule* s : {&t.unmarried, &t.married}) {
       EXPECT_EQ((*s)[0].withhold, 0.0);
       for (std::size_t i = 1; i < s->size(); ++i) {
         const FederalBand& lo = (*s)[i - 1];
@@ -52,7 +52,7 @@ TEST(FederalTableWithholding, BandsBoundsAndAllowances) {
       // Allowances bring A below zero: nothing, not a negative amount.
       {Frequency::Weekly, "S", 5, 100.00, 0.0},
       {Frequency::Weekly, "S", 0, 0.0, 0.0},
-      // H and blank take the single table.
+      // H and blank take the unmarried table.
       {Frequency::Weekly, "H", 0, 500.00, 53.55 + 0.28 * 122},
       {Frequency::Weekly, " ", 0, 500.00, 53.55 + 0.28 * 122},
       {Frequency::Weekly, "M", 0, 700.00, 89.25 + 0.28 * 43},

@@ -179,8 +179,6 @@ TEST(UpdateYearToDate, AddsThePayIntoItsQuarterAndTheYear) {
     EXPECT_EQ(got.Deduction1Q[q], before.Deduction1Q[q]);
   }
   EXPECT_EQ(y, before);  // the record given is left alone
-  UpdateYearToDateIn(y, SamplePay(), 2);
-  EXPECT_EQ(y, got);
 }
 
 TEST(UpdateYearToDate, NegativeTotalsOfAVoid) {
@@ -248,11 +246,6 @@ TEST(UpdateYearToDate, ATotalThatDoesNotFitStopsTheUpdate) {
     EXPECT_TRUE(ThrowsPayrollError(err::kOverflow, {"Employee 1001", c.field},
                                    [&] { UpdateYearToDate(y, p, 1); }))
         << c.what;
-    // Made on the record itself, the update keeps nothing of the pay: not
-    // the totals worked out before the one that does not fit either.
-    YtdRecord in_place = y;
-    EXPECT_THROW(UpdateYearToDateIn(in_place, p, 1), PayrollError) << c.what;
-    EXPECT_EQ(in_place, y) << c.what;
   }
   // A quarter field is named with its quarter.
   YtdRecord y = BlankYtdRecord();
@@ -284,9 +277,6 @@ TEST(UpdateYearToDate, ADeductionSingleTooLargeForTheCentStops) {
   p.deduction_2 = 1.00;
   EXPECT_TRUE(
       ThrowsPayrollError(err::kOverflow, "Deduction2Ytd", [&] { UpdateYearToDate(y, p, 1); }));
-  YtdRecord in_place = y;
-  EXPECT_THROW(UpdateYearToDateIn(in_place, p, 1), PayrollError);
-  EXPECT_EQ(in_place, y);
 }
 
 TEST(UpdateYearToDate, QuarterOutsideOneToFourIsRefused) {

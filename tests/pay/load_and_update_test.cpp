@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "files/encoding.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 #include "pay_fixture.h"
 #include "tests/support/expect_error.h"
 

@@ -11,7 +11,7 @@
 #include "files/pre.h"
 #include "files/ytd.h"
 #include "frame/common.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 #include "tests/support/common_block.h"
 #include "tests/support/fixture_records.h"
 #include "tests/support/record_fields.h"

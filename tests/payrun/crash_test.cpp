@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <utility>
 
+#include "files/last_cheque.h"
 #include "frame/numbers.h"
 #include "payrun/commit_journal.h"
 #include "run_fixture.h"
@@ -76,16 +80,19 @@ TEST(Crash, AStopAtTheChequePrinterHandsBackTheLastFormUsed) {
   }
 }
 
-// Pages that stop the commit after its journal, as a crash would: after the
-// check, the control file cannot be written.
-class BreakControlFile : public StandardLaterPages {
+// Printers that stop the commit after its journal, as a crash would: when
+// the cheque printer opens, after the run's last look at its files, the
+// control file is put where the commit cannot write it.
+class BreakControlFile : public MemoryPrinterOpener {
  public:
   explicit BreakControlFile(const Company& c) : company_(c) {}
-  void Ledger(RunState& s, RunIo& io) override {
-    StandardLaterPages::Ledger(s, io);
-    const std::string key = company_.files().FileName(CompanyFile::kControl);
-    std::filesystem::rename(key, key + ".SAVED");
-    std::filesystem::create_directory(key);
+  std::unique_ptr<PrinterDevice> Open(const PrinterTarget& target, int& error_number) override {
+    if (target.device_text == "CHEQUE") {
+      const std::string key = company_.files().FileName(CompanyFile::kControl);
+      std::filesystem::rename(key, key + ".SAVED");
+      std::filesystem::create_directory(key);
+    }
+    return MemoryPrinterOpener::Open(target, error_number);
   }
 
  private:
@@ -97,7 +104,7 @@ TEST(Crash, ACommitStoppedHalfwayIsFinishedByTheNextRunAndNotPaidAgain) {
   SetUpTwoCheques(company);
   BreakControlFile breaker(company);
   std::ofstream(company.dir / "000001.GL") << "the ledger file of the last run\r\n";
-  const auto first = RunPayroll(company, "yP", nullptr, "03-24-1989", &breaker);
+  const auto first = RunPayroll(company, "yP", &breaker);
   EXPECT_EQ(first->status, kExitFatal) << first->err;
   ASSERT_TRUE(std::filesystem::exists(company.dir.prefix() + "1234.JNL"));
   EXPECT_DOUBLE_EQ(ReadNumber(ReadYtd(company, 1).GrossQ[0]), 1400.00);  // already committed
@@ -234,31 +241,58 @@ TEST(Crash, JournalRoundTrip) {
 namespace payroll::testing {
 namespace {
 
-// Pages after which the department history cannot be brought up to date:
-// damaged behind the run's back, after its check.
-class UnreadableHistory : public StandardLaterPages {
+// Pages after which a company file is changed behind the run's back, after
+// its check.
+class ChangeAfterTheLedger : public StandardLaterPages {
  public:
-  explicit UnreadableHistory(const Company& c) : company_(c) {}
+  explicit ChangeAfterTheLedger(std::function<void()> change) : change_(std::move(change)) {}
   void Ledger(RunState& s, RunIo& io) override {
     StandardLaterPages::Ledger(s, io);
-    std::ofstream(company_.files().FileName(CompanyFile::kDepartment), std::ios::app) << "xx";
+    change_();
   }
 
  private:
-  const Company& company_;
+  std::function<void()> change_;
 };
 
-TEST(Crash, WhatTheCommitStoresIsReadyBeforeTheFirstCheque) {
-  Company company;
-  SetUpTwoCheques(company);
-  const auto before = company.Snapshot();
-  UnreadableHistory pages(company);
-  const auto r = RunPayroll(company, "yP", nullptr, "03-24-1989", &pages);
-  EXPECT_EQ(r->status, kExitFatal) << r->err;
-  EXPECT_EQ(r->cheque.find("CHECK NUMBER"), std::string::npos);  // no cheque went out
-  const auto after = company.Snapshot();
-  for (const char* f : {"1234.EMP", "1234.YTD", "1234.KEY", "1234.TAX", "1234.PAY"})
-    EXPECT_EQ(after.at(f), before.at(f)) << f;
+TEST(Crash, AFileChangedAfterTheCheckStopsTheRunBeforeTheFirstCheque) {
+  struct Case {
+    const char* file;
+    std::function<void(const CompanyFiles&)> change;
+  };
+  const Case cases[] = {
+      {"1234.KEY", [](const CompanyFiles& f) { f.WriteControlRecord(4, 11, " 1000"); }},
+      {"1234.EMP",
+       [](const CompanyFiles& f) { f.Open(CompanyFile::kEmployee).Write(2, Encode(Hourly("2", "BIRCHES", "12.00"))); }},
+      {"1234.YTD", [](const CompanyFiles& f) { f.Open(CompanyFile::kYtd).Write(1, Encode(EarlierYtd("1001"))); }},
+      {"1234.PAY", [](const CompanyFiles& f) { f.Open(CompanyFile::kPayroll).Write(2, Encode(Hours("2", "41"))); }},
+      {"1234.PRE", [](const CompanyFiles& f) { f.Open(CompanyFile::kPrepaid).Write(1, Encode(Hours("2", "1"))); }},
+      {"1234.TAX", [](const CompanyFiles& f) { f.Remove(CompanyFile::kTaxAccumulator); }},
+      {"1234.DPT",
+       [](const CompanyFiles& f) {
+         std::ofstream(f.FileName(CompanyFile::kDepartment), std::ios::app) << "xx";
+       }},
+      {"1234.LCN", [](const CompanyFiles& f) { WriteLastChequeNumber(f, 1005); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Company company;
+    SetUpTwoCheques(company);
+    const auto before = company.Snapshot();
+    ChangeAfterTheLedger pages([&] { c.change(company.files()); });
+    const auto r = RunPayroll(company, "yP", nullptr, "03-24-1989", &pages);
+    EXPECT_EQ(r->status, kExitFatal) << r->err;
+    EXPECT_NE(r->err.find(std::string(c.file) + " was changed during the run"), std::string::npos)
+        << r->err;
+    EXPECT_TRUE(r->cheque.empty());  // not even a cheque printer opened
+    const auto after = company.Snapshot();
+    for (const char* f : {"1234.EMP", "1234.YTD", "1234.KEY", "1234.TAX", "1234.PAY"}) {
+      if (f == std::string(c.file)) continue;
+      EXPECT_EQ(after.at(f), before.at(f)) << f;
+    }
+    EXPECT_FALSE(after.contains("1234.JNL"));
+    EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01001");
+  }
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 
 #include "files/netpay.h"
 #include "frame/numbers.h"
-#include "payrun/later_pages.h"
-#include "payrun/period.h"
+#include "payrun/plan.h"
 #include "run_fixture.h"
 #include "tests/support/expect_error.h"
 
@@ -89,10 +88,9 @@ TEST(Period, NetPayListOfTheRegisterEntriesAndTheDates) {
   company.SetInput(CompanyFile::kPrepaid, {Hours("1003", "5")});
   company.SetInput(CompanyFile::kPayroll, {Hours("1002", "10"), Hours("1001", "40")});
   company.SetUp(10);
-  const RunPlan plan = CheckRun(company.common, company.files(), "03-23-1989");
+  const RunPlan plan = PlanRun(company.common, company.files(), "12-22-1989");
   ASSERT_TRUE(plan.ok());
-  const std::string list =
-      WorkOutPeriod(company.common, company.files(), plan, "12-22-1989").net_pay_list;
+  const std::string& list = plan.period.net_pay_list;
   ASSERT_EQ(list.size(), 6 * NetPayRecord::kLength);
   const auto record = [&](std::size_t k) {
     return list.substr(k * NetPayRecord::kLength, NetPayRecord::kLength);
@@ -102,7 +100,7 @@ TEST(Period, NetPayListOfTheRegisterEntriesAndTheDates) {
   for (std::size_t k = 0; k < 3; ++k) {
     const NetPayRecord r = DecodeNetPay(record(k));
     EXPECT_EQ(r.EmployeeNumber, numbers[k]) << k;
-    EXPECT_EQ(r.NetPay, static_cast<float>(plan.entries[k].pay.result.net_pay)) << k;
+    EXPECT_EQ(r.NetPay, static_cast<float>(plan.entries[k].pay.net_pay)) << k;
     EXPECT_EQ(r.PassDigit, passes[k]) << k;
   }
   EXPECT_EQ(record(3), "12221989" "1");  // the run date

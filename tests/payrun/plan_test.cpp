@@ -1,7 +1,9 @@
-// The check's plan of a run is the same however many threads work out its
-// entries: every entry's pay, problems and the records it finds and leaves.
+// The check's plan of a run: every entry of one employee worked out over the
+// records the employee's entries before it left, none over what an entry
+// that cannot be paid would have left.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,18 +11,6 @@
 
 namespace payroll::testing {
 namespace {
-
-// One entry of a plan as text, so that two plans compare entry by entry
-// with a readable difference.
-std::string EntryText(const EntryPay& e) {
-  std::string t = std::to_string(static_cast<int>(e.pass)) + " record " +
-                  std::to_string(e.record_number) + " employee " +
-                  std::to_string(e.employee_record) + (e.has_pay ? " paid" : " unpaid") + "\n";
-  for (const std::string& p : e.problems) t += "problem: " + p + "\n";
-  t += "\nfound " + e.found.employee + e.found.ytd + "\nleft " + e.left.employee + e.left.ytd;
-  if (e.has_pay) t += "\nemployee " + Encode(e.pay.employee);
-  return t;
-}
 
 // Forty employees, most of them with more than one entry (one after the
 // other in the payroll file, and a void and its repay in the pre-paid
@@ -53,16 +43,16 @@ void ManyEntries(Company& c) {
   c.SetUp(10);
 }
 
-TEST(Plan, IsTheSameOnAnyNumberOfThreads) {
+TEST(Plan, AnEntryFindsTheYearToDateTheEmployeesPaidEntriesBeforeItLeft) {
   Company company;
   ManyEntries(company);
-  const RunPlan one = PlanRun(company.common, company.files(), 1);
-  ASSERT_TRUE(one.pay_worked_out);
-  ASSERT_GT(one.entries.size(), 60u);
+  const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
+  ASSERT_TRUE(plan.pay_worked_out);
+  ASSERT_GT(plan.entries.size(), 60u);
   // The fixture has what it is for: paid entries, a void, and problems of
   // every kind.
   int paid = 0, problems = 0, voids = 0;
-  for (const EntryPay& e : one.entries) {
+  for (const EntryPay& e : plan.entries) {
     paid += e.has_pay && e.problems.empty();
     problems += !e.problems.empty();
     voids += e.has_pay && e.entry.is_void;
@@ -71,19 +61,21 @@ TEST(Plan, IsTheSameOnAnyNumberOfThreads) {
   EXPECT_EQ(voids, 1);
   EXPECT_GE(problems, 4);  // employee 41, both entries of 39, the 900,000 gross
 
-  for (int workers : {0, 2, 3, 8}) {
-    SCOPED_TRACE("workers " + std::to_string(workers));
-    const RunPlan many = PlanRun(company.common, company.files(), workers);
-    ASSERT_EQ(many.entries.size(), one.entries.size());
-    for (std::size_t k = 0; k < one.entries.size(); ++k)
-    {
-      ASSERT_EQ(EntryText(many.entries[k]), EntryText(one.entries[k])) << "entry " << k;
-      ASSERT_EQ(many.entries[k].ytd_after, one.entries[k].ytd_after) << "entry " << k;
-      ASSERT_EQ(many.entries[k].entry, one.entries[k].entry) << "entry " << k;
-    }
-    EXPECT_EQ(many.AllProblems(), one.AllProblems());
-    EXPECT_EQ(many.zeroed_deductions, one.zeroed_deductions);
+  // Each employee's year-to-date gross, from the stored one on, through the
+  // entries in register order: a paid entry adds its gross, an entry that
+  // cannot be paid adds nothing.
+  std::map<long, double> gross;
+  for (long n = 1; n <= 40; ++n)
+    gross[n] = ReadNumber(DecodeYtd(company.files().Open(CompanyFile::kYtd).Read(n)).GrossYtd);
+  for (std::size_t k = 0; k < plan.entries.size(); ++k) {
+    const EntryPay& e = plan.entries[k];
+    if (!e.has_pay || !e.problems.empty()) continue;
+    double& g = gross[e.employee_record];
+    g = RoundCents(g + e.pay.gross_pay);
+    EXPECT_DOUBLE_EQ(e.ytd_after.gross, g) << "entry " << k << ", employee record "
+                                           << e.employee_record;
   }
+  EXPECT_DOUBLE_EQ(gross[5], 200000 + 25 * 13.25 + 10 * 13.25) << "the 900,000 gross was added";
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include "files/cheque.h"
 #include "files/department.h"
 #include "files/netpay.h"
+#include "frame/dates.h"
 #include "frame/numbers.h"
 #include "payrun/opening.h"
 #include "payrun/reports/cheques.h"
 #include "run_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll::testing {
 namespace {
@@ -32,7 +34,7 @@ class ConfirmedRun : public ::testing::Test {
                          {EarlierYtd("1000"), EarlierYtd("500")});
     company.SetInput(CompanyFile::kPayroll, {Hours("1", "40")});
     company.SetUp(10);
-    plan = PlanRun(company.common, company.files());
+    plan = PlanRun(company.common, company.files(), "03-24-1989");
   }
   Company company;
   RunPlan plan;
@@ -40,7 +42,7 @@ class ConfirmedRun : public ::testing::Test {
 
 TEST_F(ConfirmedRun, StoresThePeriodPrintsTheChequeAndChainsBack) {
   ASSERT_EQ(plan.entries.size(), 1u);
-  const PayResult pay = plan.entries[0].pay.result;
+  const PayResult pay = plan.entries[0].pay;
   ASSERT_DOUBLE_EQ(pay.gross_pay, 400.00);
   const EmployeeRecord birch = ReadEmployee(company, 2);
   const YtdRecord birch_ytd = ReadYtd(company, 2);
@@ -109,7 +111,7 @@ TEST_F(ConfirmedRun, StoresThePeriodPrintsTheChequeAndChainsBack) {
       << r->report;
   EXPECT_TRUE(HasLine(r->report, "  HRS     40.00    0.00    0.00 "));
   EXPECT_EQ(r->report.find("PRE PAID EARNINGS REGISTER"), std::string::npos);
-  EXPECT_TRUE(HasLine(r->cheque, AmountInWordsLine(pay.net_pay))) << r->cheque;
+  EXPECT_TRUE(HasLine(r->cheque, TextOf(AppendAmountInWordsLine, pay.net_pay))) << r->cheque;
 
   // Back to the menu with the last cheque number used.
   ASSERT_EQ(r->started.size(), 1u);
@@ -156,8 +158,8 @@ TEST_F(ConfirmedRun, StubsOnlyStockPrintsNoChequeBody) {
   company.common.ChequeStock = "S";
   const auto r = RunPayroll(company, "yP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
-  const PayResult pay = plan.entries[0].pay.result;
-  EXPECT_FALSE(HasLine(r->cheque, AmountInWordsLine(pay.net_pay)));
+  const PayResult pay = plan.entries[0].pay;
+  EXPECT_FALSE(HasLine(r->cheque, TextOf(AppendAmountInWordsLine, pay.net_pay)));
   EXPECT_FALSE(r->cheque.empty());
   EXPECT_EQ(Control(company, 4), "    11 01001");
 }
@@ -210,11 +212,11 @@ TEST_F(ConfirmedRun, ScreenTextsInTheirPlacesAndColours) {
       {3, B(26) + "└─────────────────────────┘", 53, highlight},
       {9, "Currently processing employee #:    1 - PAT Q ALDER", 1, normal},
       {10, "               Employee's gross:        400.00", 40, normal},
-      {11, "          Employee's Net to pay:        " + AmountText2(plan.entries[0].pay.result.net_pay),
-       1, normal},
+      {11, "          Employee's Net to pay:        " + AmountText2(plan.entries[0].pay.net_pay), 1,
+       normal},
       {12, "                  Company gross:        400.00", 1, normal},
-      {13, "                    Company net:        " + AmountText2(plan.entries[0].pay.result.net_pay),
-       1, normal},
+      {13, "                    Company net:        " + AmountText2(plan.entries[0].pay.net_pay), 1,
+       normal},
       {16, B(24) + "Processing PAYROLL data...", 25, normal + blink},
   };
   for (const Row& row : progress) {
@@ -247,11 +249,11 @@ TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
   // File order: SortNumber 2 (10 hours) before SortNumber 1 (30 hours).
   company.SetInput(CompanyFile::kPayroll, {Hours("7", "10", "2"), Hours("7", "30", "1")});
   company.SetUp(0);
-  const RunPlan plan = PlanRun(company.common, company.files());
+  const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
   ASSERT_EQ(plan.entries.size(), 2u);
   EXPECT_EQ(plan.entries[0].record_number, 2);
-  EXPECT_DOUBLE_EQ(plan.entries[0].pay.result.gross_pay, 300.00);
-  EXPECT_DOUBLE_EQ(plan.entries[1].pay.result.gross_pay, 100.00);
+  EXPECT_DOUBLE_EQ(plan.entries[0].pay.gross_pay, 300.00);
+  EXPECT_DOUBLE_EQ(plan.entries[1].pay.gross_pay, 100.00);
 
   const auto r = RunPayroll(company, "yP");
   ASSERT_EQ(r->status, kExitOk) << r->err;
@@ -264,15 +266,15 @@ TEST(Run, TwoEntriesOfOneEmployeeGoInSortNumberOrderAndBothCount) {
   const YtdRecord y = ReadYtd(company, 1);
   EXPECT_DOUBLE_EQ(ReadNumber(y.GrossQ[0]), 400.00);
   EXPECT_DOUBLE_EQ(ReadNumber(y.FicaQ[0]),
-                   RoundCents(plan.entries[0].pay.result.fica_tax + plan.entries[1].pay.result.fica_tax));
+                   RoundCents(plan.entries[0].pay.fica_tax + plan.entries[1].pay.fica_tax));
   EXPECT_EQ(Control(company, 4), "     2 01002");
   const RecordFile chk = company.files().Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
   EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(1)).GrossPay, 300.0f);
   EXPECT_FLOAT_EQ(DecodeCheque(chk.Read(2)).GrossPay, 100.0f);
 }
 
-// The plan keeps the employee record an entry leaves only when the pay
-// changed it; the store then keeps the one it holds.
+// The records the plan leaves for the commit: every entry's year to date,
+// the employee record only where the pay changed it.
 TEST(Run, AnEntryLeavesTheEmployeeRecordOnlyWhenItsPayChangedIt) {
   Company company;
   company.SetEmployees({Hourly("1", "ALDER", "10.00"), Hourly("2", "BIRCH", "12.00")});
@@ -280,26 +282,25 @@ TEST(Run, AnEntryLeavesTheEmployeeRecordOnlyWhenItsPayChangedIt) {
   leaving[StatusCode] = "T";
   company.SetInput(CompanyFile::kPayroll, {Hours("1", "40"), leaving});
   company.SetUp(0);
-  const RunPlan plan = PlanRun(company.common, company.files());
+  const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
   ASSERT_TRUE(plan.ok());
   ASSERT_EQ(plan.entries.size(), 2u);
-  const EntryPay& kept = plan.entries[0];
-  const EntryPay& terminated = plan.entries[1];
-  EXPECT_TRUE(kept.left.employee.empty());
-  EXPECT_EQ(kept.ytd_after, YtdFigures(DecodeYtd(kept.left.ytd)));
-  ASSERT_FALSE(terminated.left.employee.empty());
-  EXPECT_NE(terminated.left.employee, terminated.found.employee);
-  EXPECT_FALSE(IsBlank(DecodeEmployee(terminated.left.employee).TerminationDate));
+  const RecordFile emp = company.files().Open(CompanyFile::kEmployee, RecordFile::Access::kReadOnly);
+  const RecordFile ytd = company.files().Open(CompanyFile::kYtd, RecordFile::Access::kReadOnly);
+  const RecordStore& left = plan.records;
+  EXPECT_EQ(left.Employee(1), emp.Read(1));
+  EXPECT_NE(left.Employee(2), emp.Read(2));
+  EXPECT_FALSE(IsBlank(DecodeEmployee(left.Employee(2)).TerminationDate));
+  for (long n : {1, 2}) {
+    EXPECT_NE(left.Ytd(n), ytd.Read(n));
+    EXPECT_EQ(plan.entries[static_cast<std::size_t>(n - 1)].ytd_after,
+              YtdFigures(DecodeYtd(left.Ytd(n)), QuarterOf(company.common.PayDate)));
+  }
 
-  RecordStore store(kept.found.employee + terminated.found.employee,
-                    kept.found.ytd + terminated.found.ytd);
-  for (long n : {1, 2}) store.Store(n, plan.entries[static_cast<std::size_t>(n - 1)].left);
-  EXPECT_EQ(store.Employee(1), kept.found.employee);
-  EXPECT_EQ(store.Ytd(1), kept.left.ytd);
-  EXPECT_EQ(store.Employee(2), terminated.left.employee);
-  EXPECT_EQ(store.Ytd(2), terminated.left.ytd);
-  EXPECT_THROW(store.Store(1, {"short", kept.left.ytd}), std::invalid_argument);
-  EXPECT_THROW(store.Store(1, {"", "short"}), std::invalid_argument);
+  RecordStore store = plan.records;
+  EXPECT_THROW(store.StoreEmployee(1, "short"), std::invalid_argument);
+  EXPECT_THROW(store.StoreYtd(1, "short"), std::invalid_argument);
+  EXPECT_THROW(store.StoreYtd(3, left.Ytd(1)), std::out_of_range);
 }
 
 TEST(Run, EntriesGoInKeyOrderAndEqualKeysKeepTheirFileOrder) {
@@ -315,14 +316,15 @@ TEST(Run, EntriesGoInKeyOrderAndEqualKeysKeepTheirFileOrder) {
       {Pass::kPrepay, {}, {}},
   };
   for (const Row& r : rows) {
-    std::vector<PayInputRecord> entries;
+    std::string records;
     for (const auto& [number, sort_number] : r.entries) {
       PayInputRecord e;
       e.EmployeeNumber = number;
       e.InputFields[SortNumber] = sort_number;
-      entries.push_back(e);
+      records += Encode(e);
     }
-    EXPECT_EQ(SortInput(entries, r.pass), r.order) << (r.pass == Pass::kPrepay ? "pre-paid" : "payroll");
+    EXPECT_EQ(PassInputOf(r.pass, "1234.PAY", records).order, r.order)
+        << (r.pass == Pass::kPrepay ? "pre-paid" : "payroll");
   }
 }
 
@@ -455,10 +457,10 @@ TEST(Run, ANegativeNetPayIsPaidOnAVoidChequeAndEveryoneElseAsUsual) {
     company.SetInput(CompanyFile::kPayroll, {Hours("1", "2"), Hours("2", "40")});
     company.SetUp(10);
     company.common.ChequeStock = stock;
-    const RunPlan plan = PlanRun(company.common, company.files());
+    const RunPlan plan = PlanRun(company.common, company.files(), "03-24-1989");
     ASSERT_EQ(plan.entries.size(), 2u);
-    ASSERT_DOUBLE_EQ(plan.entries[0].pay.result.net_pay, -226.73);
-    const double birch_net = plan.entries[1].pay.result.net_pay;
+    ASSERT_DOUBLE_EQ(plan.entries[0].pay.net_pay, -226.73);
+    const double birch_net = plan.entries[1].pay.net_pay;
 
     const auto r = RunPayroll(company, "yP");
     ASSERT_EQ(r->status, kExitOk) << r->err << ScreenText(r->screen);
@@ -470,7 +472,7 @@ TEST(Run, ANegativeNetPayIsPaidOnAVoidChequeAndEveryoneElseAsUsual) {
     if (on_cheques) {
       EXPECT_EQ(cheques[31].substr(60), "*****-$226.73");
       EXPECT_EQ(cheques[33], "    *** VOID - NOT NEGOTIABLE ***");
-      EXPECT_EQ(cheques[42 + 33], AmountInWordsLine(birch_net));
+      EXPECT_EQ(cheques[42 + 33], TextOf(AppendAmountInWordsLine, birch_net));
     }
     EXPECT_EQ(CountOf(r->cheque, "VOID - NOT NEGOTIABLE"), on_cheques ? 1 : 0);
     const RecordFile chk =

@@ -24,9 +24,13 @@
 #include "tests/support/record_fields.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/scripted_keyboard.h"
+#include "tests/support/lines.h"
 
 namespace payroll {
 namespace {
+
+using testing::LinesOf;
+using testing::TextOf;
 
 using testing::Num;
 using testing::ThrowsPayrollError;
@@ -159,7 +163,7 @@ struct ChequeRun {
   }
   // Each record written by itself into the cheque history.
   ChequeRecordStore Store() const {
-    return [this](long n, std::string_view bytes) { StoreChequeRecord(files, n, bytes); };
+    return [this](long n, std::string_view bytes) { ChequeHistory(files).Store(n, bytes); };
   }
   ChequeRecord Cheque() { return Cheque({entry, employee, ytd, pay}); }
   std::string History() const { return files.FileName(CompanyFile::kChequeHistory); }
@@ -168,7 +172,7 @@ struct ChequeRun {
   ScratchDir dir;
   CommonBlock common = Company();
   EmployeeRecord employee = Employee();
-  YtdRecord ytd = Ytd();
+  YtdFigures ytd{Ytd(), 2};
   PayResult pay = Pay();
   LoadedEntry entry = Entry();
   long voucher = 124;
@@ -209,15 +213,15 @@ TEST(AmountInWords, LinesOfTheCheque) {
       {110011.00, "    ONE HUNDRED TEN THOUSAND ELEVEN  DOLLARS AND  0/100 CENTS"},
       {7008.00, "    SEVEN THOUSAND EIGHT  DOLLARS AND  0/100 CENTS"},
   };
-  for (const Row& r : rows) EXPECT_EQ(AmountInWordsLine(r.amount), r.line) << r.amount;
-  EXPECT_EQ(AmountInWords(1234.56), "ONE THOUSAND TWO HUNDRED THIRTY FOUR");
+  for (const Row& r : rows) EXPECT_EQ(TextOf(AppendAmountInWordsLine, r.amount), r.line) << r.amount;
+  EXPECT_EQ(TextOf(AppendAmountInWords, 1234.56), "ONE THOUSAND TWO HUNDRED THIRTY FOUR");
   EXPECT_EQ(ChequeCents(15.07), 7);
 }
 
 TEST(AmountInWords, OnlyFromZeroToBelowAMillion) {
   for (double a : {-0.01, -448.25, 1000000.0, 999999.995, 2.5e6, std::nan("")}) {
     EXPECT_FALSE(HasAmountInWords(a)) << a;
-    EXPECT_THROW(AmountInWords(a), PayrollError) << a;
+    EXPECT_THROW(TextOf(AppendAmountInWords, a), PayrollError) << a;
   }
   for (double a : {0.0, 999999.99, -0.004})  // -0.004 rounds to 0.00
     EXPECT_TRUE(HasAmountInWords(a)) << a;
@@ -287,8 +291,8 @@ TEST(StatusText, MaritalStatusAndExemptions) {
   e.MaritalStatus = "X";
   const PayResult p = Pay();
   const LoadedEntry entry = Entry();
-  const YtdRecord y = Ytd();
-  EXPECT_EQ(StubLines(Company(), {entry, e, y, p}, "01001")[3],
+  const YtdFigures y(Ytd(), 2);
+  EXPECT_EQ(LinesOf(AddStubLines, Company(), ChequeEntry{entry, e, y, p}, "01001")[3],
             "EMP # 1001   MARGARET A HOLLOWAY 02 " + B(9) + "   CHECK DATE: 04/07/1989");
 }
 
@@ -297,22 +301,22 @@ TEST(StubLines, CompanyNameWithFiveLeadingBlanks) {
   const EmployeeRecord e = Employee();
   const PayResult p = Pay();
   const LoadedEntry entry = Entry();
-  const YtdRecord y = Ytd();
+  const YtdFigures y(Ytd(), 2);
   c.CompanyName = "     ACME TOOL WORKS";
-  EXPECT_EQ(StubLines(c, {entry, e, y, p}, "01001")[0], "100 MAIN STREET");
+  EXPECT_EQ(LinesOf(AddStubLines, c, ChequeEntry{entry, e, y, p}, "01001")[0], "100 MAIN STREET");
   c.CompanyName = "    ACME";  // four blanks only
-  EXPECT_EQ(StubLines(c, {entry, e, y, p}, "01001")[0], "    ACME      100 MAIN STREET");
+  EXPECT_EQ(LinesOf(AddStubLines, c, ChequeEntry{entry, e, y, p}, "01001")[0], "    ACME      100 MAIN STREET");
 }
 
 TEST(AlignmentTest, LinesOfBothStocks) {
-  const std::vector<std::string> stubs = AlignmentTestLines("S");
+  const std::vector<std::string> stubs = LinesOf(AddAlignmentTestLines, "S");
   ASSERT_EQ(stubs.size(), 21u);
   EXPECT_EQ(stubs[0], "");
   EXPECT_EQ(stubs[1],
             "  *** THIS LINE SHOULD BE RIGHT BELOW THE PERFORATION ON THE CHECK STUB ***");
   for (std::size_t i = 2; i < 21; ++i) EXPECT_EQ(stubs[i], "") << i;
 
-  const std::vector<std::string> forms = AlignmentTestLines("C");
+  const std::vector<std::string> forms = LinesOf(AddAlignmentTestLines, "C");
   ASSERT_EQ(forms.size(), 42u);
   EXPECT_EQ(std::vector<std::string>(forms.begin(), forms.begin() + 21), stubs);
   // The cheque's lines 1 to 10 empty, the pattern on 11 to 16, the text on 17.
@@ -583,7 +587,7 @@ TEST(AlignmentDialogue, StubsOnlyTestIsOneStubLong) {
   run.common.ChequeNumber = "01000";
   AlignmentDialogue(run.screen, run.keyboard, run.colors, run.printer, run.common.ChequeStock,
                     run.common.ChequeNumber);
-  EXPECT_EQ(Lines(run.Paper()), AlignmentTestLines("S"));
+  EXPECT_EQ(Lines(run.Paper()), LinesOf(AddAlignmentTestLines, "S"));
   EXPECT_EQ(run.common.ChequeNumber, "01001");
 }
 

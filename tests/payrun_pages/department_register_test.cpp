@@ -177,8 +177,8 @@ TEST(DepartmentalRegister, PageBreaksAtFiftyLines) {
 
 TEST(DepartmentalRegister, AmountPictureOverflowShowsInFull) {
   DepartmentAmounts a;
-  a.regular = 12345678.9;  // too wide for "#######.##"
-  a.fica = -1234.5;
+  a.RegularPay = 12345678.9;  // too wide for "#######.##"
+  a.FicaTax = -1234.5;
   const std::string text = DepartmentAmountsText(a);
   EXPECT_EQ(text.substr(0, 14), "%12345678.90  ");
   EXPECT_NE(text.find("-1234.50"), std::string::npos) << text;

@@ -18,7 +18,7 @@ using testing::ThrowsPayrollError;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-// One pay as the register pass hands it on; the other amounts follow from
+// One pay as an entry of the run hands it on; the other amounts follow from
 // the gross so that each department's sums are easy to tell apart.
 PayResult Pay(double gross, double tips = 0, double meals = 0) {
   PayResult p;
@@ -80,14 +80,14 @@ TEST(DepartmentTable, AddKeepsFirstMetOrderAndSumsEachPay) {
   EXPECT_EQ(t.code(1), "B1");
   EXPECT_EQ(t.code(2), "A1");
   const DepartmentAmounts& b1 = t.amounts(1);
-  EXPECT_DOUBLE_EQ(b1.regular, 70 + 20);
-  EXPECT_DOUBLE_EQ(b1.overtime, 60);  // overtime and double time together
-  EXPECT_DOUBLE_EQ(b1.gross, 150);
-  EXPECT_DOUBLE_EQ(b1.federal, 15);
-  EXPECT_DOUBLE_EQ(b1.tips, 5);
-  EXPECT_DOUBLE_EQ(b1.meals, 2);
-  EXPECT_DOUBLE_EQ(b1.deductions, 20);  // the four deductions of each pay
-  EXPECT_DOUBLE_EQ(t.Totals().gross, 350);
+  EXPECT_DOUBLE_EQ(b1.RegularPay, 70 + 20);
+  EXPECT_DOUBLE_EQ(b1.OvertimePay, 60);  // overtime and double time together
+  EXPECT_DOUBLE_EQ(b1.GrossPay, 150);
+  EXPECT_DOUBLE_EQ(b1.FederalTax, 15);
+  EXPECT_DOUBLE_EQ(b1.Tips, 5);
+  EXPECT_DOUBLE_EQ(b1.Meals, 2);
+  EXPECT_DOUBLE_EQ(b1.Deductions, 20);  // the four deductions of each pay
+  EXPECT_DOUBLE_EQ(t.Totals().GrossPay, 350);
   EXPECT_EQ(t.SortedOrder(), (std::vector<int>{2, 1}));
 }
 
@@ -97,9 +97,9 @@ TEST(DepartmentTable, VoidSubtractsFromItsDepartment) {
   PayResult v = Pay(-100, -10, 0);  // a void: the computation gives negative amounts
   v.deduction_1 = v.deduction_2 = v.deduction_3 = v.deduction_4 = -1;
   t.Add("C3", v);
-  EXPECT_DOUBLE_EQ(t.amounts(1).gross, 200);
-  EXPECT_DOUBLE_EQ(t.amounts(1).tips, 0);
-  EXPECT_DOUBLE_EQ(t.amounts(1).deductions, 10 - 4);
+  EXPECT_DOUBLE_EQ(t.amounts(1).GrossPay, 200);
+  EXPECT_DOUBLE_EQ(t.amounts(1).Tips, 0);
+  EXPECT_DOUBLE_EQ(t.amounts(1).Deductions, 10 - 4);
 }
 
 TEST(DepartmentTable, CodesSortByByteValue) {
@@ -124,7 +124,7 @@ TEST(DepartmentTable, HundredthCodeIsRefusedAndNothingIsLost) {
       << "a 100th code was taken";
   EXPECT_EQ(t.size(), 99);
   t.Add("A0", Pay(10));  // known codes still add
-  EXPECT_DOUBLE_EQ(t.amounts(1).gross, 10);
+  EXPECT_DOUBLE_EQ(t.amounts(1).GrossPay, 10);
 
   // The driver's check before the run: the history as on file (read, not
   // changed) and the entries together.
@@ -215,12 +215,12 @@ TEST(DepartmentHistory, TwoRunsInARow) {
   EXPECT_EQ(reg.rows[0].code, "0C");
   EXPECT_EQ(reg.rows[0].year, reg.rows[0].current);  // new: this run alone
   EXPECT_EQ(reg.rows[1].code, "A1");
-  EXPECT_DOUBLE_EQ(reg.rows[1].current.gross, 0);  // no entry this run
-  EXPECT_NEAR(reg.rows[1].year.gross, 200.125, 1e-4);
+  EXPECT_DOUBLE_EQ(reg.rows[1].current.GrossPay, 0);  // no entry this run
+  EXPECT_NEAR(reg.rows[1].year.GrossPay, 200.125, 1e-4);
   EXPECT_EQ(reg.rows[2].code, "B1");
-  EXPECT_DOUBLE_EQ(reg.rows[2].year.gross, 160);
-  EXPECT_DOUBLE_EQ(reg.total.gross, 100);
-  EXPECT_NEAR(reg.year_total.gross, 400.125, 1e-4);
+  EXPECT_DOUBLE_EQ(reg.rows[2].year.GrossPay, 160);
+  EXPECT_DOUBLE_EQ(reg.total.GrossPay, 100);
+  EXPECT_NEAR(reg.year_total.GrossPay, 400.125, 1e-4);
 
   WriteBytes(name, UpdatedDepartmentHistory(files, run2));
   bytes = ReadBytes(name);
@@ -270,7 +270,7 @@ TEST(DepartmentHistory, RefusedRunLeavesHistoryUntouched) {
   const std::string before = HistoryFile({Record("A1", 100), Record("B1", 200)}, 2);
   WriteBytes(name, before);
 
-  // Load, the register pass and the register; then the operator refuses,
+  // Load, the run's entries and the register; then the operator refuses,
   // so the update is never called.
   DepartmentTable t = LoadDepartmentTable(files, false);
   t.Add("A1", Pay(10));

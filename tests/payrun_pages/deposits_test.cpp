@@ -9,9 +9,13 @@
 #include "payrun/reports/totals.h"
 #include "tests/support/expect_error.h"
 #include "totals_printer_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll {
 namespace {
+
+using testing::LinesOf;
+using testing::TextOf;
 
 using testing::kCompressed;
 using testing::kMargin;
@@ -234,14 +238,14 @@ TEST(DepositUpdate, TwoRunsMonthOneLiabilityMovesIntoMonthTwo) {
   EXPECT_EQ(StoredAndReadBack(long_account).AccountNumber, "001234");
 
   const CommonBlock common = CommonOn("02/10/1989");
-  const std::vector<std::string> schedule = FederalScheduleLines(r, 1, common);
+  const std::vector<std::string> schedule = LinesOf(AddFederalScheduleLines, r, 1, common);
   const std::string none = B(11) + B(5);
   EXPECT_EQ(schedule[3 + 1], "WEEK- 2   400.00" + B(11) + "01/13" + B(10) + "1ST MONTH");
   EXPECT_EQ(schedule[3 + 2], "WEEK- 3     0.00" + none + B(9) + "      0.00");
   EXPECT_EQ(schedule[3 + 5], "WEEK- 6   300.00" + B(11) + "02/10" + B(10) + "2ND MONTH");
   EXPECT_EQ(schedule[3 + 6], "WEEK- 7     0.00" + none + B(9) + "    700.00");
 
-  const std::vector<std::string> page = DepositInstructionLines(feb, common);
+  const std::vector<std::string> page = LinesOf(AddDepositInstructionLines, feb, common);
   EXPECT_EQ(Paragraphs(page),
             (std::vector<std::string>{
                 M + "A DEPOSIT OF 700.00 IS DUE BY MARCH 15th, 1989.  USE A DEPOSIT COUPON FROM",
@@ -258,7 +262,7 @@ TEST(DepositUpdate, TwoRunsMonthOneLiabilityMovesIntoMonthTwo) {
   EXPECT_EQ(mar.record.FederalMonthly[T::Month(3, 1)], 250.0F);
   EXPECT_EQ(mar.record.FederalUndeposited[0], 250.0F);
   EXPECT_EQ(mar.record.StateUndeposited[0], 50.0F);
-  const std::vector<std::string> s3 = FederalScheduleLines(mar.record, 1, CommonOn("03/10/1989"));
+  const std::vector<std::string> s3 = LinesOf(AddFederalScheduleLines, mar.record, 1, CommonOn("03/10/1989"));
   EXPECT_EQ(s3[3 + 6], "WEEK- 7     0.00" + none + B(9) + "    700.00   DUE BY MARCH 15th");
   EXPECT_EQ(s3[3 + 10], "WEEK-11     0.00" + none + B(9) + "    250.00");
 }
@@ -273,7 +277,7 @@ TEST(DepositUpdate, MonthThreeCarryAndUndepositedEarlierMonths) {
   EXPECT_EQ(mar.record.FederalMonthly[T::Month(2, 1)], 0.0F);
   EXPECT_EQ(mar.record.FederalMonthly[T::Month(3, 1)], 550.0F);
   EXPECT_EQ(mar.record.FederalUndeposited[0], 550.0F);
-  const std::vector<std::string> page = DepositInstructionLines(mar, CommonOn("03/10/1989"));
+  const std::vector<std::string> page = LinesOf(AddDepositInstructionLines, mar, CommonOn("03/10/1989"));
   EXPECT_EQ(page[6], M + "A DEPOSIT OF 550.00 IS DUE BY APRIL 15th, 1989.  USE A DEPOSIT COUPON FROM");
 
   const T jan = UpdateTaxAccumulator(NewTaxAccumulatorRecord("001234"), Figures("01/13/1989", 1, 400, 20, 3))
@@ -296,11 +300,11 @@ TEST(DepositUpdate, FederalDepositOfExactly3000) {
   EXPECT_EQ(first.record.FederalUndeposited[1], 3000.0F);
   EXPECT_FALSE(first.month_over_3000);
 
-  const std::vector<std::string> schedule = FederalScheduleLines(first.record, 2, common);
+  const std::vector<std::string> schedule = LinesOf(AddFederalScheduleLines, first.record, 2, common);
   EXPECT_EQ(schedule[3], "WEEK- 1     0.00" + B(11) + B(5) + B(19) + "         3,000.00" + kCompressed +
                              "  04/14/1989" + kNormal);
   EXPECT_EQ(schedule[4], "WEEK- 2  3000.00" + B(11) + "04/14" + B(10) + "1ST MONTH");
-  const std::vector<std::string> page = DepositInstructionLines(first, common);
+  const std::vector<std::string> page = LinesOf(AddDepositInstructionLines, first, common);
   EXPECT_EQ(Paragraphs(page), std::vector<std::string>{});
   EXPECT_EQ(page[7], "");
   EXPECT_EQ(page[8], M + "THERE ARE NO OTHER SPECIAL DEPOSIT REQUIREMENTS AS OF 04/14/1989.");
@@ -309,7 +313,7 @@ TEST(DepositUpdate, FederalDepositOfExactly3000) {
       UpdateTaxAccumulator(StoredAndReadBack(first.record), Figures("04/21/1989", 2, 100, 30, 6));
   EXPECT_EQ(second.record.FederalUndeposited[1], 3100.0F);
   EXPECT_EQ(second.record.StateUndeposited[1], 130.0F);
-  const std::vector<std::string> p2 = DepositInstructionLines(second, CommonOn("04/21/1989"));
+  const std::vector<std::string> p2 = LinesOf(AddDepositInstructionLines, second, CommonOn("04/21/1989"));
   EXPECT_EQ(Paragraphs(p2),
             (std::vector<std::string>{
                 M + "LAST PAY DATE WAS 04/21/1989.  A DEPOSIT OF 3100.00 IS DUE WITHIN THREE",
@@ -343,7 +347,7 @@ TEST(DepositSections, StateBoxLineByLine) {
   rec.SuiWagesMonthly[T::Month(1, 3)] = 1000;
   rec.SuiWagesMonthly[T::Month(2, 3)] = 2000.5F;
   rec.StateTaxMonthly[T::Month(1, 1)] = 999;  // another quarter
-  EXPECT_EQ(StateDepositBoxLines(rec, 3, 0.035),
+  EXPECT_EQ(LinesOf(AddStateDepositBoxLines, rec, 3, 0.035),
             (std::vector<std::string>{
                 "",
                 "           ** STATE TAX DEPOSIT DUE IF SWT-AMT EXCEEDS $350.00 **",
@@ -409,7 +413,7 @@ TEST(DepositInstructionPage, NoParagraphLineByLine) {
       "",
   };
   expected.resize(43, "");
-  EXPECT_EQ(DepositInstructionLines(u, CommonOn("01/13/1989")), expected);
+  EXPECT_EQ(LinesOf(AddDepositInstructionLines, u, CommonOn("01/13/1989")), expected);
 
   PrinterFixture f;
   PrintDepositInstructionPage(f.printer, u, CommonOn("01/13/1989"));
@@ -426,7 +430,7 @@ TEST(DepositInstructionPage, DecemberAndFourthQuarterFuta) {
   const DepositUpdate dec = UpdateTaxAccumulator(NewTaxAccumulatorRecord("001234"),
                                                  Figures("12/15/1989", 4, 800, 0, 0, 0, 15000));
   EXPECT_EQ(dec.record.FederalUndeposited[3], 800.0F);
-  const std::vector<std::string> page = DepositInstructionLines(dec, CommonOn("12/15/1989"));
+  const std::vector<std::string> page = LinesOf(AddDepositInstructionLines, dec, CommonOn("12/15/1989"));
   EXPECT_EQ(Paragraphs(page),
             (std::vector<std::string>{
                 M + "A DEPOSIT OF 800.00 IS DUE BY JANUARY 15th, 1990.  USE A DEPOSIT COUPON FROM",
@@ -439,19 +443,19 @@ TEST(DepositInstructionPage, DecemberAndFourthQuarterFuta) {
                 M + "YOUR CHECK TO THE BANK.  DO NOT MAKE THIS DEPOSIT UNLESS THIS IS YOUR LAST",
                 M + "PAYROLL FOR DECEMBER.",
                 ""}));
-  const std::vector<std::string> schedule = FederalScheduleLines(dec.record, 4, CommonOn("12/15/1989"));
+  const std::vector<std::string> schedule = LinesOf(AddFederalScheduleLines, dec.record, 4, CommonOn("12/15/1989"));
   EXPECT_EQ(schedule[3 + 10], "WEEK-11   800.00" + B(11) + "12/15" + B(9) + "    800.00   DUE BY JANUARY 15th");
 
   const DepositUpdate oct = UpdateTaxAccumulator(NewTaxAccumulatorRecord("001234"),
                                                  Figures("10/13/1989", 4, 0, 0, 0, 0, 15000));
-  const std::vector<std::string> p_oct = Paragraphs(DepositInstructionLines(oct, CommonOn("10/13/1989")));
+  const std::vector<std::string> p_oct = Paragraphs(LinesOf(AddDepositInstructionLines, oct, CommonOn("10/13/1989")));
   ASSERT_FALSE(p_oct.empty());
   EXPECT_EQ(p_oct[0], M + "A FUTA DEPOSIT OF 120.00 IS DUE BY 01/31/90 USE A DEPOSIT COUPON FROM YOUR");
 
   // Other quarters name their own year.
   const DepositUpdate jul = UpdateTaxAccumulator(NewTaxAccumulatorRecord("001234"),
                                                  Figures("07/14/1989", 3, 0, 0, 0, 0, 15000));
-  const std::vector<std::string> p_jul = Paragraphs(DepositInstructionLines(jul, CommonOn("07/14/1989")));
+  const std::vector<std::string> p_jul = Paragraphs(LinesOf(AddDepositInstructionLines, jul, CommonOn("07/14/1989")));
   ASSERT_EQ(p_jul.size(), 5u);
   EXPECT_EQ(p_jul[0], M + "A FUTA DEPOSIT OF 120.00 IS DUE BY 10/31/89 USE A DEPOSIT COUPON FROM YOUR");
   EXPECT_EQ(p_jul[3], M + "PAYROLL FOR SEPTEMBER.");
@@ -474,7 +478,7 @@ TEST(DepositInstructionPage, AfterALargeMonth) {
   EXPECT_EQ(feb.record.StateUndeposited[0], 400.0F);
   EXPECT_EQ(feb.record.FederalMonthly[T::Month(1, 1)], 3500.0F);
 
-  const std::vector<std::string> page = DepositInstructionLines(feb, CommonOn("02/17/1989"));
+  const std::vector<std::string> page = LinesOf(AddDepositInstructionLines, feb, CommonOn("02/17/1989"));
   ASSERT_EQ(page.size(), 43u);
   const std::vector<std::string> paragraphs = Paragraphs(page);
   ASSERT_EQ(paragraphs.size(), 19u);
@@ -497,7 +501,7 @@ TEST(DepositInstructionPage, AfterALargeMonth) {
   T third = StoredAndReadBack(feb.record);
   const DepositUpdate mar = UpdateTaxAccumulator(third, Figures("03/17/1989", 1, 600));
   EXPECT_TRUE(mar.month_over_3000);
-  const std::vector<std::string> p3 = Paragraphs(DepositInstructionLines(mar, CommonOn("03/17/1989")));
+  const std::vector<std::string> p3 = Paragraphs(LinesOf(AddDepositInstructionLines, mar, CommonOn("03/17/1989")));
   ASSERT_GE(p3.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(p3.begin(), p3.begin() + 6),
             (std::vector<std::string>{
@@ -515,7 +519,7 @@ TEST(DepositInstructionPage, NegativeLiabilityCallsForNoDeposit) {
   const DepositUpdate u = UpdateTaxAccumulator(NewTaxAccumulatorRecord("001234"),
                                                Figures("01/20/1989", 1, -600, -400, -50, 0, -20000));
   EXPECT_EQ(u.record.FederalUndeposited[0], -600.0F);
-  const std::vector<std::string> page = DepositInstructionLines(u, CommonOn("01/20/1989"));
+  const std::vector<std::string> page = LinesOf(AddDepositInstructionLines, u, CommonOn("01/20/1989"));
   EXPECT_EQ(Paragraphs(page), std::vector<std::string>{});
   EXPECT_EQ(page[8], M + "THERE ARE NO OTHER SPECIAL DEPOSIT REQUIREMENTS AS OF 01/20/1989.");
 
@@ -532,7 +536,7 @@ TEST(DepositInstructionPage, Margin) {
   CommonBlock c = CommonOn("01/13/1989");
   c.ReportMargin = B(10);
   const DepositUpdate u = UpdateTaxAccumulator(NewTaxAccumulatorRecord("001234"), Figures("01/13/1989", 1, 0));
-  EXPECT_EQ(DepositInstructionLines(u, c)[3],
+  EXPECT_EQ(LinesOf(AddDepositInstructionLines, u, c)[3],
             B(6) + "PLEASE PAY CLOSE ATTENTION TO THIS PAGE, IT CONTAINS YOUR FEDERAL AND STATE");
 }
 

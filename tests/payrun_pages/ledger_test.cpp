@@ -11,9 +11,12 @@
 #include "payrun/reports/totals.h"
 #include "tests/support/expect_error.h"
 #include "totals_printer_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll {
 namespace {
+
+using testing::LinesOf;
 
 using testing::kCompressed;
 using testing::kNormal;
@@ -49,7 +52,7 @@ const std::string kFileOfTotals =
 TEST(LedgerSummary, LinesOfARun) {
   const LedgerAmounts a = Amounts(SampleTotals());
   EXPECT_DOUBLE_EQ(a.gross_wages, 1384.75 - 30 - 15.5);
-  EXPECT_EQ(LedgerSummaryLines(PagesCommon(), a),
+  EXPECT_EQ(LinesOf(AddLedgerSummaryLines, PagesCommon(), a),
             (std::vector<std::string>{
                 "                    * * * GENERAL LEDGER POSTING SUMMARY * * *",
                 "",

@@ -6,9 +6,12 @@
 
 #include "payrun/reports/totals.h"
 #include "totals_printer_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll {
 namespace {
+
+using testing::LinesOf;
 
 using testing::kMargin;
 using testing::PagesCommon;
@@ -117,7 +120,7 @@ TEST(TotalsPage, ChequeCountsAndPayCycle) {
     CommonBlock common = PagesCommon();
     common.PayCycle = c.cycle;
     TotalsPageCounts counts{40, 3, c.prepaid, c.payroll};
-    const auto lines = TotalsBlockLines(common, RunTotals{}, counts, 0, "01-20-1989");
+    const auto lines = LinesOf(AddTotalsBlockLines, common, RunTotals{}, counts, 0, "01-20-1989");
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[28], c.line29 + "           TELEPHONE # (209) 555-1212");
     EXPECT_EQ(lines[29], c.line30);
@@ -142,8 +145,8 @@ TEST(TotalsPage, SuiRatesPrintAsPercentages) {
     CommonBlock common = PagesCommon();
     common.SuiRate = c.sui;
     common.TrainingTaxRate = c.training;
-    const auto lines = TotalsBlockLines(common, RunTotals{}, TotalsPageCounts{40, 3, 0, 1}, 0,
-                                        "01-20-1989");
+    const auto lines = LinesOf(AddTotalsBlockLines, common, RunTotals{},
+                               TotalsPageCounts{40, 3, 0, 1}, 0, "01-20-1989");
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[27], c.line28) << c.sui << " " << c.training;
   }
@@ -169,7 +172,8 @@ TEST(TotalsPage, VoidsAndNegativeTotalsPrintWithTheirSign) {
   t.current.gross_pay = -500;
   t.current.federal_tax = -50;
   t.current.fica_tax = -37.55;
-  const auto lines = TotalsBlockLines(PagesCommon(), t, {}, EmployerFica(t), "01-20-1989");
+  const auto lines = LinesOf(AddTotalsBlockLines, PagesCommon(), t, TotalsPageCounts{}, EmployerFica(t),
+                             "01-20-1989");
   EXPECT_EQ(lines[9], " GROSS-EARN       -500.00         0.00         0.00     F/W-TAX      -50.00");
   EXPECT_EQ(lines[12], " STATE-TAX           0.00         0.00         0.00     TOT-FED     -125.10");
 }

@@ -25,9 +25,13 @@
 #include "tests/support/record_fields.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/scripted_keyboard.h"
+#include "tests/support/lines.h"
 
 namespace payroll {
 namespace {
+
+using testing::LinesOf;
+using testing::TextOf;
 
 using testing::Num;
 using testing::ThrowsPayrollError;
@@ -98,6 +102,9 @@ PayResult Pay() {
   p.pay_frequency = Frequency::Weekly;
   p.pay_rate_1 = 12.5;
   p.pay_rate_2 = 0;
+  p.regular_hours = 40;
+  p.overtime_hours = 5.5;
+  p.double_time_hours = 2;
   p.regular_pay = 400;
   p.overtime_pay = 75;
   p.double_time_pay = 40;
@@ -174,7 +181,7 @@ class RegisterTest : public ::testing::Test {
   // Lines 1 to 11 of one entry (no header, no line 12), in quarter 2.
   void Body(const EmployeeRecord& e, const LoadedEntry& in, const PayResult& pay,
             const YtdRecord& ytd) {
-    reg_.PrintEntry(printer_, {e, in, pay, ytd}, 2);
+    reg_.PrintEntry(printer_, {e, in, pay, YtdFigures(ytd, 2)});
   }
   // Lines 6 to 11 (12) of the entry Body printed.
   std::vector<std::string> LinesFrom6() const {
@@ -292,8 +299,8 @@ TEST_F(RegisterTest, EntryLinesOneToFiveWithShortAndFullLengthNames) {
   EXPECT_EQ(lines[2], kMargin +
                           "DEPT:   10 SSN: 123-45-6789  MARRIED-00 EXEMPTION(S)  PAY RATE1:  "
                           "1733.20  SAL    PAY RATE2:     1.25  UNION   VOUCHER NUMBER:  102");
-  EXPECT_EQ(NamePart(e).size(), 28u);
-  EXPECT_EQ(AddressPart(e).size(), 63u);
+  EXPECT_EQ(TextOf(AppendNamePart, e).size(), 28u);
+  EXPECT_EQ(TextOf(AppendAddressPart, e).size(), 63u);
 }
 
 TEST(RegisterWords, FrequencyStatusTypeAndExemptions) {
@@ -546,9 +553,8 @@ TEST_F(RegisterTest, VoidPrintsNegativeAmountsAndLowersTheTotals) {
 TEST_F(RegisterTest, QuarterOutsideOneToFourIsRefusedBeforePrinting) {
   reg_.StartPass(Pass::kPayroll, 100, 0, 0);
   for (int q : {0, 5}) {
-    EXPECT_TRUE(ThrowsPayrollError(err::kInternal, [&] {
-      reg_.PrintEntry(printer_, {Employee(), Entry(), Pay(), Ytd()}, q);
-    })) << "quarter " << q;
+    EXPECT_TRUE(ThrowsPayrollError(err::kInternal, [&] { (void)YtdFigures(Ytd(), q); }))
+        << "quarter " << q;
     EXPECT_TRUE(ThrowsPayrollError(err::kInternal,
                                    [&] { AddPayToRunTotals(totals_, Employee(), Pay(), q); }))
         << "quarter " << q;

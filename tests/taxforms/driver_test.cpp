@@ -265,9 +265,11 @@ TEST_F(TaxformsTest, PrinterFileAndScreenAreSentOutBeforeEveryKey) {
   std::ostringstream err;
   YearEndReports table = reports.Table();
   table.w2 = [](ReportIo& io) {
-    PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key", {"TEST"}, 2,
-                      [](std::size_t k) {
-                        return std::vector<std::string>{"FORM " + std::to_string(k + 1)};
+    LineBlock test_page;
+    test_page.Add("TEST");
+    PrintFormsOnStock(io, "Please load W-2 forms into printer, and press any key", test_page, 2,
+                      [](LineBlock& lines, std::size_t k) {
+                        lines.Add("FORM " + std::to_string(k + 1));
                       });
   };
   WriteHandOver(company.handover(), company.common);
@@ -285,6 +287,7 @@ TEST_F(TaxformsTest, PrinterFileAndScreenAreSentOutBeforeEveryKey) {
 
 TEST(ReportHelpers, TextForms) {
   EXPECT_EQ(SsnText("123456789"), "123-45-6789");
+  EXPECT_EQ(SsnText("1234"), "123-4 -    ");
   EXPECT_EQ(QuarterEndText(1), " 03/31/89");
   EXPECT_EQ(QuarterEndText(4), " 12/31/89");
   EXPECT_TRUE(IsPlanDeduction("401K PLAN      "));

@@ -17,6 +17,7 @@
 #include "taxforms/form941.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/taxforms_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll::testing {
 namespace {
@@ -192,7 +193,7 @@ void ExpectPrintedMonthsAddUp(const DepositSchedule& s) {
   for (int p = 0; p < 8; ++p)
     for (int m = 0; m < 3; ++m) EXPECT_GE(s.cells[p][m], 0) << "period " << p + 1 << " month " << m + 1;
 
-  const std::vector<std::string> page = Form941PageLines(CommonBlock{}, Form941Figures{}, s);
+  const std::vector<std::string> page = LinesOf(AddForm941PageLines, CommonBlock{}, Form941Figures{}, s);
   const auto header = std::find(page.begin(), page.end(),
                                 "   DATE WAGES PAID    1ST MONTH OF QTR   2nd MONTH OF QTR    3rd MONTH OF QTR");
   ASSERT_GE(page.end() - header, 11);
@@ -319,7 +320,8 @@ TEST(DepositSchedule, TheQuarterTotalIsLine14ToTheCent) {
     for (int m = 1; m <= 3; ++m) tax.FederalMonthly[TaxAccumulatorRecord::Month(m, 2)] = c.monthly[m - 1];
     const DepositSchedule s = DepositScheduleOf(tax, 2, c.line_14);
     for (int m = 0; m < 3; ++m) EXPECT_EQ(s.monthly[m], c.months[m]) << "month " << m + 1;
-    const std::vector<std::string> page = Form941PageLines(CommonBlock{}, Form941Figures{}, s);
+    const std::vector<std::string> page =
+        LinesOf(AddForm941PageLines, CommonBlock{}, Form941Figures{}, s);
     EXPECT_EQ(page.back(), Picture(total, {c.line_14}));
     ExpectPrintedMonthsAddUp(s);
   }

@@ -11,6 +11,7 @@
 
 #include "taxforms/yearend/earnings_report.h"
 #include "tests/support/taxforms_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll::testing {
 namespace {
@@ -62,7 +63,7 @@ TEST(EarningsBlock, NameTerminationAndTheFiveRows) {
       "      0.00   7000.00",
       "",
   };
-  EXPECT_EQ(EarningsBlockLines(e, EarningsOf(y)), expected);
+  EXPECT_EQ(LinesOf(AddEarningsBlockLines, e, EarningsOf(y)), expected);
 }
 
 TEST(EarningsBlock, TerminationLineOnlyWhenTheDayIsNotBlank) {
@@ -80,7 +81,7 @@ TEST(EarningsBlock, TerminationLineOnlyWhenTheDayIsNotBlank) {
     SCOPED_TRACE(c.date);
     EmployeeRecord e = Worker("1", "ADAMS");
     e.TerminationDate = c.date;
-    EXPECT_EQ(EarningsBlockLines(e, EarningsOf(ZeroYtd()))[1], c.line);
+    EXPECT_EQ(LinesOf(AddEarningsBlockLines, e, EarningsOf(ZeroYtd()))[1], c.line);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "taxforms/yearend/form940.h"
 #include "tests/support/taxforms_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll::testing {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(Form940Test, PrintsTheReturn) {
 
 TEST_F(Form940Test, MealsPrintLineTwoAndCountAsExempt) {
   const std::vector<EmployeeYear> one = {RecordOf({.gross = "9000", .meals = "250"})};
-  const std::vector<std::string> lines = Form940Lines(TotalsOf940(one), company.common);
+  const std::vector<std::string> lines = LinesOf(AddForm940Lines, TotalsOf940(one), company.common);
   ASSERT_EQ(lines.size(), 54u);
   EXPECT_EQ(lines[21], "  2.  Exempt payments - Meals                         250.00");
   EXPECT_EQ(lines[25], "  3.  Payments for services in excess of $7,000     1,750.00");

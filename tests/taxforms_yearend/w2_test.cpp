@@ -8,6 +8,7 @@
 #include "taxforms/yearend/form1099.h"
 #include "taxforms/yearend/w2.h"
 #include "tests/support/taxforms_fixture.h"
+#include "tests/support/lines.h"
 
 namespace payroll::testing {
 namespace {
@@ -183,7 +184,7 @@ TEST(W2FiguresTest, WhoGetsAW2) {
 
 TEST_F(W2Test, FormLinesOfOneEmployee) {
   const EmployeeYear e{1, Worker("1", "ADAMS"), YearOf(kAdamsYear)};
-  EXPECT_EQ(W2FormLines(e.employee, FiguresOfW2(e, company.common), company.common), AdamsForm());
+  EXPECT_EQ(LinesOf(AddW2FormLines, e.employee, FiguresOfW2(e, company.common), company.common), AdamsForm());
 }
 
 TEST_F(W2Test, NoPlanLeavesLine12EmptyAndWideAmountsOverflow) {
@@ -207,7 +208,7 @@ TEST_F(W2Test, NoPlanLeavesLine12EmptyAndWideAmountsOverflow) {
                          YearOf({.gross = "50000", .sdi = c.sdi, .deduction3 = c.deduction3,
                                  .deduction4 = c.deduction4})};
     const std::vector<std::string> l =
-        W2FormLines(e.employee, FiguresOfW2(e, company.common), company.common);
+        LinesOf(AddW2FormLines, e.employee, FiguresOfW2(e, company.common), company.common);
     ASSERT_EQ(l.size(), 22u);
     EXPECT_EQ(l[11], c.line12);
     EXPECT_EQ(l[12], c.line13);

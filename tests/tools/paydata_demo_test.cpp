@@ -26,7 +26,7 @@
 #include "frame/dates.h"
 #include "frame/numbers.h"
 #include "payrun/later_pages.h"
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 #include "payrun/run.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_printer.h"

@@ -48,9 +48,6 @@ struct LoadedEntry {
 // Splits the stored entry into the loaded one and applies the void rule.
 // Throws PayrollError naming the employee when a field has the wrong width.
 LoadedEntry LoadEntry(const PayInputRecord& raw);
-// The same into entry, every member overwritten; when it throws, entry is
-// left as it was.
-void LoadEntryInto(LoadedEntry& entry, const PayInputRecord& raw);
 
 // Pay of a salaried slot for overtime and double time, per frequency: either
 // rate x hours x 1.5 / H and rate x hours x 2 / H with H the hours of a
@@ -89,13 +86,8 @@ struct ComputedPay {
 // frequency resolved for the pay is none of D, W, B, S, M, A, when a new
 // balance does not fit its field, or when a new rate needs a PeriodEndingDate
 // that is not MM/DD/YYYY (a termination is dated by UpdateEmployeeAfterPay).
-ComputedPay ComputePay(const EmployeeRecord& employee, const YtdRecord& ytd,
-                       const LoadedEntry& entry, const CommonBlock& common);
-// The same pay worked out in place: out.employee holds the employee record
-// as loaded and becomes the record as in force, out.result is overwritten.
-// When it throws, out is left half made.
-void ComputePayIn(ComputedPay& out, const YtdRecord& ytd, const LoadedEntry& entry,
-                  const CommonBlock& common);
+ComputedPay ComputePay(EmployeeRecord employee, const YtdRecord& ytd, const LoadedEntry& entry,
+                       const CommonBlock& common);
 
 // The stored employee record after a payroll entry: when master_changed is
 // set, the new rates with their change date, the termination date, the

@@ -1,5 +1,5 @@
-// Pieces of the printed lines of the register and the cheques, appended to
-// the line being made (LineBlock, frame/printer.h).
+// Pieces of printed lines, appended to the line being made (LineBlock,
+// frame/printer.h): every page of both programs is made of them.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,7 @@
-#include "payrun/pay/pr_check.h"
+#include "payrun/pay/gross_to_net.h"
 
 #include <string_view>
+#include <utility>
 
 #include "files/encoding.h"
 #include "frame/numbers.h"
@@ -136,7 +137,7 @@ void CountDown(double balance, double& deduction, double& new_balance) {
 
 }  // namespace
 
-void LoadEntryInto(LoadedEntry& entry, const PayInputRecord& raw) {
+LoadedEntry LoadEntry(const PayInputRecord& raw) {
   for (int i = 0; i < kInputFieldCount; ++i) {
     if (raw.InputFields[i].size() != static_cast<std::size_t>(PRE[i].width)) {
       throw PayrollError(err::kBadFileData,
@@ -145,43 +146,31 @@ void LoadEntryInto(LoadedEntry& entry, const PayInputRecord& raw) {
                              " characters instead of " + std::to_string(PRE[i].width));
     }
   }
+  LoadedEntry entry;
   entry.employee_number = raw.EmployeeNumber;
   entry.fields = raw.InputFields;
   entry.is_void = raw.VoidFlag == "1";
   entry.void_department = raw.VoidDepartment;
-  entry.void_regular_pay = entry.void_overtime_pay = entry.void_double_time_pay = 0;
   if (entry.is_void) {
     entry.void_regular_pay = StoredSingle(entry.fields[RateThisPay1]);
     entry.void_overtime_pay = StoredSingle(entry.fields[NewRate1]);
     entry.void_double_time_pay = StoredSingle(entry.fields[RateThisPay2]);
     for (InputField f : kVoidAmountFields) entry.fields[f] = AmountText(-ReadNumber(entry.fields[f]));
   }
-}
-
-LoadedEntry LoadEntry(const PayInputRecord& raw) {
-  LoadedEntry entry;
-  LoadEntryInto(entry, raw);
   return entry;
 }
 
-ComputedPay ComputePay(const EmployeeRecord& employee, const YtdRecord& ytd,
-                       const LoadedEntry& in, const CommonBlock& common) {
-  ComputedPay out{{}, employee};
-  ComputePayIn(out, ytd, in, common);
-  return out;
-}
-
-void ComputePayIn(ComputedPay& out, const YtdRecord& ytd, const LoadedEntry& in,
-                  const CommonBlock& common) {
+ComputedPay ComputePay(EmployeeRecord employee, const YtdRecord& ytd, const LoadedEntry& in,
+                       const CommonBlock& common) {
+  // The record as loaded becomes the one in force for this pay.
+  ComputedPay out{{}, std::move(employee)};
   EmployeeRecord& e = out.employee;
   PayResult& r = out.result;
-  r = PayResult{};
   r.employee_number = e.EmployeeNumber;
   r.is_void = in.is_void;
   r.contractor = e.ContractorFlag == "1";
   if (in.is_void) PutText(e.Department, in.void_department);
 
-  r.master_changed = false;
   if (!IsBlank(in[ChequeCodeOverride])) PutText(e.ChequeCode, in[ChequeCodeOverride]);
   r.cheque_code = e.ChequeCode;
   const Frequency frequency = ResolveFrequency(e, in, common);
@@ -280,6 +269,7 @@ void ComputePayIn(ComputedPay& out, const YtdRecord& ytd, const LoadedEntry& in,
                          r.state_tax - r.sdi_tax - r.deduction_1 - r.deduction_2 -
                          r.deduction_3 - r.deduction_4);
   r.total_deductions = r.deduction_1 + r.deduction_2 + r.deduction_3 + r.deduction_4;
+  return out;
 }
 
 EmployeeRecord UpdateEmployeeAfterPay(const EmployeeRecord& stored, const LoadedEntry& in,
