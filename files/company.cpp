@@ -65,7 +65,7 @@ std::vector<std::string> CompanyFiles::AllFileNames() const {
         CompanyFile::kTaxAccumulator, CompanyFile::kChequeHistory, CompanyFile::kNetPay,
         CompanyFile::kDepartment})
     names.push_back(FileName(f));
-  for (std::string_view e : {kLockExtension, kJournalExtension, kLastChequeExtension})
+  for (std::string_view e : {kLockExtension, kJournalExtension, kLastChequeExtension, kChangeExtension})
     names.push_back(FileName(e));
   names.push_back(LedgerFileName());
   return names;

@@ -37,6 +37,7 @@ std::size_t RecordLengthOf(CompanyFile f);        // 12, 281 ...
 inline constexpr std::string_view kLockExtension = "LCK";        // company_lock.h
 inline constexpr std::string_view kJournalExtension = "JNL";     // the commit journal of payrun
 inline constexpr std::string_view kLastChequeExtension = "LCN";  // last_cheque.h
+inline constexpr std::string_view kChangeExtension = "CHG";      // change_journal.h: the menu's
 
 class CompanyFiles {
  public:
@@ -55,8 +56,8 @@ class CompanyFiles {
   std::string FileName(CompanyFile f) const { return FileName(ExtensionOf(f)); }
   std::string LedgerFileName() const { return data_path_ + "000001.GL"; }
   // Every file of the company in its data folder: the record files, the
-  // lock, the journal, the note of the last cheque number and the general
-  // ledger.
+  // lock, the two journals, the note of the last cheque number and the
+  // general ledger.
   std::vector<std::string> AllFileNames() const;
 
   // Opens a company file with its record length (read-write access creates

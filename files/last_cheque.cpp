@@ -49,6 +49,14 @@ std::optional<long> ReadLastChequeNumber(const CompanyFiles& files) {
   return std::stol(text.substr(0, kDigits));
 }
 
+std::string ChequeHistoryRecords(const CompanyFiles& files) {
+  const std::string name = files.FileName(CompanyFile::kChequeHistory);
+  if (!Exists(name)) return {};
+  std::string bytes = ReadWholeRegularFile(name);
+  bytes.resize(bytes.size() - bytes.size() % ChequeRecord::kLength);
+  return bytes;
+}
+
 std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files) {
   const std::string name = files.FileName(CompanyFile::kChequeHistory);
   if (!Exists(name)) return std::nullopt;

@@ -37,6 +37,12 @@ std::optional<long> HighestHistoryChequeNumber(const CompanyFiles& files);
 // The same of the cheque history's content as read.
 std::optional<long> HighestChequeNumberIn(std::string_view history);
 
+// The whole records of the cheque history (.CHK) as the file holds them,
+// record 1 first: empty when the file is missing, without a piece of a
+// record at its end (a write cut short). A file that cannot be read is the
+// error of reading it.
+std::string ChequeHistoryRecords(const CompanyFiles& files);
+
 // Replaces the file whole by `number` (0 to 99999): a crash leaves the old
 // number or the new one.
 void WriteLastChequeNumber(const CompanyFiles& files, long number);

@@ -46,6 +46,23 @@ class SystemProgramStarter : public ProgramStarter {
   int Exec(const std::string& program, const std::vector<std::string>& args) override;
 };
 
+// Runs another program beside this one and waits for it to end: the
+// menu's start of `paydata print`, which draws the pages of a printout.
+class ProgramRunner {
+ public:
+  virtual ~ProgramRunner() = default;
+  // The program's exit status; -1 when it could not be started or did not
+  // end by itself (a signal).
+  virtual int Run(const std::string& program, const std::vector<std::string>& args) = 0;
+};
+
+// posix_spawn, with standard input, output and error on /dev/null, so that
+// nothing of it reaches the screen the menu shows.
+class SystemProgramRunner : public ProgramRunner {
+ public:
+  int Run(const std::string& program, const std::vector<std::string>& args) override;
+};
+
 // Chain to menu: writes the block back to the hand-over file (atomically;
 // a failure throws PayrollError and nothing is started), then starts
 // MenuProgramPath(block) with the hand-over file as its only argument.

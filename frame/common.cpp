@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 #include "frame/dates.h"
 #include "frame/fd_io.h"
@@ -318,6 +319,33 @@ CommonBlock ReadPayRunHandOver(const std::string& path) {
   CommonBlock block = ReadHandOver(path);
   CheckPayRunMembers(block, path);
   return block;
+}
+
+std::optional<std::string> MenuLine(const CommonBlock& block, std::string_view name) {
+  for (const auto& [n, value] : block.lines) {
+    if (n != name || FindCommonMember(n)) continue;
+    std::string problem;
+    std::string text = Unquote(value, problem);
+    if (problem.empty()) return text;
+    return value;  // not written by SetMenuLine: as it stands
+  }
+  return std::nullopt;
+}
+
+void SetMenuLine(CommonBlock& block, std::string_view name, const std::optional<std::string>& text) {
+  if (FindCommonMember(name)) throw std::logic_error(std::string(name) + " is a member of the block");
+  for (std::size_t k = 0; k < block.lines.size(); ++k) {
+    if (block.lines[k].first != name) continue;
+    if (text) {
+      block.lines[k].second = EscapeText(*text);
+    } else {
+      block.lines.erase(block.lines.begin() + static_cast<long>(k));
+      if (k < block.line_numbers.size())
+        block.line_numbers.erase(block.line_numbers.begin() + static_cast<long>(k));
+    }
+    return;
+  }
+  if (text) block.lines.emplace_back(std::string(name), EscapeText(*text));
 }
 
 std::string FormatHandOver(const CommonBlock& block) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,6 +78,13 @@ struct CommonBlock {
 
   bool operator==(const CommonBlock&) const = default;
 };
+
+// A line of the menu program's own (a name that is no member of the block):
+// its value as a text, or nothing when the block has no such line. Set, it
+// is written back in its place, or after the other lines when new, quoted
+// as a text member is; set to nothing, the line goes.
+std::optional<std::string> MenuLine(const CommonBlock& block, std::string_view name);
+void SetMenuLine(CommonBlock& block, std::string_view name, const std::optional<std::string>& text);
 
 // The members of the block in their storage order.
 struct CommonMember {

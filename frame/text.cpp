@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "frame/numbers.h"
+
 namespace payroll {
 
 namespace {
@@ -167,6 +169,16 @@ std::string UpperAscii(std::string_view text) {
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
+}
+
+std::string PadRight(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string AlignRight(std::string_view text, std::size_t width) {
+  const std::string_view t = Trim(text);
+  return t.size() >= width ? std::string(t) : std::string(width - t.size(), ' ') + std::string(t);
 }
 
 }  // namespace payroll

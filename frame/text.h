@@ -44,6 +44,12 @@ inline std::string QuoteText(std::string_view text) {
 // it is (code page 437 letters above 0x7F included).
 std::string UpperAscii(std::string_view text);
 
+// The text cut or padded with blanks on the right to `width` characters
+// (a column of a list on the screen), and the text without its blanks
+// around, padded with blanks on the left to `width` (a longer one whole).
+std::string PadRight(std::string text, std::size_t width);
+std::string AlignRight(std::string_view text, std::size_t width);
+
 // The text in lines of at most `width` characters, broken at blanks (the
 // blanks at a break are dropped); a word longer than a line is cut. Every
 // line after the first starts with `indent`, which counts in its width.

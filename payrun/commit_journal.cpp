@@ -1,13 +1,12 @@
 #include "payrun/commit_journal.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/record_file.h"
 #include "files/tax.h"
+#include "frame/checksum.h"
 #include "frame/errors.h"
 #include "frame/interrupt.h"
 
@@ -19,62 +18,9 @@ namespace {
 // none.
 constexpr std::string_view kMagic = "PAYRUN COMMIT 2\n";
 constexpr std::string_view kOldMagic = "PAYRUN COMMIT 1\n";
-constexpr std::string_view kSumLabel = "crc32=";
 // A journal holds the tax record, the department history, the net-pay list
 // and the ledger file in hexadecimal: far below this.
 constexpr std::size_t kJournalLimit = 16u << 20;
-
-// CRC-32 (the polynomial of zip and Ethernet): a change of one byte, or of
-// any run of bytes up to 32 bits long, always changes it.
-std::uint32_t Crc32(std::string_view bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-bool Unhex(std::string_view hex, std::string& out) {
-  if (hex.size() % 2 != 0) return false;
-  out.clear();
-  const auto value = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int hi = value(hex[i]), lo = value(hex[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    out += static_cast<char>(hi * 16 + lo);
-  }
-  return true;
-}
-
-// The last line of a journal: the checksum of the lines before it.
-std::string SumLine(std::string_view body) {
-  const std::uint32_t sum = Crc32(body);
-  std::string bytes;
-  for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((sum >> shift) & 0xFF);
-  return std::string(kSumLabel) + Hex(bytes) + "\n";
-}
 
 }  // namespace
 
@@ -84,13 +30,13 @@ std::string FormatCommitJournal(const CommitJournal& j) {
   std::string s(kMagic);
   s += "employees=" + std::to_string(j.employee_count) + "\n";
   s += "voucher=" + std::to_string(j.voucher_number) + "\n";
-  s += "cheque=" + Hex(j.cheque_number) + "\n";
-  s += "tax=" + Hex(j.tax_record) + "\n";
-  if (j.department_history) s += "departments=" + Hex(*j.department_history) + "\n";
-  if (j.net_pay_list) s += "netpay=" + Hex(*j.net_pay_list) + "\n";
-  if (j.ledger_file) s += "ledger=" + Hex(*j.ledger_file) + "\n";
+  s += "cheque=" + HexText(j.cheque_number) + "\n";
+  s += "tax=" + HexText(j.tax_record) + "\n";
+  if (j.department_history) s += "departments=" + HexText(*j.department_history) + "\n";
+  if (j.net_pay_list) s += "netpay=" + HexText(*j.net_pay_list) + "\n";
+  if (j.ledger_file) s += "ledger=" + HexText(*j.ledger_file) + "\n";
   s += "end\n";
-  return s + SumLine(s);
+  return s + ChecksumLine(s);
 }
 
 CommitJournal ParseCommitJournal(const std::string& content, const std::string& file_name) {
@@ -102,12 +48,12 @@ CommitJournal ParseCommitJournal(const std::string& content, const std::string& 
               "not applied");
   if (!content.starts_with(kMagic)) throw bad("not a commit journal");
   // Nothing of a journal is believed before its checksum proves every byte.
-  const std::size_t sum_at = content.rfind(kSumLabel);
-  if (sum_at == std::string::npos || sum_at == 0 || content[sum_at - 1] != '\n')
-    throw bad("its checksum is missing: it is incomplete and not applied");
-  const std::string_view body = std::string_view(content).substr(0, sum_at);
-  if (content.compare(sum_at, std::string::npos, SumLine(body)) != 0)
+  std::string_view body;
+  if (!ProvenBody(content, body)) {
+    if (content.rfind("crc32=") == std::string::npos)
+      throw bad("its checksum is missing: it is incomplete and not applied");
     throw bad("its checksum does not match what it holds: it is damaged and not applied");
+  }
   CommitJournal j;
   bool end = false, employees = false, voucher = false, cheque = false, tax = false;
   std::size_t at = kMagic.size();
@@ -129,15 +75,15 @@ CommitJournal ParseCommitJournal(const std::string& content, const std::string& 
         j.employee_count = std::stol(value), employees = true;
       } else if (name == "voucher") {
         j.voucher_number = std::stol(value), voucher = true;
-      } else if (name == "cheque" && Unhex(value, bytes)) {
+      } else if (name == "cheque" && FromHexText(value, bytes)) {
         j.cheque_number = bytes, cheque = true;
-      } else if (name == "tax" && Unhex(value, bytes) && bytes.size() == TaxAccumulatorRecord::kLength) {
+      } else if (name == "tax" && FromHexText(value, bytes) && bytes.size() == TaxAccumulatorRecord::kLength) {
         j.tax_record = bytes, tax = true;
-      } else if (name == "departments" && Unhex(value, bytes)) {
+      } else if (name == "departments" && FromHexText(value, bytes)) {
         j.department_history = bytes;
-      } else if (name == "netpay" && Unhex(value, bytes)) {
+      } else if (name == "netpay" && FromHexText(value, bytes)) {
         j.net_pay_list = bytes;
-      } else if (name == "ledger" && Unhex(value, bytes)) {
+      } else if (name == "ledger" && FromHexText(value, bytes)) {
         j.ledger_file = bytes;
       } else {
         throw bad("line \"" + name + "\"");

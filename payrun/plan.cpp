@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "files/change_journal.h"
 #include "files/cheque.h"
 #include "files/last_cheque.h"
 #include "files/printer_check.h"
@@ -339,6 +340,8 @@ bool CheckFilesToWrite(const CompanyFiles& files, Problems& problems) {
     if (p) problems.push_back(*p);
   };
   add(FolderWriteProblem(files.FileName(CompanyFile::kControl)));
+  // The pay input as the menu left it half changed is no input to pay.
+  add(UnfinishedChangeProblem(files));
   bool regular = true;
   const auto check = [&](const std::string& name) {
     struct stat st {};

@@ -61,8 +61,9 @@ Problems CheckRunDates(const CommonBlock& common);
 // masters, .TAX, .DPT, .NET, the ledger file, the cheque-number note and
 // the journal are replaced whole or made new), every such file that is
 // there must be a regular file that opens for writing, the pay input files
-// too (they are deleted), and the work copies, written in place, must hold
-// whole records. A cheque history that ends in a piece of a record (an
+// too (they are deleted), the work copies, written in place, must hold
+// whole records, and no change of the menu may wait half done
+// (change_journal.h). A cheque history that ends in a piece of a record (an
 // interrupted write) is no problem: the run drops the piece when it first
 // writes there. False when a folder, a device or a pipe stands in the place
 // of a company file: the files cannot be read as a run reads them.

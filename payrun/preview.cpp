@@ -6,6 +6,7 @@
 #include "frame/clock.h"
 #include "frame/json.h"
 #include "payrun/plan.h"
+#include "payrun/warnings.h"
 
 namespace payroll {
 
@@ -33,7 +34,19 @@ Preview PreviewPayroll(const CommonBlock& common, const std::string& handover_fi
     out.entries.push_back(std::move(p));
   }
   out.run_problems = plan.run_problems;
+  for (PayInputWarning& w : PayInputWarnings(ReadPayInputForWarnings(common, files))) {
+    if (w.record_number == 0) {
+      out.run_warnings.push_back(std::move(w.text));
+      continue;
+    }
+    for (PreviewEntry& p : out.entries)
+      if (p.pass == w.pass && p.record_number == w.record_number) p.warnings.push_back(w.text);
+  }
   return out;
+}
+
+std::vector<std::string> PayPeriodProblems(const CommonBlock& common) {
+  return CheckRunDates(common);
 }
 
 namespace {
@@ -92,11 +105,16 @@ void WritePreviewJsonLines(std::ostream& out, const Preview& preview) {
     if (!e.problems.empty()) {
       out << ",\"problems\":" << JsonTextList(e.problems);
     }
+    if (!e.warnings.empty()) out << ",\"warnings\":" << JsonTextList(e.warnings);
     out << "}\n";
   }
-  if (!preview.run_problems.empty()) {
-    out << "{\"problems\":" << JsonTextList(preview.run_problems) << "}\n";
-  }
+  if (preview.run_problems.empty() && preview.run_warnings.empty()) return;
+  out << "{";
+  if (!preview.run_problems.empty()) out << "\"problems\":" << JsonTextList(preview.run_problems);
+  if (!preview.run_warnings.empty())
+    out << (preview.run_problems.empty() ? "" : ",") << "\"warnings\":"
+        << JsonTextList(preview.run_warnings);
+  out << "}\n";
 }
 
 }  // namespace payroll

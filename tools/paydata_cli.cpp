@@ -1,5 +1,6 @@
 #include "tools/paydata_cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "frame/common.h"
 #include "frame/errors.h"
 #include "frame/replace_file.h"
+#include "files/change_journal.h"
 #include "payrun/preview.h"
 #include "tools/paydata_commands.h"
 #include "tools/paydata_demo.h"
@@ -64,7 +66,7 @@ constexpr std::string_view kOverview =
     "arguments.\n";
 
 constexpr std::string_view kDemoHelp =
-    "usage: paydata demo [--force] DIR\n"
+    "usage: paydata demo [--force] [--no-pay-input] DIR\n"
     "\n"
     "Writes a complete demo company, account number 1234, into DIR (created when\n"
     "missing): employees paid hourly, salaried and union, daily to annually,\n"
@@ -75,6 +77,9 @@ constexpr std::string_view kDemoHelp =
     "leaves them; the payroll and pre-paid entries (a void among them) of the\n"
     "run of 06/30/1989; the control file and the work copies. The hand-over file\n"
     "for payrun and taxforms is DIR/HANDOVER.TXT.\n"
+    "\n"
+    "With --no-pay-input the run of 06/30/1989 has no pay input yet: the pay\n"
+    "entry of the menu (choice 6) takes it, as tools/demo.sh types it.\n"
     "\n"
     "Refuses to overwrite company files or a hand-over file already in DIR\n"
     "unless --force is given.\n";
@@ -141,7 +146,14 @@ constexpr std::string_view kPreviewHelp =
     "employee, a pay that does not compute, ...), with the pay where it could be\n"
     "worked out. The problems of the run as a whole (dates, counts, check\n"
     "numbers, no entries at all) follow on a last line {\"problems\":[...]}.\n"
-    "Exit status 1 when any problem was found.\n";
+    "Exit status 1 when any problem was found.\n"
+    "\n"
+    "\"warnings\" lists what the run would pay without a word but may not be\n"
+    "meant: negative hours or amounts in an entry that is no void, more hours\n"
+    "than its pay period has (24 a day), two payroll entries of one employee\n"
+    "that no sort number orders; the warnings of the pay date (at or before the\n"
+    "last one paid, or more than 31 days after it) stand on the last line,\n"
+    "{\"warnings\":[...]}. Warnings leave the exit status as it is.\n";
 
 constexpr std::string_view kPrintHelp =
     "usage: paydata print [--page N] [--handover FILE] [--lines N] PRINTER OUT\n"
@@ -185,7 +197,11 @@ struct Parsed {
   bool force = false;
   bool help = false;
   std::map<std::string, std::string, std::less<>> values;  // of the value options, by name
+  std::vector<std::string> flags;                           // the flag options given
 
+  bool flag(std::string_view option) const {
+    return std::find(flags.begin(), flags.end(), option) != flags.end();
+  }
   std::optional<std::string> value(std::string_view option) const {
     const auto v = values.find(option);
     if (v == values.end()) return std::nullopt;
@@ -197,7 +213,8 @@ struct Parsed {
 // given as "--page 2" or "--page=2".
 Parsed ParseOptions(const std::string& command, const std::vector<std::string>& args,
                     bool takes_account, bool takes_force,
-                    std::initializer_list<std::string_view> value_options = {}) {
+                    std::initializer_list<std::string_view> value_options = {},
+                    std::initializer_list<std::string_view> flag_options = {}) {
   Parsed p;
   const auto value_option = [&](std::string_view a) -> std::optional<std::string_view> {
     for (std::string_view o : value_options)
@@ -220,6 +237,8 @@ Parsed ParseOptions(const std::string& command, const std::vector<std::string>& 
       p.account = a.substr(10);
     } else if (takes_force && a == "--force") {
       p.force = true;
+    } else if (std::find(flag_options.begin(), flag_options.end(), a) != flag_options.end()) {
+      p.flags.push_back(a);
     } else if (const auto o = value_option(a)) {
       const std::string name(*o);
       if (a.size() > o->size()) {
@@ -316,11 +335,12 @@ const FileKind& KindArgument(const std::string& command, const std::string& text
 }
 
 int Demo(const std::vector<std::string>& args, const std::string& program_path, Streams io) {
-  const Parsed p = ParseOptions("demo", args, false, true);
+  const Parsed p = ParseOptions("demo", args, false, true, {}, {"--no-pay-input"});
   if (p.help) return io.out << kDemoHelp, kExitOk;
   Expect("demo", p, 1, 1);
   const std::string data_path = DataPathOf(p.positional[0]);
-  const DemoCompany demo = WriteDemoCompany(data_path, program_path, kHandOverName, p.force);
+  const DemoCompany demo = WriteDemoCompany(data_path, program_path, kHandOverName, p.force,
+                                            !p.flag("--no-pay-input"));
   io.out << "demo company " << demo.common.AccountNumber << " (" << demo.common.CompanyName
          << ") written to " << data_path << "\n"
          << "  " << demo.employees << " employees, " << demo.payroll_entries
@@ -344,6 +364,9 @@ int ImportCommand(const std::vector<std::string>& args, Streams io) {
   // after it wrote it.
   const CompanyLock lock(company, LockMode::kExclusive, "paydata import");
   RemoveStrayTemporaryFiles(lock, company);
+  // A change of the menu that a kill left half done is completed before the
+  // import replaces a file it holds.
+  FinishChange(company);
   Import(company, kind, csv, csv_name == "-" ? "standard input" : csv_name, io.out, io.err);
   return kExitOk;
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "files/change_journal.h"
 #include "files/cheque.h"
 #include "files/company.h"
 #include "files/company_lock.h"
@@ -16,6 +17,7 @@
 #include "files/encoding.h"
 #include "files/pre.h"
 #include "files/record_file.h"
+#include "files/void_entry.h"
 #include "files/ytd.h"
 #include "frame/dates.h"
 #include "frame/numbers.h"
@@ -358,41 +360,35 @@ std::vector<PayInputRecord> ThisRunPayroll(const std::vector<EmployeeRecord>& em
 }
 
 // The pre-paid input: the void of a cheque of the last run that was lost,
-// and the hand-written cheque that replaced it. `last_run` is the pay input
-// of the last earlier pay date, `cheques` the cheque history.
+// as the menu makes it from the cheque's record, and the hand-written cheque
+// that replaced it. `last_run` is the pay input of the last earlier pay
+// date, `cheques` the cheque history; `voided` is set to the record number
+// of the cheque voided.
 std::vector<PayInputRecord> ThisRunPrepaid(const std::vector<PayInputRecord>& last_run,
-                                           const std::vector<ChequeRecord>& cheques) {
+                                           const std::vector<ChequeRecord>& cheques, long& voided) {
   const int lost = 106;
   const PayInputRecord* original = nullptr;
   for (const auto& e : last_run)
     if (ReadNumber(e.EmployeeNumber) == lost) original = &e;
-  const ChequeRecord* cheque = nullptr;
-  for (const auto& c : cheques)
-    if (ReadNumber(c.EmployeeNumber) == lost) cheque = &c;  // the last one
-  if (!original || !cheque) throw std::logic_error("the demo's lost check is missing");
+  voided = 0;
+  for (std::size_t k = 0; k < cheques.size(); ++k)
+    if (ReadNumber(cheques[k].EmployeeNumber) == lost) voided = static_cast<long>(k + 1);  // the last one
+  if (!original || voided == 0) throw std::logic_error("the demo's lost check is missing");
+  const ChequeRecord& cheque = cheques[static_cast<std::size_t>(voided - 1)];
 
-  PayInputRecord v = *original;
-  PutNumber(v[GrossOverride], cheque->GrossPay);
-  PutNumber(v[FederalOverride], cheque->FederalTax);
-  PutNumber(v[FicaOverride], cheque->FicaTax);
-  PutNumber(v[StateOverride], cheque->StateTax);
-  PutNumber(v[SdiOverride], cheque->SdiTax);
-  const float deductions[] = {cheque->Deduction1, cheque->Deduction2, cheque->Deduction3,
-                              cheque->Deduction4};
-  for (int k = 0; k < 4; ++k)  // a blank override is 0 in a void
+  // The replacement pays the same amounts.
+  PayInputRecord manual = *original;
+  PutNumber(manual[GrossOverride], cheque.GrossPay);
+  PutNumber(manual[FederalOverride], cheque.FederalTax);
+  PutNumber(manual[FicaOverride], cheque.FicaTax);
+  PutNumber(manual[StateOverride], cheque.StateTax);
+  PutNumber(manual[SdiOverride], cheque.SdiTax);
+  const float deductions[] = {cheque.Deduction1, cheque.Deduction2, cheque.Deduction3,
+                              cheque.Deduction4};
+  for (int k = 0; k < 4; ++k)
     if (deductions[k] != 0)
-      PutNumber(v[static_cast<InputField>(Deduction1Override + k)], deductions[k]);
-  PayInputRecord manual = v;  // the replacement pays the same amounts
-
-  // The voided cheque's regular, overtime and double-time pay as singles
-  // in the last 4 characters of RateThisPay1, NewRate1 and RateThisPay2.
-  v[RateThisPay1] = "   " + EncodeSingle(cheque->RegularPay);
-  v[NewRate1] = "   " + EncodeSingle(cheque->OvertimePay);
-  v[RateThisPay2] = "   " + EncodeSingle(cheque->DoubleTimePay);
-  v.VoidDepartment = cheque->Department;
-  v.VoidFlag = "1";
-  PutText(v.EntryReference, "L");  // the menu's note: lost cheque
-  return {v, manual};
+      PutNumber(manual[static_cast<InputField>(Deduction1Override + k)], deductions[k]);
+  return {VoidEntryOf(cheque, voided), manual};
 }
 
 template <class R>
@@ -510,7 +506,11 @@ DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& pro
       const RecordFile chk = files.Open(CompanyFile::kChequeHistory, RecordFile::Access::kReadOnly);
       for (long n = 1; n <= chk.Records(); ++n) history.push_back(DecodeCheque(chk.Read(n)));
       payroll = ThisRunPayroll(employees);
-      prepaid = ThisRunPrepaid(runs.back().entries, history);
+      long voided = 0;
+      prepaid = ThisRunPrepaid(runs.back().entries, history, voided);
+      // The menu marks the cheque voided as it writes its void.
+      RecordFile history_file = files.Open(CompanyFile::kChequeHistory);
+      history_file.Write(voided, WithVoidedStatus(history_file.Read(voided), true));
     }
     WritePayInput(files, payroll, prepaid);
     // The menu gives every pre-paid cheque its voucher as it is entered.
@@ -539,8 +539,8 @@ DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& pro
 }
 
 DemoCompany WriteDemoCompany(const std::string& data_path, const std::string& program_path,
-                             const std::string& handover_name, bool overwrite) {
-  DemoCompany demo = MakeDemoCompany(data_path, program_path);
+                             const std::string& handover_name, bool overwrite, bool waiting) {
+  DemoCompany demo = MakeDemoCompany(data_path, program_path, "", waiting);
   const std::string handover = data_path + handover_name;
   std::error_code ec;
   std::filesystem::create_directories(data_path, ec);
@@ -565,6 +565,8 @@ DemoCompany WriteDemoCompany(const std::string& data_path, const std::string& pr
   for (const auto& [name, bytes] : demo.files)
     if (std::optional<std::string> link = LinkProblem(data_path + name)) throw DataError(*link);
   if (std::optional<std::string> link = LinkProblem(handover)) throw DataError(*link);
+  // A change of the menu left half done belongs to the company replaced.
+  RemoveFile(ChangeJournalFileName(company));
   for (const auto& [name, bytes] : demo.files) ReplaceFile(data_path + name, bytes);
   WriteHandOver(handover, demo.common);
   return demo;

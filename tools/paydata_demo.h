@@ -48,9 +48,10 @@ DemoCompany MakeDemoCompany(const std::string& data_path, const std::string& pro
                             std::string_view paid_through = "", bool waiting = true);
 
 // Writes the demo company's files and its hand-over file (handover_name
-// in the data path). Refuses (DataError) when any of them exists already,
+// in the data path), with the pay input of 06/30/1989 waiting unless
+// `waiting` is false. Refuses (DataError) when any of them exists already,
 // unless overwrite is set. Returns what it wrote.
 DemoCompany WriteDemoCompany(const std::string& data_path, const std::string& program_path,
-                             const std::string& handover_name, bool overwrite);
+                             const std::string& handover_name, bool overwrite, bool waiting = true);
 
 }  // namespace payroll::paydata

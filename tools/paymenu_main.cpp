@@ -26,21 +26,25 @@ constexpr const char* kUsage =
     "\n"
     "The menu program: keeps the common block in the hand-over file, starts\n"
     "payrun and taxforms, which come back to it, and keeps the company's\n"
-    "employees and settings. The choices, typed at \"Choice:\" and Enter (or\n"
-    "given with --once): 1 or payroll, 2 or quarter (the quarter-end reports),\n"
-    "3 or year (the year-end reports), 4 or earnings, 5 or employees, 7 or\n"
-    "company (the company screen), q or quit. --new shows the company screen\n"
-    "of a new company, which writes its files and the hand-over file. When the\n"
-    "last payroll run stopped before its update was complete, the menu completes\n"
-    "it first. The keys are read one at a time: what follows a choice on\n"
-    "standard input is left to the program it starts.\n"
+    "employees, settings and pay input. The choices, typed at \"Choice:\" and\n"
+    "Enter (or given with --once): 1 or payroll (after a Y to the pay input's\n"
+    "warnings, if any), 2 or quarter (the quarter-end reports), 3 or year (the\n"
+    "year-end reports), 4 or earnings, 5 or employees, 6 or entry (the pay\n"
+    "period and its entries, hand-written checks and voids), 7 or company (the\n"
+    "company screen), 8 or printouts (the printouts kept), q or quit. --new\n"
+    "shows the company screen of a new company, which writes its files and the\n"
+    "hand-over file. A payroll run or a change of the pay input left half done\n"
+    "is completed first. What a program printed on a printer file is kept in\n"
+    "PRINTOUTS in the data folder, with its pages. The keys are read one at a\n"
+    "time: what follows a choice is left to the program it starts.\n"
     "\n"
     "Exit status: 0 quit or end of input at the prompt; 1 a program that\n"
     "cannot be started, or with --once a run that cannot be prepared (no check\n"
-    "number left, the company in use by another program); 2 the\n"
-    "keys ran out on a data screen (nothing of it stored); 3 wrong arguments,\n"
-    "a --once choice that is not one, or a hand-over file that cannot be read.\n"
-    "A program it starts takes its place; the status is then that program's.\n";
+    "number left, the company in use by another program, its warnings not\n"
+    "answered with a Y); 2 the keys ran out on a data screen (nothing of it\n"
+    "stored); 3 wrong arguments, a --once choice that is not one, or a\n"
+    "hand-over file that cannot be read. A program it starts takes its place;\n"
+    "the status is then that program's.\n";
 
 // The folder this program was started from, with its separator: where
 // payrun, taxforms and 1989MENU.EXE are.
@@ -82,7 +86,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Keyboard> terminal = MakeStandardKeyboard();
   FlushBeforeKeys keys(*terminal, [&] { screen.Flush(); });
   SystemProgramStarter starter;
-  menu::MenuPlatform platform{screen, keys, starter, std::cerr, ProgramFolder(argv[0])};
+  SystemProgramRunner runner;
+  menu::MenuPlatform platform{screen, keys, starter, runner, std::cerr, ProgramFolder(argv[0])};
   return new_company ? menu::NewCompanyMenu(handover, platform)
                      : menu::RunMenu(handover, once, platform);
 }

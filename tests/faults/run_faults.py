@@ -169,12 +169,14 @@ class Trial:
         without `everything`, the work copies and temporary files are left
         out. A company's lock file (its account number and .LCK) is no data:
         the first program to take a company makes it, every later one
-        writes who holds it."""
+        writes who holds it. The printouts the menu keeps of the printer
+        files (PRINTOUTS) are no data either: they are taken away as the
+        printer files are."""
         out = {}
         for f in sorted(os.listdir(self.data)):
             p = self.data + f
-            if f.endswith(".LCK") or (not everything and (f.endswith(".WRK") or f.endswith(".BAK")
-                                                 or TEMP.match(f))):
+            if f.endswith(".LCK") or f == "PRINTOUTS" or (
+                    not everything and (f.endswith(".WRK") or f.endswith(".BAK") or TEMP.match(f))):
                 continue
             if os.path.isdir(p):
                 out[f] = b"<folder>"
@@ -232,12 +234,25 @@ class Trial:
             self.counts.bad("crashes", "%s: %s: %r" % (self.name, " ".join(cmd), text[i:i + 300]))
         elif status < 0 and not (killed and status == -signal.SIGKILL):
             self.counts.bad("crashes", "%s: %s ended by signal %d" % (self.name, " ".join(cmd), -status))
-        cheque_file = self.printers + "CHEQUES.PRN"
-        if collect and os.path.isfile(cheque_file):
-            with open(cheque_file, "rb") as f:
-                self.cheques.append(f.read())
-            os.remove(cheque_file)
+        if collect:
+            self.collect_cheques()
         return status
+
+    def collect_cheques(self):
+        """Takes the cheque printer's output away for the count of the
+        numbers: the printer file, and what the menu kept of it among its
+        printouts (a menu started after a run keeps its printer files)."""
+        cheque_file = self.printers + "CHEQUES.PRN"
+        kept = self.data + "PRINTOUTS"
+        files = [cheque_file]
+        if os.path.isdir(kept):
+            for folder in sorted(os.listdir(kept)):
+                files.append(os.path.join(kept, folder, "CHEQUES.PRN"))
+        for name in files:
+            if os.path.isfile(name):
+                with open(name, "rb") as f:
+                    self.cheques.append(f.read())
+                os.remove(name)
 
     def payrun(self, keys, **kw):
         return self.run([self.handover], keys, **kw)
@@ -595,8 +610,10 @@ def end_of_input_trials(base):
                 if b"y" not in keys[:n] or "unknown" in name:
                     refused_changed_nothing(t, before, "a run ended by its keys")
                 else:
+                    # In November the menu asks first about its pay date, months
+                    # after the last one paid; then the run's reminder.
                     settle_and_check(t, base, before, keys[:n] + b"P" * (not keys[:n].endswith(b"P")),
-                                     menu_keys=b"xyP" if members else b"yP")
+                                     menu_keys=b"yxyP" if members else b"yP")
     for label, args, keys in [
         ("menu", [], b"1\n"),
         ("menu", [], b"x\n2\n"),

@@ -94,7 +94,8 @@ class KilledCompany {
 
   Files Stored() const {
     Files files = company.Snapshot();
-    for (const char* f : {"run.blk", "REPORT.PRN", "CHEQUES.PRN", "1234.LCK"}) files.erase(f);
+    // The printer files aside, and the printouts the menu keeps of them.
+    for (const char* f : {"run.blk", "REPORT.PRN", "CHEQUES.PRN", "PRINTOUTS", "1234.LCK"}) files.erase(f);
     std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
     return files;
   }

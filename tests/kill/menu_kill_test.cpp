@@ -1,14 +1,20 @@
 // The menu program killed (SIGKILL) at every call that changes a file of the
 // company's folder while it stores a screen: a new company, an employee
-// added, an employee changed, his year to date, the company's settings.
-// After each kill the company is as before the key or as after it, as the
-// programs see it: the hand-over file, the control file and the tax file
-// whole, and as many records of the employee master and the year-to-date
-// file as the control file counts (the work copies left out, which every
-// payroll run copies from their masters first). Stopped before the write
-// that makes it count, the same keys again leave the files byte for byte as
-// an undisturbed session does; a new company is not there until its
-// hand-over file is.
+// added, an employee changed, his year to date, the company's settings, the
+// pay period, a pay entry added, changed or deleted, a hand-written check, a
+// void. After each kill the company is as before the key or as after it, as
+// the programs see it: the hand-over file, the control file, the tax file
+// and the check history whole, as many records of the employee master, the
+// year-to-date file and the two pay input files as the control file counts
+// (the work copies left out, which every payroll run copies from their
+// masters first), and a change of the pay input written down in its journal
+// as it is once carried out (which the menu does before anything else, and
+// before which a payroll run refuses to run). Stopped before the write that
+// makes it count, the same keys again leave the files byte for byte as an
+// undisturbed session does; a new company is not there until its hand-over
+// file is. The printouts the menu keeps of a program's printer files, killed
+// as it keeps them, are kept whole by the next start, as an undisturbed one
+// keeps them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "files/change_journal.h"
+#include "files/cheque.h"
 #include "frame/numbers.h"
 #include "tests/kill/kill_support.h"
+#include "tests/support/printouts_kept.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace payroll::testing {
@@ -40,8 +49,9 @@ const std::map<std::string, std::string> kNewEmployee = {
 
 // The sessions that store something, each its keys from the start of the
 // menu to its end.
-constexpr const char* kWrites[] = {"NewCompany", "AddEmployee", "ChangeEmployee", "ChangeYtd",
-                                   "CompanySettings"};
+constexpr const char* kWrites[] = {"NewCompany",  "AddEmployee", "ChangeEmployee", "ChangeYtd",
+                                   "CompanySettings", "PayPeriod", "AddEntry",      "ChangeEntry",
+                                   "DeleteEntry",     "HandWrittenCheck", "Void"};
 
 std::string KeysOf(std::string_view write) {
   if (write == "NewCompany") return CompanyKeys(OrchardCompany("1001", "D")) + "q\n";
@@ -50,7 +60,17 @@ std::string KeysOf(std::string_view write) {
   if (write == "ChangeEmployee")
     return "5\n" + k::kDown + "\n" + std::string(11, '\t') + "12.25" + k::kF10 + k::kEsc + "q\n";
   if (write == "ChangeYtd") return "5\n\n" + k::kF2 + "\t\t800" + k::kF10 + k::kEsc + k::kEsc + "q\n";
-  return "7\nORCHARD SUPPLY INC" + k::kF10 + "q\n";
+  if (write == "CompanySettings") return "7\nORCHARD SUPPLY INC" + k::kF10 + "q\n";
+  // Pay entry: the period as set (F10 stores nothing), then at the list of
+  // its two entries: 102 for 38 hours and 101 for 20.
+  const std::string entry = "6\n" + k::kF10;
+  if (write == "PayPeriod") return "6\n\t31" + k::kF10 + k::kEsc + "q\n";
+  if (write == "AddEntry") return entry + "A101\n40" + k::kF10 + k::kEsc + "q\n";
+  if (write == "ChangeEntry") return entry + "\n36" + k::kF10 + k::kEsc + "q\n";
+  if (write == "DeleteEntry") return entry + "Dy" + k::kEsc + "q\n";
+  if (write == "HandWrittenCheck")
+    return entry + "H101\n" + std::string(18, '\t') + "100" + k::kF10 + k::kEsc + "q\n";
+  return entry + "V1001\ny" + k::kEsc + "q\n";
 }
 
 // One company's folder for one session of the menu.
@@ -59,8 +79,16 @@ class MenuFolder {
   explicit MenuFolder(bool new_company) : new_company_(new_company) {
     if (new_company) return;  // an empty folder
     company.SetEmployees({Hourly("101", "ALDER", "10.00"), Hourly("102", "BIRCH", "12.00")});
+    company.SetInput(CompanyFile::kPayroll, {Hours("102", "38"), Hours("101", "20")});
     company.SetUp(10);
+    // The last pay date paid, 03/17/1989: check 01001 of ALDER at voucher 1.
+    company.files().Open(CompanyFile::kChequeHistory)
+        .Write(1, Encode(PaidCheque("03/17/89", " 101", "01001", 400, 31.2f, 368.8f)));
     company.common.ProgramPath = kBin;
+    company.common.ReportPrinterDevice = folder() + "REPORT.PRN";
+    company.common.ChequePrinterDevice = folder() + "CHECKS.PRN";
+    company.common.PayDate = "03/24/1989";
+    company.common.PeriodEndingDate = "03/17/1989";
     WriteHandOver(handover(), company.common);
   }
 
@@ -105,12 +133,28 @@ class MenuFolder {
 
 // What the programs see of a folder's files (the module comment).
 Files Seen(Files files) {
-  long count = 0;
-  if (files.contains("1234.KEY") && files["1234.KEY"].size() == 48)
-    count = static_cast<long>(ReadNumber(files["1234.KEY"].substr(0, 6)));
-  for (auto [name, length] : {std::pair{"1234.EMP", EmployeeRecord::kLength},
-                              std::pair{"1234.YTD", YtdRecord::kLength}})
-    if (files.contains(name)) files[name] = files[name].substr(0, static_cast<std::size_t>(count) * length);
+  if (files.contains("1234.CHG")) {
+    for (const FileChange& c : ParseChangeJournal(files["1234.CHG"], "1234.CHG")) {
+      std::string& f = files["1234." + std::string(ExtensionOf(c.file))];
+      if (c.record == 0) {
+        f = c.bytes;
+      } else {
+        f.replace(static_cast<std::size_t>(c.record - 1) * c.bytes.size(), c.bytes.size(), c.bytes);
+      }
+    }
+    files.erase("1234.CHG");
+  }
+  const auto count = [&](int record) {
+    const auto key = files.find("1234.KEY");
+    if (key == files.end() || key->second.size() != 48) return 0L;
+    return static_cast<long>(ReadNumber(key->second.substr(static_cast<std::size_t>(record - 1) * 12, 6)));
+  };
+  for (auto [name, length, record] : {std::tuple{"1234.EMP", EmployeeRecord::kLength, 1},
+                                      std::tuple{"1234.YTD", YtdRecord::kLength, 1},
+                                      std::tuple{"1234.PAY", PayInputRecord::kLength, 2},
+                                      std::tuple{"1234.PRE", PayInputRecord::kLength, 3}})
+    if (files.contains(name))
+      files[name] = files[name].substr(0, static_cast<std::size_t>(count(record)) * length);
   files.erase("1234.WRK");
   files.erase("1234.BAK");
   return files;
@@ -141,7 +185,12 @@ TEST_P(KillTheMenuAsItStores, AtEveryPointTheCompanyIsAsBeforeOrAsAfterAndTheKey
         << ReadBytes(trial.side / "screen");
     const Files killed = trial.Stored();
     if (Seen(killed) == Seen(after)) {
-      EXPECT_EQ(Differing(killed, after), std::vector<std::string>{});
+      // A change written down in its journal is the menu's to complete
+      // before anything else, at its next start.
+      if (killed.contains("1234.CHG")) {
+        EXPECT_EQ(trial.Run("q\n", nullptr, nullptr), 0);
+      }
+      EXPECT_EQ(Differing(trial.Stored(), after), std::vector<std::string>{});
       continue;
     }
     if (new_company) {
@@ -151,6 +200,60 @@ TEST_P(KillTheMenuAsItStores, AtEveryPointTheCompanyIsAsBeforeOrAsAfterAndTheKey
     }
     // The clerk types it again.
     EXPECT_EQ(trial.Run(keys, nullptr, nullptr), 0) << ReadBytes(trial.side / "screen");
+    EXPECT_EQ(Differing(trial.Stored(), after), std::vector<std::string>{});
+  }
+}
+
+// The printouts kept of a program's printer files (tools/menu/printouts.h),
+// each file by its path in the folder with its bytes (the folder's name in
+// them made the same for every folder); a page file by its name alone (its
+// bytes hold the moment it was made).
+Files Printouts(const std::string& folder) {
+  Files files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder + "PRINTOUTS")) {
+    if (!e.is_regular_file()) continue;
+    const std::string path = std::filesystem::relative(e.path(), folder).string();
+    std::string bytes = path.ends_with(".pdf") ? "" : ReadBytes(e.path().string());
+    for (std::size_t at; (at = bytes.find(folder)) != std::string::npos;)
+      bytes.replace(at, folder.size(), "<folder>/");
+    files[path] = bytes;
+  }
+  return files;
+}
+
+TEST(KillTheMenuAsItKeepsPrintouts, EveryPrinterFileIsKeptWholeAndTheNextStartKeepsThemAsIfUndisturbed) {
+  const auto printed = [](MenuFolder& f) {
+    WriteBytes(f.folder() + "REPORT.PRN", "THE REGISTER\r\n\f");
+    WriteBytes(f.folder() + "CHECKS.PRN", "CHECK 01002\r\n\f");
+    CommonBlock b = ReadHandOver(f.handover());
+    SetMenuLine(b, "MenuPrintout", std::string("PAYROLL"));
+    WriteHandOver(f.handover(), b);
+  };
+  std::vector<std::string> calls;
+  Files after, kept;
+  {
+    MenuFolder reference(false);
+    printed(reference);
+    ASSERT_EQ(reference.Run("q\n", nullptr, &calls), 0) << ReadBytes(reference.side / "screen");
+    after = reference.Stored();
+    kept = Printouts(reference.folder());
+  }
+  ASSERT_EQ(kept.size(), 5u);  // two printer files, their pages, the hand-over file
+  for (const KillPoint& point : kill::PointsOf(calls)) {
+    SCOPED_TRACE("killed at " + Describe(point));
+    MenuFolder trial(false);
+    printed(trial);
+    EXPECT_TRUE(kill::Killed(trial.Run("q\n", &point, nullptr)));
+    // Each printer file whole: in its place, or gathered, or kept.
+    for (const char* name : {"REPORT.PRN", "CHECKS.PRN"}) {
+      std::string found = Exists(trial.folder() + name) ? ReadBytes(trial.folder() + name) : "";
+      if (found.empty()) found = ReadBytes(trial.folder() + "PRINTOUTS/.GATHERING/" + name);
+      if (found.empty()) found = KeptPrintout(trial.folder(), name);
+      EXPECT_EQ(found, std::string(name) == "REPORT.PRN" ? "THE REGISTER\r\n\f" : "CHECK 01002\r\n\f")
+          << name;
+    }
+    EXPECT_EQ(trial.Run("q\n", nullptr, nullptr), 0) << ReadBytes(trial.side / "screen");
+    EXPECT_EQ(Printouts(trial.folder()), kept);
     EXPECT_EQ(Differing(trial.Stored(), after), std::vector<std::string>{});
   }
 }

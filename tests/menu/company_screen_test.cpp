@@ -65,7 +65,7 @@ TEST(CompanyScreen, ANewCompanyGetsEveryFileARunNeedsAndItsHandOverFile) {
   EXPECT_EQ(b.ChequeNumber, "01000");  // the last one used: the first is 01001
   EXPECT_EQ(b.PayDate, "");
   // Then the main menu of the new company.
-  EXPECT_EQ(menu.screen.RowUtf8(7), "                             1  Run payroll");
+  EXPECT_EQ(menu.screen.RowUtf8(6), "                             1  Run payroll");
 }
 
 TEST(CompanyScreen, ACompanyStartedDuringTheYearGetsANewTaxDepositRecord) {

@@ -24,10 +24,12 @@ TEST(MainMenu, ChoicesByNumberOrWord) {
       {"3", MenuChoice::kYearEnd},     {"year", MenuChoice::kYearEnd},
       {"4", MenuChoice::kEarnings},    {"EARNINGS", MenuChoice::kEarnings},
       {"5", MenuChoice::kEmployees},   {"employees", MenuChoice::kEmployees},
+      {"6", MenuChoice::kPayEntry},    {"Entry", MenuChoice::kPayEntry},
       {"7", MenuChoice::kCompany},     {"Company", MenuChoice::kCompany},
       {"q", MenuChoice::kQuit},        {"quit", MenuChoice::kQuit},
-      {"", std::nullopt},              {"6", std::nullopt},
-      {"8", std::nullopt},             {"pay", std::nullopt},
+      {"8", MenuChoice::kPrintouts},   {"printouts", MenuChoice::kPrintouts},
+      {"", std::nullopt},              {"9", std::nullopt},
+      {"pay", std::nullopt},
   };
   for (const Row& r : rows) EXPECT_EQ(menu::ParseMenuChoice(r.text), r.want) << r.text;
 }
@@ -104,8 +106,9 @@ TEST(MainMenu, StartsTheProgramWithTheBlockAndQuitsAtTheEndOfInput) {
   MenuSession menu("");
   EXPECT_EQ(menu.Run(company.handover()), kExitOk);
   EXPECT_TRUE(menu.starter.started.empty());
-  EXPECT_EQ(menu.screen.RowUtf8(7), "                             1  Run payroll");
-  EXPECT_EQ(menu.screen.RowUtf8(13), "                             7  Company settings");
+  EXPECT_EQ(menu.screen.RowUtf8(6), "                             1  Run payroll");
+  EXPECT_EQ(menu.screen.RowUtf8(12), "                             6  Pay entry");
+  EXPECT_EQ(menu.screen.RowUtf8(14), "                             8  Printouts kept");
   EXPECT_EQ(menu.screen.RowUtf8(17), "                             Choice:");
   EXPECT_EQ(menu.screen.RowUtf8(5).find("Last check used: 01001"), 29u) << menu.screen.Dump();
 }
@@ -143,7 +146,7 @@ TEST(MainMenu, AProgramThatIsNotInstalledLeavesTheMenuAndTheBlockAsTheyWere) {
   const std::string before = ReadBytes(company.handover());
   MenuSession menu("2\nq\n");
   MissingProgram missing;
-  menu::MenuPlatform platform{menu.screen, menu.keyboard, missing, menu.err, "/programs/"};
+  menu::MenuPlatform platform{menu.screen, menu.keyboard, missing, menu.runner, menu.err, "/programs/"};
   EXPECT_EQ(menu::RunMenu(company.handover(), std::nullopt, platform), kExitOk);
   EXPECT_EQ(missing.tries, 1);
   EXPECT_NE(menu.err.str().find("taxforms\" is not installed"), std::string::npos) << menu.err.str();
@@ -222,6 +225,31 @@ TEST(MainMenu, ACommitLeftByAStoppedRunIsFinishedBeforeAnythingElse) {
   auto after = company.Snapshot();
   after.erase("1234.LCK");  // who held the company last
   EXPECT_EQ(after, before);
+}
+
+// The warnings of the period come before a payroll run, which waits for a Y.
+TEST(MainMenu, APayrollRunWithWarningsStartsOnAY) {
+  Company company;
+  MenuCompany(company);
+  company.SetInput(CompanyFile::kPayroll, {Hours("1", "200")});
+  const std::string warning = "payroll file \"" + company.dir.prefix() +
+                              "1234.PAY\", record 1, employee 1: 200 hours, more than the 168 a "
+                              "weekly pay period has";
+  MenuSession no("1\nn");
+  EXPECT_EQ(no.Run(company.handover()), kExitOk);
+  EXPECT_TRUE(no.starter.started.empty());
+  EXPECT_TRUE(no.Showed(warning.substr(0, 60)));
+  EXPECT_NE(no.screen.Dump().find("the payroll run was not started: 1 warning"), std::string::npos)
+      << no.screen.Dump();
+  EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01000");
+  MenuSession once("n");
+  EXPECT_EQ(once.Run(company.handover(), "payroll"), kExitFatal);
+  EXPECT_TRUE(once.starter.started.empty());
+
+  MenuSession yes("1\ny");
+  EXPECT_EQ(yes.Run(company.handover()), kExitOk);
+  ASSERT_EQ(yes.starter.started.size(), 1u);
+  EXPECT_EQ(yes.starter.started[0][0], company.dir.prefix() + "payrun");
 }
 
 }  // namespace

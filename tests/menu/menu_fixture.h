@@ -54,12 +54,24 @@ class KeysWithAnEvent : public Keyboard {
   std::function<void()> before_;
 };
 
+// The programs the menu runs beside it, recorded; `paydata print` leaves a
+// page file of a few bytes where it is told to.
+class RecordingRunner : public ProgramRunner {
+ public:
+  int Run(const std::string&, const std::vector<std::string>& args) override {
+    ran.push_back(args);
+    if (args.size() >= 2 && args[1] == "print") WriteBytes(args.back(), "%PDF-1.4 pages of " + args[args.size() - 2]);
+    return 0;
+  }
+  std::vector<std::vector<std::string>> ran;
+};
+
 // One session of the menu on a company's hand-over file.
 struct MenuSession {
   explicit MenuSession(std::string_view keys, std::size_t event_at = 0,
                        std::function<void()> event = {}, std::string program_path = "/programs/")
       : keyboard(keys, event_at, std::move(event)),
-        platform{screen, keyboard, starter, err, std::move(program_path)} {
+        platform{screen, keyboard, starter, runner, err, std::move(program_path)} {
     keyboard.screen = &screen;
   }
 
@@ -78,6 +90,7 @@ struct MenuSession {
   MemoryScreen screen;
   KeysWithAnEvent keyboard;
   RecordingStarter starter;
+  RecordingRunner runner;
   std::ostringstream err;
   menu::MenuPlatform platform;
 };

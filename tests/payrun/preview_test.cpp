@@ -30,7 +30,7 @@ TEST(Preview, ThePayOfEveryEntryInRegisterOrderWithoutTouchingAFile) {
   EXPECT_DOUBLE_EQ(entries[2].result.gross_pay, 120.00);
 
   std::ostringstream out;
-  WritePreviewJsonLines(out, Preview{{entries[1]}, {}});
+  WritePreviewJsonLines(out, Preview{{entries[1]}, {}, {}});
   const std::string line = out.str();
   EXPECT_EQ(line.substr(0, 91),
             "{\"employee_number\":\"   1\",\"pass\":1,\"record_number\":2,\"employee_record\":1,"
@@ -50,7 +50,7 @@ TEST(Preview, TextsAreTheirCharactersInUtf8) {
   e.employee_number = "  \x90\x81";  // "Éü" in code page 437
   e.problems = {"name \"PE\xA5" "A\" on line\n2"};
   std::ostringstream out;
-  WritePreviewJsonLines(out, Preview{{e}, {"department \x8E" "1"}});
+  WritePreviewJsonLines(out, Preview{{e}, {"department \x8E" "1"}, {}});
   EXPECT_EQ(out.str(),
             "{\"employee_number\":\"  \u00c9\u00fc\",\"pass\":1,\"record_number\":0,"
             "\"employee_record\":0,\"problems\":[\"name \\\"PE\u00d1A\\\" on line\\n2\"]}\n"

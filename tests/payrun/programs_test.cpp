@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "run_fixture.h"
+#include "tests/support/printouts_kept.h"
 
 namespace payroll::testing {
 namespace {
@@ -42,9 +43,11 @@ TEST(Programs, MenuRunsAPayrollAndTheRunChainsBackToTheMenu) {
   EXPECT_EQ(Encode(company.files().ReadControlRecord(4)), "    11 01042");
   EXPECT_EQ(ReadHandOver(company.handover()).ChequeNumber, "01042");
   EXPECT_FALSE(company.files().Exists(CompanyFile::kPayroll));
-  EXPECT_NE(ReadBytes(company.dir.prefix() + "REPORT.PRN").find("CURRENT EARNINGS REGISTER"),
+  // Its printouts, kept by the menu it came back to.
+  EXPECT_FALSE(Exists(company.dir.prefix() + "REPORT.PRN"));
+  EXPECT_NE(KeptPrintout(company.dir.prefix(), "REPORT.PRN").find("CURRENT EARNINGS REGISTER"),
             std::string::npos);
-  EXPECT_NE(ReadBytes(company.dir.prefix() + "CHEQUES.PRN").find("01042"), std::string::npos);
+  EXPECT_NE(KeptPrintout(company.dir.prefix(), "CHEQUES.PRN").find("01042"), std::string::npos);
   EXPECT_NE(ReadBytes(company.dir.prefix() + "out.txt").find("1  Run payroll"), std::string::npos);
 }
 

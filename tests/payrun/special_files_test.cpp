@@ -22,12 +22,14 @@ constexpr double kTimeLimit = 20;
 
 // The regular files of the folder with their bytes: what a program could
 // have changed (a pipe in it is not read). The hand-over file aside: a
-// refused run hands back its number, the menu gives the next.
+// refused run hands back its number, the menu gives the next; and the
+// printer file, which the menu keeps among its printouts.
 std::map<std::string, std::string> RegularFiles(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (e.is_regular_file() && !e.is_symlink() && !IsLockFileName(name) && name != "run.blk")
+    if (e.is_regular_file() && !e.is_symlink() && !IsLockFileName(name) && name != "run.blk" &&
+        name != "REPORT.PRN")
       files[name] = ReadBytes(e.path().string());
   }
   return files;
@@ -92,6 +94,9 @@ TEST(SpecialFiles, APipeOrADeviceForAFileAProgramReadsEndsItInTimeNamingTheFile)
       for (const bool pipe : {true, false}) {
         if (!pipe && !c.names) continue;
         SCOPED_TRACE(c.args[0] + " " + c.args[1] + " with " + file + (pipe ? " a pipe" : " /dev/zero"));
+        // The menu keeps what the printer file holds before it starts a
+        // run (tools/menu/printouts.h): a printer file for each case.
+        if (!fs::exists(dir / "REPORT.PRN")) WriteBytes((dir / "REPORT.PRN").string(), "a printer file\r\n");
         const fs::path path = dir / file;
         const fs::path saved = dir / (file + ".saved");
         if (fs::exists(path)) fs::rename(path, saved);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/cheque.h"
 #include "files/emp.h"
 #include "files/ytd.h"
 #include "tests/support/record_fields.h"
@@ -42,6 +43,24 @@ inline YtdRecord ZeroYtd() {
                   &y.TipsYtd, &y.MealsYtd, &y.FutaWagesYtd, &y.SuiWagesYtd})
     Num(*f, "0");
   return y;
+}
+
+// A check of the history as a run leaves it: paid on `pay_date` (MM/DD/YY)
+// to `employee` (4 characters as stored), department 01, its gross all
+// regular pay, the federal tax and net pay given, status "N".
+inline ChequeRecord PaidCheque(std::string_view pay_date, std::string_view employee,
+                               std::string_view number, float gross, float federal, float net) {
+  ChequeRecord c;
+  c.PayDate = std::string(pay_date);
+  c.EmployeeNumber = std::string(employee);
+  c.ChequeNumber = std::string(number);
+  c.Department = "01";
+  c.Status = "N";
+  c.GrossPay = gross;
+  c.FederalTax = federal;
+  c.NetPay = net;
+  c.RegularPay = gross;
+  return c;
 }
 
 }  // namespace payroll::testing

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/printouts_kept.h"
 #include "tests/support/taxforms_fixture.h"
 
 namespace payroll::testing {
@@ -31,7 +32,8 @@ TEST(TaxformsProgram, MenuStartsTheQuarterFormsAndTheyChainBack) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(company.dir.prefix() + "out.txt");
   EXPECT_EQ(ReadHandOver(company.handover()).ReportSelector, 1);
-  const std::string report = ReadBytes(company.dir.prefix() + "REPORT.PRN");
+  // Its printout, kept by the menu it came back to.
+  const std::string report = KeptPrintout(company.dir.prefix(), "REPORT.PRN");
   EXPECT_NE(report.find("FEDERAL FORM 941 (Facsimile)"), std::string::npos);
   EXPECT_NE(report.find("DE-3 Quarterly Contribution Return"), std::string::npos);
   EXPECT_NE(ReadBytes(company.dir.prefix() + "out.txt").find("4  Earnings report"),

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include "tests/tools/tools_fixture.h"
 #include "tools/print/print_file.h"
 #include "tools/print/printout.h"
+#include "tools/print/render.h"
 
 namespace payroll {
 namespace {
@@ -40,10 +40,7 @@ using namespace std::string_literals;
 // give them back at its end so that the leak checker sees only real leaks.
 class FontCaches : public ::testing::Environment {
  public:
-  void TearDown() override {
-    cairo_debug_reset_static_data();
-    FcFini();
-  }
+  void TearDown() override { print::ReleaseFontCaches(); }
 };
 const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 

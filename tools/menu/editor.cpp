@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "frame/numbers.h"
+#include "frame/refusal.h"
 #include "frame/text.h"
 
 namespace payroll::menu {
@@ -117,12 +118,24 @@ void FormEditor::Say(std::string_view message, bool refusal) {
   PlaceCursor();
 }
 
-bool FormEditor::AskYes(std::string_view question) {
+bool FormEditor::AskYes(std::string_view question, const std::vector<std::string>& notes) {
+  std::vector<std::string> lines;
+  for (const std::string& note : notes)
+    for (std::string& line : WrapText(note, Screen::kColumns)) lines.push_back(std::move(line));
+  // Rows 4 to 23 at most; the last notes when there are more.
+  const std::size_t room = static_cast<std::size_t>(kHelpRow - 4);
+  if (lines.size() > room) lines.erase(lines.begin(), lines.end() - static_cast<long>(room));
   UseHighlight(screen_, colors_);
+  int row = kHelpRow - static_cast<int>(lines.size());
+  for (const std::string& line : lines) ShowOnRow(screen_, row++, line);
   ShowOnRow(screen_, kHelpRow, question);
   UseNormal(screen_, colors_);
   const std::string key = keys_.ReadKey();
-  DrawHelp();
+  if (lines.empty()) {
+    DrawHelp();
+  } else {
+    Draw();
+  }
   return key == "Y" || key == "y";
 }
 
@@ -163,6 +176,12 @@ void FormEditor::Move(int step) {
     if (!form_.fields[static_cast<std::size_t>(i)].fixed) break;
   }
   Enter(static_cast<std::size_t>(i));
+}
+
+bool FormEditor::IsLastField() const {
+  for (std::size_t i = at_ + 1; i < form_.fields.size(); ++i)
+    if (!form_.fields[i].fixed) return false;
+  return true;
 }
 
 void FormEditor::Goto(const std::string& field) {
@@ -248,7 +267,11 @@ EditOutcome FormEditor::Run(const Store& store, std::span<const ExtraKey> extra)
   for (;;) {
     const std::string key = keys_.ReadKey();
     if (IsEnter(key) || key == keys::kTab || key == keys::kDown) {
-      if (Commit()) Move(+1);
+      if (!Commit()) continue;
+      const bool last = form_.enter_past_last_leaves && IsLastField();
+      if (last && !changed()) return EditOutcome::kPassed;
+      Move(+1);
+      if (last) Say("F10 STORES WHAT WAS TYPED; ESC LEAVES WITHOUT STORING");
     } else if (key == keys::kUp || key == keys::kShiftTab) {
       if (Commit()) Move(-1);
     } else if (key == keys::kLeft || key == keys::kRight || key == keys::kHome ||
@@ -284,6 +307,55 @@ EditOutcome FormEditor::Run(const Store& store, std::span<const ExtraKey> extra)
       }
     }
   }
+}
+
+bool ListBar::Move(const std::string& key, long count, int rows) {
+  if (key == keys::kDown || key == keys::kUp) {
+    at += key == keys::kDown ? 1 : -1;
+  } else if (key == keys::kPageDown || key == keys::kPageUp) {
+    at += key == keys::kPageDown ? rows : -rows;
+    top += key == keys::kPageDown ? rows : -rows;
+    top = std::clamp(top, 0L, std::max(0L, count - 1));
+  } else if (key == keys::kHome || key == keys::kEnd) {
+    at = key == keys::kHome ? 0 : count - 1;
+  } else {
+    return false;
+  }
+  Clamp(count, rows);
+  return true;
+}
+
+void ListBar::Clamp(long count, int rows) {
+  at = std::clamp(at, 0L, std::max(0L, count - 1));
+  if (at < top) top = at;
+  if (at >= top + rows) top = at - rows + 1;
+}
+
+std::string ShowLines(Screen& screen, Keyboard& keys, const Colors& colors, std::string_view title,
+                      const std::vector<std::string>& lines, std::string_view prompt) {
+  constexpr std::size_t kFirstRow = 4, kLastRow = 22;
+  std::vector<std::vector<std::string>> screens =
+      RefusalScreens(lines, kLastRow - kFirstRow + 1, static_cast<std::size_t>(Screen::kColumns));
+  if (screens.empty()) screens.emplace_back();
+  std::string key;
+  for (std::size_t k = 0; k < screens.size(); ++k) {
+    UseNormal(screen, colors);
+    screen.Clear();
+    UseHighlight(screen, colors);
+    ShowTitleBox(screen, title);
+    UseNormal(screen, colors);
+    int row = static_cast<int>(kFirstRow);
+    for (const std::string& line : screens[k]) ShowOnRow(screen, row++, line);
+    const bool last = k + 1 == screens.size();
+    ShowOnRow(screen, kHelpRow,
+              last ? prompt
+                   : "PRESS ANY KEY FOR THE NEXT SCREEN (" + std::to_string(k + 1) + " OF " +
+                         std::to_string(screens.size()) + ")");
+    screen.ShowCursor(false);
+    key = keys.ReadKey();
+  }
+  screen.ShowCursor(true);
+  return key;
 }
 
 std::optional<std::string> ReadLine(Screen& screen, Keyboard& keys, int row, int column, int width,

@@ -13,7 +13,8 @@
 //    refusal puts the cursor on the field and says why, and nothing is
 //    stored;
 //  - Esc leaves without storing, after "LEAVE WITHOUT STORING? (Y/N)" when
-//    something was changed.
+//    something was changed; on a screen that says so, Enter in its last
+//    field leaves it too when nothing was changed.
 //
 // Nothing is stored but by the store function the screen's owner gives,
 // which writes through the record code (menu_store.h).
@@ -25,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/colors.h"
 #include "frame/keys.h"
@@ -33,7 +35,9 @@
 
 namespace payroll::menu {
 
-enum class EditOutcome { kStored, kLeft };
+// Stored with F10; left with Esc; passed with Enter through the last field
+// of a screen that takes that so (Form::enter_past_last_leaves).
+enum class EditOutcome { kStored, kLeft, kPassed };
 
 class FormEditor;
 
@@ -65,8 +69,10 @@ class FormEditor {
   void Draw();
   // Row 24: a message; a refusal in the highlight colour with a beep.
   void Say(std::string_view message, bool refusal = true);
-  // Asks on row 24 and waits for a key: true for Y.
-  bool AskYes(std::string_view question);
+  // Asks on row 24 and waits for a key: true for Y. Notes (warnings, what
+  // the question is about) stand on the rows above it while it asks, the
+  // last on row 23.
+  bool AskYes(std::string_view question, const std::vector<std::string>& notes = {});
   // True when a field differs from what the screen was shown with, or
   // MarkChanged was called.
   bool changed() const;
@@ -80,6 +86,7 @@ class FormEditor {
   // when it is refused.
   bool Commit();
   void Move(int step);
+  bool IsLastField() const;  // no field after the cursor's is edited
   void Type(const std::string& character);
   bool StoreAll(const Store& store);
   void Goto(const std::string& field);
@@ -110,5 +117,23 @@ std::optional<std::string> ReadLine(Screen& screen, Keyboard& keys, int row, int
 // Clears the row and shows text there; a text wider than the screen is cut,
 // "..." at its end.
 void ShowOnRow(Screen& screen, int row, std::string_view text);
+
+// The bar of a list screen (the employees, the pay entries, the printouts):
+// the line under it and the first line shown, `rows` lines a screen.
+struct ListBar {
+  long at = 0;
+  long top = 0;
+  // Up, Down, PgUp, PgDn, Home and End move the bar over `count` lines;
+  // false for any other key.
+  bool Move(const std::string& key, long count, int rows);
+  // Keeps the bar on a line and in the lines shown.
+  void Clamp(long count, int rows);
+};
+
+// Lines under a boxed title, from row 4, on as many screens as they need
+// (a line too wide broken at blanks, a key for the next screen); the last
+// screen shows `prompt` on row 24. Returns the key pressed there.
+std::string ShowLines(Screen& screen, Keyboard& keys, const Colors& colors, std::string_view title,
+                      const std::vector<std::string>& lines, std::string_view prompt);
 
 }  // namespace payroll::menu

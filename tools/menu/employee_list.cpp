@@ -22,25 +22,20 @@ constexpr std::string_view kHeading =
 constexpr std::string_view kKeys =
     "A ADD  ENTER CHANGE  F FIND  UP/DOWN  PGUP/PGDN  HOME/END  ESC MAIN MENU";
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string RightAligned(std::string_view text, std::size_t width) {
-  const std::string t(Trim(text));
-  return t.size() >= width ? t : std::string(width - t.size(), ' ') + t;
-}
-
 }  // namespace
 
-std::string EmployeeLine(const std::string& record) {
-  const EmployeeRecord e = DecodeEmployee(record);
+std::string EmployeeName(const EmployeeRecord& e) {
   std::string name = TrimRight(e.LastName);
   if (!IsBlank(e.FirstName)) name += ", " + TrimRight(e.FirstName);
   if (!IsBlank(e.MiddleInitial)) name += " " + e.MiddleInitial;
-  std::string line = "  " + RightAligned(e.EmployeeNumber, 4) + "  " + Padded(name, 31) + "  " +
-                     e.Department + "  " + RightAligned(e.PayRate1, 10) + "  " + e.RateType1 +
+  return name;
+}
+
+std::string EmployeeLine(const std::string& record) {
+  const EmployeeRecord e = DecodeEmployee(record);
+  const std::string name = EmployeeName(e);
+  std::string line = "  " + AlignRight(e.EmployeeNumber, 4) + "  " + PadRight(name, 31) + "  " +
+                     e.Department + "  " + AlignRight(e.PayRate1, 10) + "  " + e.RateType1 +
                      "     " + e.PayFrequency + "    ";
   // A day of two blanks: still employed.
   if (!IsBlank(e.TerminationDate.substr(2, 2)))
@@ -66,8 +61,9 @@ long FindEmployee(const std::vector<std::string>& records, std::string_view text
 
 std::string EmployeesScreen(const std::string& handover_file, MenuPlatform& platform) {
   Screen& screen = platform.screen;
-  long at = 0;
-  long top = 0;
+  ListBar bar;
+  long& at = bar.at;
+  const long& top = bar.top;
   std::string said;
   bool refusal = false;
   for (;;) {
@@ -79,9 +75,7 @@ std::string EmployeesScreen(const std::string& handover_file, MenuPlatform& plat
     }
     const Colors colors = ColorsFor(file.block.ColourFlag);
     const auto count = static_cast<long>(file.records.size());
-    at = std::clamp(at, 0L, std::max(0L, count - 1));
-    if (at < top) top = at;
-    if (at >= top + kRows) top = at - kRows + 1;
+    bar.Clamp(count, kRows);
 
     UseNormal(screen, colors);
     screen.Clear();
@@ -98,7 +92,7 @@ std::string EmployeesScreen(const std::string& handover_file, MenuPlatform& plat
     for (long k = top; k < std::min(count, top + kRows); ++k) {
       screen.Locate(kFirstRow + static_cast<int>(k - top), 1);
       if (k == at) UseSelection(screen, colors);
-      screen.Print(Padded(EmployeeLine(file.records[static_cast<std::size_t>(k)]), 80));
+      screen.Print(PadRight(EmployeeLine(file.records[static_cast<std::size_t>(k)]), 80));
       UseNormal(screen, colors);
     }
     if (count == 0) {
@@ -117,14 +111,7 @@ std::string EmployeesScreen(const std::string& handover_file, MenuPlatform& plat
     if (key == keys::kEscape) {
       screen.ShowCursor(true);
       return {};
-    } else if (key == keys::kDown || key == keys::kUp) {
-      at += key == keys::kDown ? 1 : -1;
-    } else if (key == keys::kPageDown || key == keys::kPageUp) {
-      at += key == keys::kPageDown ? kRows : -kRows;
-      top += key == keys::kPageDown ? kRows : -kRows;
-      top = std::clamp(top, 0L, std::max(0L, count - 1));
-    } else if (key == keys::kHome || key == keys::kEnd) {
-      at = key == keys::kHome ? 0 : count - 1;
+    } else if (bar.Move(key, count, kRows)) {
     } else if (key == "a" || key == "A") {
       said = AddEmployeeScreen(handover_file, platform);
       if (!said.empty()) at = count;  // the new one, last

@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "files/emp.h"
 #include "tools/menu/main_menu.h"
 
 namespace payroll::menu {
+
+// The employee's name as the lists show it: "LAST, FIRST M".
+std::string EmployeeName(const EmployeeRecord& employee);
 
 // The line of the list for one employee record (281 bytes).
 std::string EmployeeLine(const std::string& record);

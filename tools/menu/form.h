@@ -82,6 +82,10 @@ class Form {
   // Called after a field was left with a new value: fields worked out from
   // others (the year's total of the quarters) are set here.
   std::function<void(Form&)> changed;
+  // Enter (Tab, Down) in the last field leaves the screen, when nothing was
+  // changed, instead of going round to the first: a screen of a walk
+  // through many (the pay entry of every employee), each passed by Enter.
+  bool enter_past_last_leaves = false;
 
   // Adds a field with its value blank.
   ScreenField& Add(ScreenField field);

@@ -6,16 +6,20 @@
 #include <cstring>
 #include <ostream>
 
+#include "files/change_journal.h"
 #include "files/company.h"
 #include "files/last_cheque.h"
 #include "frame/errors.h"
 #include "frame/numbers.h"
 #include "frame/text.h"
 #include "payrun/commit_journal.h"
+#include "payrun/warnings.h"
 #include "tools/menu/company_screen.h"
 #include "tools/menu/editor.h"
 #include "tools/menu/employee_list.h"
 #include "tools/menu/menu_store.h"
+#include "tools/menu/pay_entry.h"
+#include "tools/menu/printouts.h"
 
 namespace payroll::menu {
 
@@ -28,7 +32,9 @@ std::optional<MenuChoice> ParseMenuChoice(std::string_view text) {
   if (t == "3" || t == "year") return MenuChoice::kYearEnd;
   if (t == "4" || t == "earnings") return MenuChoice::kEarnings;
   if (t == "5" || t == "employees") return MenuChoice::kEmployees;
+  if (t == "6" || t == "entry") return MenuChoice::kPayEntry;
   if (t == "7" || t == "company") return MenuChoice::kCompany;
+  if (t == "8" || t == "printouts") return MenuChoice::kPrintouts;
   if (t == "q" || t == "quit") return MenuChoice::kQuit;
   return std::nullopt;
 }
@@ -103,9 +109,12 @@ constexpr int kChoiceRow = 17;
 constexpr int kChoiceColumn = 30;
 constexpr std::string_view kPrompt = "Choice: ";
 constexpr std::string_view kChoices[] = {
-    "1  Run payroll",       "2  Quarter-end reports", "3  Year-end reports", "4  Earnings report",
-    "5  Employees",         "7  Company settings",    "Q  Quit",
+    "1  Run payroll", "2  Quarter-end reports", "3  Year-end reports", "4  Earnings report",
+    "5  Employees",   "6  Pay entry",           "7  Company settings", "8  Printouts kept",
+    "Q  Quit",
 };
+constexpr std::string_view kStoppedChange =
+    "THE LAST CHANGE OF THE PAY INPUT WAS STOPPED HALF WAY; IT IS NOW COMPLETE.";
 constexpr std::string_view kStoppedRun =
     "THE LAST PAYROLL RUN STOPPED AFTER ITS CHECKS WERE PRINTED. ITS RECORDS HAVE NOW BEEN "
     "STORED; ITS PAY INPUT IS DELETED.";
@@ -123,6 +132,11 @@ class MainMenu {
   void Refused(const std::string& why);
   // Finishes the commit of a payroll run that was stopped, as payrun would.
   void FinishStoppedRun();
+  // Keeps what the program that came back printed (printouts.h).
+  void KeepReturnedPrintouts();
+  // The warnings of the period before a payroll run (warnings.h), if any,
+  // and the clerk's answer: true for a Y, or when there are none.
+  bool WarningsAnswered(const std::vector<std::string>& warnings);
   // Starts payrun or taxforms; returns the exit status when the menu is to
   // end, nothing when it goes on.
   std::optional<int> Start(MenuChoice choice, bool once);
@@ -150,7 +164,7 @@ void MainMenu::Draw() {
   UseNormal(s, colors);
   ShowCentred(s, 5, "Last check used: " + block_.ChequeNumber);
   for (std::size_t k = 0; k < std::size(kChoices); ++k) {
-    s.Locate(7 + static_cast<int>(k) + (k >= 4 ? 1 : 0) + (k >= 6 ? 1 : 0), kChoiceColumn);
+    s.Locate(6 + static_cast<int>(k) + (k >= 4 ? 1 : 0), kChoiceColumn);
     s.Print(kChoices[k]);
   }
   if (!message_.empty()) {
@@ -170,9 +184,14 @@ void MainMenu::Draw() {
 
 void MainMenu::FinishStoppedRun() {
   try {
-    if (!Exists(JournalFileName(CompanyFiles(block_)))) return;
+    const CompanyFiles files(block_);
+    if (!Exists(JournalFileName(files)) && !Exists(ChangeJournalFileName(files))) return;
     CompanyWrite write(handover_);
     block_ = write.block();
+    if (write.finished_change()) {
+      message_ = kStoppedChange;
+      p_.err << "paymenu: completed the change of the pay input a kill stopped\n";
+    }
     if (write.finished_commit()) {
       message_ = kStoppedRun;
       p_.err << "paymenu: finished the stopped payroll run's commit\n";
@@ -182,7 +201,44 @@ void MainMenu::FinishStoppedRun() {
   }
 }
 
+bool MainMenu::WarningsAnswered(const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return true;
+  const std::string key =
+      ShowLines(p_.screen, p_.keys, ColorsFor(block_.ColourFlag), "WARNINGS BEFORE THE PAYROLL RUN",
+                warnings, "PRESS Y TO RUN THE PAYROLL ALL THE SAME, ANY OTHER KEY TO GO BACK");
+  if (key == "y" || key == "Y") return true;
+  Refused("the payroll run was not started: " + std::to_string(warnings.size()) +
+          (warnings.size() == 1 ? " warning" : " warnings") + " (choice 6 shows them)");
+  return false;
+}
+
+void MainMenu::KeepReturnedPrintouts() {
+  if (!PrintoutsWaiting(block_)) return;
+  try {
+    CompanyWrite write(handover_);
+    const std::string folder = KeepPrintouts(write, p_.runner);
+    block_ = write.block();
+    if (!folder.empty() && message_.empty()) message_ = "THE PRINTOUTS ARE KEPT IN " + folder + " (CHOICE 8)";
+  } catch (const PayrollError& e) {
+    Refused(e.what());
+  }
+}
+
 std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
+  const std::optional<int> refused = once ? std::optional<int>(kExitFatal) : std::nullopt;
+  std::vector<std::string> warnings;
+  try {
+    CompanyWrite write(handover_);
+    // What an earlier program printed is kept before this one empties its
+    // printers.
+    KeepPrintouts(write, p_.runner);
+    if (choice == MenuChoice::kPayroll) warnings = PeriodWarnings(write.block());
+  } catch (const PayrollError& e) {
+    Refused(e.what());
+    return refused;
+  }
+  // Asked with the company given up, as every key is.
+  if (!WarningsAnswered(warnings)) return refused;
   std::string program;
   std::string cheque_before;
   double selector_before = 0;
@@ -190,7 +246,10 @@ std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
     CompanyWrite write(handover_);
     cheque_before = write.block().ChequeNumber;
     selector_before = write.block().ReportSelector;
-    write.UpdateHandOver([&](CommonBlock& b) { program = PrepareMenuChoice(b, choice); });
+    write.UpdateHandOver([&](CommonBlock& b) {
+      program = PrepareMenuChoice(b, choice);
+      SetMenuLine(b, kPrintoutLine, PrintoutKind(choice));
+    });
     block_ = write.block();
     write.Release();
   } catch (const PayrollError& e) {
@@ -208,6 +267,7 @@ std::optional<int> MainMenu::Start(MenuChoice choice, bool once) {
       write.UpdateHandOver([&](CommonBlock& b) {
         b.ChequeNumber = cheque_before;
         b.ReportSelector = selector_before;
+        SetMenuLine(b, kPrintoutLine, std::nullopt);
       });
       block_ = write.block();
     } catch (const PayrollError& failed) {
@@ -228,6 +288,7 @@ int MainMenu::Run(const std::optional<std::string>& once) {
     return kExitBadStart;
   }
   FinishStoppedRun();
+  KeepReturnedPrintouts();
   std::optional<std::string> pending = once;
   for (;;) {
     std::string line;
@@ -261,6 +322,12 @@ int MainMenu::Run(const std::optional<std::string>& once) {
           return kExitOk;
         case MenuChoice::kEmployees:
           message_ = EmployeesScreen(handover_, p_);
+          break;
+        case MenuChoice::kPayEntry:
+          message_ = PayEntryScreen(handover_, p_);
+          break;
+        case MenuChoice::kPrintouts:
+          message_ = PrintoutsScreen(handover_, p_);
           break;
         case MenuChoice::kCompany:
           message_ = CompanySettingsScreen(handover_, p_);

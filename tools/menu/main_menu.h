@@ -27,13 +27,15 @@ enum class MenuChoice {
   kYearEnd,     // 3: taxforms, the year-end reports
   kEarnings,    // 4: taxforms, the earnings report
   kEmployees,   // 5: the employee list and screens
+  kPayEntry,    // 6: the period's pay input
   kCompany,     // 7: the company screen
+  kPrintouts,   // 8: the printouts kept
   kQuit,        // Q
 };
 
 // "1" or "payroll", "2" or "quarter", "3" or "year", "4" or "earnings",
-// "5" or "employees", "7" or "company", "q" or "quit" (any case, blanks
-// around ignored); anything else is none.
+// "5" or "employees", "6" or "entry", "7" or "company", "8" or "printouts",
+// "q" or "quit" (any case, blanks around ignored); anything else is none.
 std::optional<MenuChoice> ParseMenuChoice(std::string_view text);
 
 // The cheque number a payroll run starts with: one more than the last one
@@ -57,6 +59,7 @@ struct MenuPlatform {
   Screen& screen;
   Keyboard& keys;
   ProgramStarter& starter;
+  ProgramRunner& runner;  // paydata print, for the pages of a printout kept
   std::ostream& err;
   // The folder of the programs, ending with its separator: the ProgramPath
   // of a new company.

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/change_journal.h"
 #include "files/control.h"
 #include "files/last_cheque.h"
 #include "files/layout.h"
+#include "files/pre.h"
 #include "files/record_file.h"
 #include "files/tax.h"
+#include "files/void_entry.h"
 #include "frame/numbers.h"
 #include "frame/rules89.h"
 #include "frame/text.h"
@@ -119,9 +122,14 @@ CompanyWrite::CompanyWrite(std::string handover_file)
   for (const std::string& name :
        {handover_, files_.FileName(CompanyFile::kControl), files_.FileName(CompanyFile::kEmployee),
         files_.FileName(CompanyFile::kEmployeeWork), files_.FileName(CompanyFile::kYtd),
-        files_.FileName(CompanyFile::kYtdWork), files_.FileName(CompanyFile::kTaxAccumulator)})
+        files_.FileName(CompanyFile::kYtdWork), files_.FileName(CompanyFile::kTaxAccumulator),
+        files_.FileName(CompanyFile::kPayroll), files_.FileName(CompanyFile::kPrepaid),
+        files_.FileName(CompanyFile::kChequeHistory), ChangeJournalFileName(files_)})
     if (std::optional<std::string> link = LinkProblem(name))
       throw PayrollError(err::kBadFileData, *link + "; nothing was changed");
+  // A change of the pay input that a kill stopped half way is completed
+  // before anything is read for another.
+  finished_change_ = FinishChange(files_);
   const std::optional<CommitJournal> journal = ReadCommitJournal(files_);
   if (!journal) return;
   FinishCommit(files_, *journal);
@@ -209,6 +217,206 @@ void ChangeYtd(CompanyWrite& write, long n, const std::string& original, const s
                original, edited);
 }
 
+namespace {
+
+// What the file of a pass is called on the screens.
+std::string FileWord(Pass pass) { return pass == Pass::kPrepay ? "PRE-PAID FILE" : "PAYROLL FILE"; }
+
+// The control record of a pass's count: 2 the payroll file, 3 the pre-paid
+// file.
+std::size_t CountIndex(Pass pass) { return pass == Pass::kPrepay ? 2 : 1; }
+constexpr std::size_t kVoucherIndex = 3;
+
+// A count or voucher number of the control file as a whole number not
+// below 0; a PayrollError naming the file otherwise.
+long ControlNumber(const CompanyFiles& files, const ControlRecord& r, int n) {
+  const std::string_view text = Trim(r.First);
+  const double v = ReadNumber(text);
+  if (text.find_first_not_of("0123456789") != std::string_view::npos || v > 999999)
+    throw PayrollError(err::kBadFileData, files.FileName(CompanyFile::kControl) + " record " +
+                                              std::to_string(n) + " holds " + QuoteText(r.First) +
+                                              ", which is no count");
+  return static_cast<long>(v);
+}
+
+// The entries of a pass's file the control file counts.
+std::vector<std::string> CountedEntries(const CompanyFiles& files, Pass pass,
+                                        const std::vector<ControlRecord>& control) {
+  const std::size_t k = CountIndex(pass);
+  const long count = ControlNumber(files, control[k], static_cast<int>(k + 1));
+  const std::string bytes = RecordsOf(files, InputFileOf(pass), count);
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < bytes.size(); at += PayInputRecord::kLength)
+    out.push_back(bytes.substr(at, PayInputRecord::kLength));
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& records) {
+  std::string out;
+  for (const std::string& r : records) out += r;
+  return out;
+}
+
+// The pay input file of a pass and the control file with its count and the
+// voucher number moved on by `vouchers`, as the parts of one change.
+std::vector<FileChange> EntriesChange(const CompanyFiles& files, Pass pass,
+                                      const std::vector<std::string>& entries,
+                                      std::vector<ControlRecord> control, long vouchers) {
+  const std::size_t k = CountIndex(pass);
+  control[k].First = MakeControlRecord(static_cast<double>(entries.size()), "").First;
+  if (vouchers != 0) {
+    const long voucher = ControlNumber(files, control[kVoucherIndex], 4) + vouchers;
+    control[kVoucherIndex].First = MakeControlRecord(static_cast<double>(std::max(0L, voucher)), "").First;
+  }
+  return {{InputFileOf(pass), 0, Joined(entries)}, {CompanyFile::kControl, 0, Joined(control)}};
+}
+
+bool IsVoid(std::string_view entry) { return DecodePayInput(entry).VoidFlag == "1"; }
+
+void RequireRoom(Pass pass, const std::vector<std::string>& entries) {
+  if (static_cast<long>(entries.size()) >= kInputLimit)
+    throw MenuRefusal("", "THE " + FileWord(pass) + " HOLDS " + std::to_string(kInputLimit) +
+                              " ENTRIES, THE MOST A PAYROLL RUN TAKES");
+}
+
+// The entry at `place` as it is now, or a refusal.
+std::vector<std::string>::const_iterator EntryNow(const std::vector<std::string>& entries,
+                                                  EntryPlace place) {
+  if (place.record < 1 || place.record > static_cast<long>(entries.size()))
+    throw MenuRefusal("", "ENTRY " + std::to_string(place.record) + " OF THE " + FileWord(place.pass) +
+                              " IS NOT THERE ANY MORE: ANOTHER PROGRAM CHANGED THE PAY INPUT; "
+                              "NOTHING WAS STORED");
+  return entries.begin() + (place.record - 1);
+}
+
+const char* kChangedMeanwhile =
+    " WAS CHANGED BY ANOTHER PROGRAM MEANWHILE; NOTHING WAS STORED";
+
+}  // namespace
+
+PayInput ReadPayInput(const std::string& handover_file) {
+  const CompanyRead read(handover_file);
+  return ReadPayInput(read);
+}
+
+PayInput ReadPayInput(const CompanyRead& read) {
+  PayInput out;
+  out.block = read.block();
+  const CompanyFiles& files = read.files();
+  const long count = files.EmployeeCount();
+  const std::string bytes = RecordsOf(files, CompanyFile::kEmployee, count);
+  for (std::size_t at = 0; at < bytes.size(); at += EmployeeRecord::kLength)
+    out.employees.push_back(bytes.substr(at, EmployeeRecord::kLength));
+  const std::vector<ControlRecord> control = ReadControlFile(files);
+  out.payroll = CountedEntries(files, Pass::kPayroll, control);
+  out.prepaid = CountedEntries(files, Pass::kPrepay, control);
+  return out;
+}
+
+long AddPayEntry(CompanyWrite& write, Pass pass, const std::string& entry) {
+  const CompanyFiles& files = write.files();
+  const std::vector<ControlRecord> control = ReadControlFile(files);
+  std::vector<std::string> entries = CountedEntries(files, pass, control);
+  RequireRoom(pass, entries);
+  entries.push_back(entry);
+  // A pre-paid cheque takes its voucher now; a void takes none.
+  const long vouchers = pass == Pass::kPrepay && !IsVoid(entry) ? 1 : 0;
+  MakeChange(files, EntriesChange(files, pass, entries, control, vouchers));
+  return static_cast<long>(entries.size());
+}
+
+void ChangePayEntry(CompanyWrite& write, EntryPlace place, const std::string& original,
+                    const std::string& edited) {
+  const CompanyFiles& files = write.files();
+  const std::vector<ControlRecord> control = ReadControlFile(files);
+  std::vector<std::string> entries = CountedEntries(files, place.pass, control);
+  const auto now = EntryNow(entries, place);
+  const PayInputRecord was = DecodePayInput(original), is = DecodePayInput(*now);
+  if (ReadNumber(was.EmployeeNumber) != ReadNumber(is.EmployeeNumber) || was.VoidFlag != is.VoidFlag)
+    throw MenuRefusal("", "ENTRY " + std::to_string(place.record) + " OF THE " + FileWord(place.pass) +
+                              kChangedMeanwhile);
+  const std::string merged = Merged(LayoutOf(RecordKind::kPayInput), original, edited, *now);
+  if (merged == *now) return;
+  entries[static_cast<std::size_t>(place.record - 1)] = merged;
+  MakeChange(files, EntriesChange(files, place.pass, entries, control, 0));
+}
+
+void DeletePayEntry(CompanyWrite& write, EntryPlace place, const std::string& original) {
+  const CompanyFiles& files = write.files();
+  const std::vector<ControlRecord> control = ReadControlFile(files);
+  std::vector<std::string> entries = CountedEntries(files, place.pass, control);
+  const auto now = EntryNow(entries, place);
+  if (*now != original)
+    throw MenuRefusal("", "ENTRY " + std::to_string(place.record) + " OF THE " + FileWord(place.pass) +
+                              kChangedMeanwhile);
+  const PayInputRecord gone = DecodePayInput(original);
+  entries.erase(now);
+  const long vouchers = place.pass == Pass::kPrepay && gone.VoidFlag != "1" ? -1 : 0;
+  std::vector<FileChange> change = EntriesChange(files, place.pass, entries, control, vouchers);
+  // The cheque of a void deleted may be voided again.
+  if (const std::optional<long> record = VoidedHistoryRecord(gone)) {
+    const std::string history = ChequeHistoryRecords(files);
+    const auto at = static_cast<std::size_t>(*record - 1) * ChequeRecord::kLength;
+    if (at + ChequeRecord::kLength <= history.size()) {
+      const std::string cheque = history.substr(at, ChequeRecord::kLength);
+      if (DecodeCheque(cheque).Status == kVoidedStatus)
+        change.push_back({CompanyFile::kChequeHistory, *record, WithVoidedStatus(cheque, false)});
+    }
+  }
+  MakeChange(files, change);
+}
+
+std::optional<HistoryCheque> FindCheque(const CompanyFiles& files, std::string_view number) {
+  const std::string_view digits = Trim(number);
+  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    throw MenuRefusal("", "A CHECK NUMBER IS DIGITS, FIVE AT MOST");
+  const std::string wanted = ZeroPad(std::stol(std::string(digits)), 5);
+  const std::string history = ChequeHistoryRecords(files);
+  for (std::size_t at = history.size(); at >= ChequeRecord::kLength; at -= ChequeRecord::kLength) {
+    const std::string bytes = history.substr(at - ChequeRecord::kLength, ChequeRecord::kLength);
+    if (DecodeCheque(bytes).ChequeNumber == wanted)
+      return HistoryCheque{static_cast<long>(at / ChequeRecord::kLength), bytes};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> VoidRefusal(const HistoryCheque& cheque,
+                                       const std::vector<std::string>& prepaid) {
+  const ChequeRecord c = DecodeCheque(cheque.bytes);
+  for (std::size_t k = 0; k < prepaid.size(); ++k)
+    if (VoidedHistoryRecord(DecodePayInput(prepaid[k])) == cheque.record)
+      return "CHECK " + c.ChequeNumber + " HAS ITS VOID WAITING: ENTRY " + std::to_string(k + 1) +
+             " OF THE PRE-PAID FILE";
+  if (c.Status == kVoidedStatus) return "CHECK " + c.ChequeNumber + " WAS VOIDED ALREADY";
+  return std::nullopt;
+}
+
+long AddVoid(CompanyWrite& write, const HistoryCheque& shown) {
+  const CompanyFiles& files = write.files();
+  // A cheque record cut short by a stopped run goes, as the next run drops it.
+  DropTrailingFragment(files.FileName(CompanyFile::kChequeHistory), ChequeRecord::kLength);
+  const std::string history = ChequeHistoryRecords(files);
+  const auto at = static_cast<std::size_t>(shown.record - 1) * ChequeRecord::kLength;
+  if (shown.record < 1 || at + ChequeRecord::kLength > history.size() ||
+      history.compare(at, ChequeRecord::kLength, shown.bytes) != 0)
+    throw MenuRefusal("", "THE CHECK HISTORY" + std::string(kChangedMeanwhile));
+  const std::vector<ControlRecord> control = ReadControlFile(files);
+  std::vector<std::string> entries = CountedEntries(files, Pass::kPrepay, control);
+  if (std::optional<std::string> why = VoidRefusal(shown, entries)) throw MenuRefusal("", *why);
+  RequireRoom(Pass::kPrepay, entries);
+  PayInputRecord entry;
+  try {
+    entry = VoidEntryOf(DecodeCheque(shown.bytes), shown.record);
+  } catch (const PayrollError& e) {
+    throw MenuRefusal("", UpperAscii(e.what()) + ": IT CANNOT BE VOIDED HERE");
+  }
+  entries.push_back(Encode(entry));
+  std::vector<FileChange> change = EntriesChange(files, Pass::kPrepay, entries, control, 0);
+  change.push_back({CompanyFile::kChequeHistory, shown.record, WithVoidedStatus(shown.bytes, true)});
+  MakeChange(files, change);
+  return static_cast<long>(entries.size());
+}
+
 std::optional<std::string> CompanyPresent(const CompanyFiles& files) {
   const auto held = [&](const std::string& name) -> std::optional<std::string> {
     return "the folder holds company " + files.account_number() + " already (" + BaseName(name) +
@@ -253,7 +461,7 @@ std::optional<std::string> CompanyPresent(const CompanyFiles& files) {
     if (!fresh) return held(name);
   }
   for (const std::string& name : {LastChequeFileName(files), JournalFileName(files),
-                                  files.LedgerFileName()})
+                                  ChangeJournalFileName(files), files.LedgerFileName()})
     if (Exists(name)) return held(name);
   return std::nullopt;
 }

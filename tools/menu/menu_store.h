@@ -41,9 +41,11 @@
 #include "files/company.h"
 #include "files/company_lock.h"
 #include "files/emp.h"
+#include "files/pre.h"
 #include "files/ytd.h"
 #include "frame/common.h"
 #include "frame/errors.h"
+#include "payrun/reports/pass.h"
 
 namespace payroll::menu {
 
@@ -69,7 +71,8 @@ class CompanyWrite {
   // Reads the hand-over file, takes the company's exclusive lock (throws
   // CompanyInUse when another program holds the company), reads the file
   // again inside it, removes the temporary files a kill left, refuses a
-  // link in the place of a file the menu writes, and finishes a commit journal left by a payroll run
+  // link in the place of a file the menu writes, completes a change of the
+  // pay input a kill stopped, and finishes a commit journal left by a payroll run
   // that was stopped (finished_commit() is then true), its last cheque
   // number set in the hand-over file. A journal that cannot be read stops
   // the write with its PayrollError. Throws HandOverError for a hand-over
@@ -80,6 +83,9 @@ class CompanyWrite {
   const CompanyFiles& files() const { return files_; }
   const std::string& handover_file() const { return handover_; }
   bool finished_commit() const { return finished_; }
+  // A change of the pay input that a kill stopped half way was completed
+  // (change_journal.h).
+  bool finished_change() const { return finished_change_; }
 
   // Sets the members `change` changes on the hand-over file as it stands
   // now, and writes it (atomically). Returns the block written.
@@ -94,6 +100,7 @@ class CompanyWrite {
   CompanyFiles files_;
   CompanyLock lock_;
   bool finished_ = false;
+  bool finished_change_ = false;
 };
 
 // The company held for reading: the hand-over file read, and the company's
@@ -143,6 +150,82 @@ long AddEmployee(CompanyWrite& write, const std::string& employee, const std::st
 void ChangeEmployee(CompanyWrite& write, long n, const std::string& original,
                     const std::string& edited);
 void ChangeYtd(CompanyWrite& write, long n, const std::string& original, const std::string& edited);
+
+// --- The period's pay input
+//
+// Every change of the pay input is one change of several files
+// (change_journal.h): the payroll or pre-paid file replaced whole with the
+// entries the control file counts, the control file with its counts and
+// voucher number, and for a void the voided cheque's record. The stored
+// voucher number counts the vouchers of the pre-paid entries waiting
+// (every one but a void), so that the pre-paid vouchers of the next run end
+// at it: a hand-written cheque added raises it by one, one deleted lowers
+// it.
+
+// The pay input as the programs see it, read under the shared lock: the
+// employee records the control file counts (281 bytes each) and the entries
+// of the payroll and the pre-paid file it counts (217 bytes each). A count
+// that is not one, or a file shorter than its count, is a PayrollError
+// naming the file.
+struct PayInput {
+  CommonBlock block;  // the hand-over file as read
+  std::vector<std::string> employees;
+  std::vector<std::string> payroll;
+  std::vector<std::string> prepaid;
+  const std::vector<std::string>& entries(Pass pass) const {
+    return pass == Pass::kPrepay ? prepaid : payroll;
+  }
+};
+PayInput ReadPayInput(const std::string& handover_file);
+// The same with the company held already.
+PayInput ReadPayInput(const CompanyRead& read);
+
+// Where an entry stands: its file and its record number there (from 1).
+struct EntryPlace {
+  Pass pass = Pass::kPayroll;
+  long record = 0;
+  bool operator==(const EntryPlace&) const = default;
+};
+
+// Adds an entry (217 bytes) after the others of its file and returns its
+// record number. Refused (MenuRefusal) when the file holds kInputLimit
+// entries.
+long AddPayEntry(CompanyWrite& write, Pass pass, const std::string& entry);
+
+// Stores the entry at `place`: the fields of `edited` that differ from
+// `original` (the entry as it was read for the screen) set on the entry as
+// it is now. Refused (MenuRefusal) when the entry there now is another
+// employee's, or none.
+void ChangePayEntry(CompanyWrite& write, EntryPlace place, const std::string& original,
+                    const std::string& edited);
+
+// Deletes the entry at `place`; the entries after it move up one record.
+// A void deleted gives its cheque back its status. Refused (MenuRefusal)
+// when the entry there now is not `original`.
+void DeletePayEntry(CompanyWrite& write, EntryPlace place, const std::string& original);
+
+// A cheque of the cheque history: its record number there and its bytes.
+struct HistoryCheque {
+  long record = 0;
+  std::string bytes;  // 94
+};
+
+// The cheque of the history with this number (the latest record holding
+// it), or nothing. Refused (MenuRefusal) when `number` is not one of five
+// digits or fewer.
+std::optional<HistoryCheque> FindCheque(const CompanyFiles& files, std::string_view number);
+
+// Why the cheque cannot be voided: it was voided already, or its void waits
+// among the pre-paid entries; or nothing.
+std::optional<std::string> VoidRefusal(const HistoryCheque& cheque,
+                                       const std::vector<std::string>& prepaid);
+
+// Writes the void of the cheque (void_entry.h) after the pre-paid entries
+// and marks the cheque voided; returns the entry's record number. Refused
+// (MenuRefusal) when the cheque's record is no longer as shown, when
+// VoidRefusal has a reason, when an amount does not fit its field, or when
+// the pre-paid file holds kInputLimit entries.
+long AddVoid(CompanyWrite& write, const HistoryCheque& shown);
 
 // How a company's year begins in the files.
 enum class YearStart {

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <memory>
@@ -156,6 +157,11 @@ std::string RenderPng(const Printout& printout, int sheet) {
   std::string png;
   Check(cairo_surface_write_to_png_stream(surface.get(), Append, &png), "picture");
   return png;
+}
+
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 }  // namespace payroll::print

@@ -15,4 +15,9 @@ std::string RenderPdf(const Printout& printout, int first, int last, const std::
 // One sheet (from 1) as a PNG picture, kPictureDpi dots an inch, on white.
 std::string RenderPng(const Printout& printout, int sheet);
 
+// cairo and fontconfig keep the fonts for the life of the program; this
+// gives them back at its end, so that a leak checker sees only real leaks.
+// Nothing may be drawn after it.
+void ReleaseFontCaches();
+
 }  // namespace payroll::print
