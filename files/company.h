@@ -55,6 +55,9 @@ class CompanyFiles {
   std::string FileName(std::string_view extension) const;
   std::string FileName(CompanyFile f) const { return FileName(ExtensionOf(f)); }
   std::string LedgerFileName() const { return data_path_ + "000001.GL"; }
+  // DataPath + "PRINTOUTS/": where the menu keeps what the programs printed,
+  // a folder a printout.
+  std::string PrintoutsFolder() const { return data_path_ + "PRINTOUTS/"; }
   // Every file of the company in its data folder: the record files, the
   // lock, the two journals, the note of the last cheque number and the
   // general ledger.

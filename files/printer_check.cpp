@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -109,6 +110,14 @@ std::optional<PrinterConflict> FindPrinterConflict(const CommonBlock& block, std
   }
   if (printer.exists && S_ISREG(printer.st.st_mode) && (printer.st.st_mode & 0111) != 0)
     return PrinterConflict{"the program", printer.path.string()};
+  // A printout the menu keeps is never printed over.
+  if (IsSafeAccountNumber(block.AccountNumber)) {
+    const Opened kept = Open(resolver, CompanyFiles(block).PrintoutsFolder());
+    const auto [in_kept, in_printer] = std::mismatch(kept.path.begin(), kept.path.end(),
+                                                     printer.path.begin(), printer.path.end());
+    if (in_kept == kept.path.end() && in_printer != printer.path.end())
+      return PrinterConflict{"a file in the printouts kept", printer.path.string()};
+  }
   return std::nullopt;
 }
 

@@ -4,8 +4,9 @@
 // written, against every file a printer must never be: a file of the
 // company (every one of its record files, the work copies, the lock, the
 // commit journal, the note of the last cheque number, the ledger file, and
-// the temporary file of a replace of any of them), the hand-over file, and
-// a program (a file that may be run). The device is compared as it would be
+// the temporary file of a replace of any of them), the hand-over file, a
+// program (a file that may be run), and any file in the folder of the
+// printouts the menu keeps (CompanyFiles::PrintoutsFolder). The device is compared as it would be
 // opened: relative to the folder the program runs in, with every link
 // followed (one that points nowhere yet too, since opening it would make
 // the file it points to), and by the file it is, so that a second name
@@ -23,7 +24,7 @@ namespace payroll {
 
 // The file a printer device would destroy: what it is ("the company
 // file", "a temporary file of the company file", "the hand-over file", "the
-// program") and its name as the device opens it.
+// program", "a file in the printouts kept") and its name as the device opens it.
 struct PrinterConflict {
   std::string what;
   std::string file;

@@ -54,6 +54,10 @@ std::vector<Device> Devices(const Company& company) {
   devices.push_back({(dir / "new.prn").string(), company_file("1234.JNL")});
   devices.push_back({(dir / "alias" / "1234.KEY").string(), company_file("1234.KEY")});
   devices.push_back({(dir / "hard.prn").string(), company_file("1234.CHK")});
+  // A printout the menu keeps, or a new file among them.
+  for (const char* kept : {"PRINTOUTS/1989-03-24 01 PAYROLL/REPORT.PRN", "PRINTOUTS/NEW.PRN"})
+    devices.push_back({(dir / kept).string(),
+                       "a file in the printouts kept " + QuoteText((dir / kept).string())});
   return devices;
 }
 
@@ -71,6 +75,8 @@ void SetUpCompany(Company& company) {
   fs::create_symlink(dir / "1234.JNL", dir / "new.prn");
   fs::create_directory_symlink(dir, dir / "alias");
   fs::create_hard_link(dir / "1234.CHK", dir / "hard.prn");
+  fs::create_directories(dir / "PRINTOUTS" / "1989-03-24 01 PAYROLL");
+  WriteBytes((dir / "PRINTOUTS" / "1989-03-24 01 PAYROLL" / "REPORT.PRN").string(), "KEPT\r\n");
 }
 
 TEST(PrinterDevice, OneThatWouldDestroyWhatItNamesRefusesTheRunBeforeAnything) {

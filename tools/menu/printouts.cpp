@@ -139,8 +139,6 @@ std::string PrintoutKind(MenuChoice choice) {
   }
 }
 
-std::string PrintoutsFolder(const CompanyFiles& files) { return files.data_path() + "PRINTOUTS/"; }
-
 std::vector<std::string> PrinterFilesToKeep(const CommonBlock& block) {
   std::vector<std::string> out;
   for (const auto& [device, width] : {std::pair{&block.ReportPrinterDevice, kReportPrinterWidth},
@@ -162,7 +160,7 @@ bool PrintoutsWaiting(const CommonBlock& block) {
   if (MenuLine(block, kPrintoutLine).has_value() || !PrinterFilesToKeep(block).empty()) return true;
   // A kill left a printout half gathered, or pages unmade.
   std::error_code ec;
-  const std::string base = PrintoutsFolder(CompanyFiles(block));
+  const std::string base = CompanyFiles(block).PrintoutsFolder();
   for (const auto& e : fs::directory_iterator(base, ec)) {
     if (!e.is_directory(ec)) continue;
     if (e.path().filename().string().starts_with(".")) return true;
@@ -177,7 +175,7 @@ bool PrintoutsWaiting(const CommonBlock& block) {
 std::string KeepPrintouts(CompanyWrite& write, ProgramRunner& runner) {
   const CommonBlock block = write.block();
   const CompanyFiles& files = write.files();
-  const std::string base = PrintoutsFolder(files);
+  const std::string base = files.PrintoutsFolder();
   // The printouts are gathered in a folder of their own and given their
   // name last, so that a folder that has its name is whole; one a kill left
   // half gathered is gathered on by the next start.
@@ -227,7 +225,7 @@ std::string KeepPrintouts(CompanyWrite& write, ProgramRunner& runner) {
 
 std::vector<KeptPrintouts> ListPrintouts(const CompanyFiles& files) {
   std::vector<KeptPrintouts> out;
-  const std::string base = PrintoutsFolder(files);
+  const std::string base = files.PrintoutsFolder();
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(base, ec)) {
     if (!e.is_directory(ec) || e.path().filename().string().starts_with(".")) continue;
@@ -270,7 +268,7 @@ std::string PrintoutsScreen(const std::string& handover_file, MenuPlatform& plat
     screen.Locate(4, 1);
     screen.Print(count == 0 ? std::string("NO PRINTOUT KEPT YET: EACH RUN AND FORM PRINTED TO A FILE IS KEPT HERE")
                             : std::to_string(count) + (count == 1 ? " PRINTOUT" : " PRINTOUTS") +
-                                  " IN " + PrintoutsFolder(CompanyFiles(block)));
+                                  " IN " + CompanyFiles(block).PrintoutsFolder());
     for (long k = top; k < std::min(count, top + kRows); ++k) {
       const KeptPrintouts& p = kept[static_cast<std::size_t>(k)];
       std::string files;

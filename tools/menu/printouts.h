@@ -45,9 +45,6 @@ inline constexpr std::string_view kPrintoutLine = "MenuPrintout";
 // The kind of printout of a choice that starts a program.
 std::string PrintoutKind(MenuChoice choice);
 
-// DataPath + "PRINTOUTS/".
-std::string PrintoutsFolder(const CompanyFiles& files);
-
 // The printer files of the block that hold something: each printer that is
 // a regular file, once (both printers may name one file).
 std::vector<std::string> PrinterFilesToKeep(const CommonBlock& block);
