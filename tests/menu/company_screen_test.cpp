@@ -8,6 +8,7 @@
 #include "files/tax.h"
 #include "tests/menu/menu_fixture.h"
 #include "tools/menu/company_screen.h"
+#include "tools/menu/pay_period.h"
 
 namespace payroll::testing {
 namespace {
@@ -25,6 +26,18 @@ std::size_t FieldIndex(const char* name) {
   const menu::Form form = menu::CompanyForm(menu::NewCompanyBlock("/d/", "/p/"), true,
                                             menu::YearStart::kStartOf1989, true, "/d/H");
   return form.IndexOf(name);
+}
+
+TEST(CompanyScreen, EveryFieldLabelAndHelpLineFitsTheScreen) {
+  const CommonBlock block = menu::NewCompanyBlock("/d/", "/p/");
+  for (const bool new_company : {true, false})
+    for (const bool can_change : {true, false})
+      for (const menu::YearStart start : {menu::YearStart::kStartOf1989, menu::YearStart::kDuring1989})
+        EXPECT_EQ(menu::LayoutProblem(menu::CompanyForm(block, new_company, start, can_change, "/d/H")),
+                  std::nullopt);
+  EXPECT_EQ(menu::LayoutProblem(menu::PeriodForm(block, {}, std::nullopt)), std::nullopt);
+  EXPECT_EQ(menu::LayoutProblem(menu::PeriodForm(block, {"01/13/1989", "01/13/1989"}, "01/06/1989")),
+            std::nullopt);
 }
 
 TEST(CompanyScreen, ANewCompanyGetsEveryFileARunNeedsAndItsHandOverFile) {

@@ -160,7 +160,7 @@ Form CompanyForm(const CommonBlock& block, bool new_company, YearStart start,
       {"FirstCheque", 20, false, 5, new_company ? "FIRST CHECK NUMBER" : "NEXT CHECK NUMBER",
        "THE NUMBER PRINTED ON THE FIRST CHECK OF THE NEXT PAYROLL RUN"},
       {"Start", 21, false, 1, "PAYROLL STARTS",
-       "S START OF 1989: THE FIRST RUN STARTS THE YEAR   D DURING 1989: YEAR TO DATE KEPT"},
+       "S START OF 1989: THE FIRST RUN STARTS THE YEAR  D DURING 1989: YEAR TO DATE KEPT"},
   };
   for (const Row& r : rows) {
     ScreenField f;
