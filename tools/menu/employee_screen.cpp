@@ -19,17 +19,10 @@ namespace {
 
 // The menu's words for each field of the employee record: its label (where
 // it starts; 0 when a text nearby names it) and its help line.
-struct Words {
-  const char* name;
-  const char* label;
-  int label_column;
-  const char* help;
-};
-
 constexpr int kLeft = 2;    // labels of the fields in columns 27 and 28
 constexpr int kRight = 58;  // labels of the fields in columns 70 to 73
 
-constexpr Words kWords[] = {
+constexpr FieldWords kWords[] = {
     {"EmployeeNumber", "EMPLOYEE NUMBER", kLeft, "THE EMPLOYEE'S NUMBER, 1 TO 9999, GIVEN TO NO OTHER EMPLOYEE"},
     {"Department", "DEPT", 34, "THE DEPARTMENT, TWO CHARACTERS; THE REGISTERS ADD UP THE PAY BY IT"},
     {"LastName", "LAST NAME", kLeft, "THE LAST NAME"},
@@ -75,8 +68,8 @@ constexpr Words kWords[] = {
     {"FixedStateTax", "FIXED STATE TAX", 52, "THE STATE TAX OF EVERY PAY INSTEAD OF THE TABLES; BLANK: THE TABLES"},
 };
 
-const Words* WordsOf(std::string_view name) {
-  for (const Words& w : kWords)
+const FieldWords* WordsOf(std::string_view name) {
+  for (const FieldWords& w : kWords)
     if (name == w.name) return &w;
   return nullptr;
 }
@@ -288,7 +281,7 @@ Form EmployeeForm(const std::string& record, const std::vector<std::string>& emp
     f.width = spec.width;
     f.kind = static_cast<Kind>(spec.kind);
     const std::string_view name = spec.name;
-    if (const Words* w = WordsOf(name)) {
+    if (const FieldWords* w = WordsOf(name)) {
       f.label = w->label;
       f.label_column = w->label_column;
       f.help = w->help;

@@ -55,6 +55,15 @@ struct ScreenField {
   bool upper = false;     // letters typed in it become capitals
 };
 
+// What a screen says of a field it takes from a field table: its label,
+// where the label starts (0: none of its own) and its help line.
+struct FieldWords {
+  const char* name;  // the field table's name of it
+  const char* label;
+  int label_column;
+  const char* help;
+};
+
 // A text of the screen that is not a field's label: a separator between the
 // parts of a date, a column heading, a note.
 struct ScreenText {

@@ -22,14 +22,7 @@ constexpr int kLeft = 2;    // labels of the fields in columns 28 to 39
 constexpr int kRight = 48;  // labels of the fields in columns 71 to 73
 constexpr std::size_t kRightRoom = 22;
 
-struct Words {
-  const char* name;
-  const char* label;
-  int label_column;
-  const char* help;
-};
-
-constexpr Words kWords[] = {
+constexpr FieldWords kWords[] = {
     {"RegularHours1", "REGULAR HOURS", kLeft, "REGULAR HOURS AT RATE 1"},
     {"OvertimeHours1", "OVERTIME HOURS", kLeft, "OVERTIME HOURS AT RATE 1: PAID 1.5 TIMES THE RATE"},
     {"DoubleTimeHours1", "DOUBLE-TIME HOURS", kLeft, "DOUBLE-TIME HOURS AT RATE 1: PAID TWICE THE RATE"},
@@ -121,7 +114,7 @@ Form PayEntryForm(const std::string& entry, const std::string& employee, const C
   form.keys = std::string(kEntryKeys);
   for (std::size_t k = 0; k < PRE.size(); ++k) {
     const InputFieldSpec& spec = PRE[k];
-    const Words& w = kWords[k];
+    const FieldWords& w = kWords[k];
     ScreenField f;
     f.name = spec.name;
     f.column = spec.column;
